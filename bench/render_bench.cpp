@@ -1,0 +1,104 @@
+// Encode plus draw of every symbology, on the recording surface and into
+// bitmaps, and the whole TIFF export. Run by hand:
+//   build/bench/quellmark-bench
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+#include "core/recording_surface.h"
+#include "core/settings.h"
+#include "core/text_codec.h"
+#include "output/active_symbol.h"
+#include "output/qt_surface.h"
+#include "output/symbol_bitmap.h"
+#include "output/tiff_export.h"
+
+namespace {
+
+struct Case {
+  const char* name;
+  int codeType;
+  std::u16string data;
+};
+
+// One representative input per symbology.
+const Case kCases[] = {
+    {"ean8", 0, u"1234567"},
+    {"ean13", 1, u"123456789012"},
+    {"upce", 4, u"0425261"},
+    {"upca", 5, u"03600029145"},
+    {"code39", 6, u"CODE39 full ascii a$"},
+    {"code128", 7, u"Quellmark 0123456789"},
+    {"code128_ean_ucc", 8, u"0112345678901231"},
+    {"interleaved25", 9, u"1234567890"},
+    {"industrial25", 10, u"1234567"},
+    {"codabar", 11, u"1234567"},
+    {"postnet", 12, u"555551237"},
+    {"pdf417_short", 13, u"Quellmark PDF417"},
+    {"pdf417_922", 13, std::u16string(600, u'7') + std::u16string(300, u'x') + u"~200~201mixed"},
+    {"datamatrix_small", 14, u"123456"},
+    {"datamatrix_middle", 14, std::u16string(200, u'A') + u"mixed 0123456789"},
+    {"datamatrix_144", 14, std::u16string(3116, u'9')},
+};
+
+void Select(const Case& c) {
+  qm::SetDefaultSettings();
+  qm::linearSettings.codeType = static_cast<int16_t>(c.codeType);
+  if (c.codeType <= qm::kPostnet) {
+    qm::StoreLinearText(qm::linearSettings, c.data, u"");
+  } else if (c.codeType == qm::kPdf417) {
+    qm::StoreSymbolText(qm::pdf417Settings.data, qm::pdf417Settings.dataLength, c.data);
+  } else {
+    qm::StoreSymbolText(qm::dataMatrixSettings.data, qm::dataMatrixSettings.dataLength, c.data);
+  }
+}
+
+void BM_Recording(benchmark::State& state, const Case& c) {
+  Select(c);
+  for (auto _ : state) {
+    qm::RecordingSurface surface(300);
+    qm::RenderTarget target = qm::renderTarget;
+    target.graphics = &surface;
+    qm::renderDpi = 300;
+    benchmark::DoNotOptimize(qm::RenderActiveSymbol(target));
+  }
+}
+
+void BM_Bitmap(benchmark::State& state, const Case& c, int dpi) {
+  Select(c);
+  for (auto _ : state) {
+    qm::SymbolBitmap bitmap = qm::RenderSymbolBitmap(dpi);
+    benchmark::DoNotOptimize(bitmap.image.constBits());
+  }
+}
+
+void BM_Tiff(benchmark::State& state, const Case& c) {
+  Select(c);
+  std::string path = "/tmp/quellmark-bench-" + std::to_string(getpid()) + ".tiff";
+  for (auto _ : state) {
+    std::string error = qm::SaveSymbolTiff(path, 300);
+    benchmark::DoNotOptimize(error.data());
+  }
+  std::remove(path.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  for (const Case& c : kCases) {
+    benchmark::RegisterBenchmark((std::string("record/") + c.name).c_str(), BM_Recording, c);
+    benchmark::RegisterBenchmark((std::string("bitmap96/") + c.name).c_str(), BM_Bitmap, c, 96);
+    benchmark::RegisterBenchmark((std::string("bitmap300/") + c.name).c_str(), BM_Bitmap, c, 300);
+    benchmark::RegisterBenchmark((std::string("tiff300/") + c.name).c_str(), BM_Tiff, c);
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

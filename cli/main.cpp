@@ -1,0 +1,36 @@
+// quellmark-render: draws one symbol with the program's renderers and saves
+// it as a TIFF file, without the desktop window.
+#include <QGuiApplication>
+#include <QString>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "cli/options.h"
+#include "core/settings.h"
+#include "output/tiff_export.h"
+
+int main(int argc, char** argv) {
+  // Fonts need a GUI application; no window is ever shown.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  int qtArgc = 1;
+  QGuiApplication app(qtArgc, argv);
+
+  qm::SetDefaultSettings();
+  qm::CliRequest request;
+  std::string error = qm::ParseCommandLine(argc, argv, request);
+  if (request.help) {
+    std::fputs(qm::kCliUsage, stdout);
+    return 0;
+  }
+  if (error.empty()) error = qm::ApplyRequest(request);
+  if (error.empty()) error = qm::SaveSymbolTiff(request.output, request.resolution);
+  if (!error.empty()) {
+    std::fprintf(stderr, "quellmark-render: %s\n", error.c_str());
+    return 1;
+  }
+  return 0;
+}

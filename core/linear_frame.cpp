@@ -1,0 +1,66 @@
+#include "core/linear_frame.h"
+
+#include <string>
+
+#include "core/text_codec.h"
+#include "core/units.h"
+#include "linear/encoders.h"
+
+namespace qm {
+
+namespace {
+
+int EncodeCode128Plain(RenderTarget& t, const LinearSettings& s, int32_t& w, int32_t& h,
+                       std::string& text) {
+  return EncodeCode128(t, s, w, h, text, 0);
+}
+
+int EncodeCode128EanUcc(RenderTarget& t, const LinearSettings& s, int32_t& w, int32_t& h,
+                        std::string& text) {
+  return EncodeCode128(t, s, w, h, text, 1);
+}
+
+// Indexed by codeType 0 to 12.
+constexpr LinearEncoder kEncoders[] = {
+    EncodeEan,           EncodeEan,          EncodeEan,           EncodeEan,
+    EncodeUpc,           EncodeUpc,          EncodeCode39,        EncodeCode128Plain,
+    EncodeCode128EanUcc, EncodeInterleaved25, EncodeIndustrial25, EncodeCodabar,
+    EncodePostnet,
+};
+constexpr int kEncoderCount = static_cast<int>(sizeof kEncoders / sizeof kEncoders[0]);
+
+}  // namespace
+
+int RenderLinear(RenderTarget& target, const LinearSettings& settings) {
+  if (settings.dataLength == 0) return 0;
+  std::string text;
+  if (settings.codeType < 0 || settings.codeType >= kEncoderCount) return 0;
+
+  int32_t symbolWidth = 0;
+  int32_t symbolHeight = 0;
+  if (kEncoders[settings.codeType](target, settings, symbolWidth, symbolHeight, text) == 0) {
+    return 0;
+  }
+
+  // EAN and UPC draw their own digits.
+  if (settings.showText == 0 || settings.codeType <= kUpcA) {
+    target.width = symbolWidth;
+    target.height = symbolHeight;
+    return 1;
+  }
+
+  FontSpec font{FontFaceName(settings.fontFace), PointsToEm(settings.fontSize)};
+  StringAlignment align = AlignmentFromSetting(settings.textAlignment);
+  std::u16string wide = DisplayText(text);
+  RectF layout{0, 0, static_cast<float>(symbolWidth), 1000.0f};
+  SizeF box = target.graphics->MeasureString(wide, font, layout, align);
+  RectF placed{static_cast<float>(target.originX),
+               static_cast<float>(target.originY + symbolHeight),
+               static_cast<float>(symbolWidth), 1000.0f};
+  target.graphics->DrawString(wide, font, placed, align);
+  target.width = symbolWidth;
+  target.height = static_cast<int32_t>(static_cast<float>(symbolHeight) + box.height);
+  return 1;
+}
+
+}  // namespace qm

@@ -1,0 +1,13 @@
+// The one entry point that draws any linear symbol with its text.
+#pragma once
+
+#include "core/render_target.h"
+#include "core/settings.h"
+
+namespace qm {
+
+// Returns 1 when a symbol was drawn, 0 when nothing was; on 0 the target's
+// width and height keep their previous values.
+int RenderLinear(RenderTarget& target, const LinearSettings& settings);
+
+}  // namespace qm

@@ -1,0 +1,22 @@
+// The drawing surface handed to every renderer, with origin and extent.
+#pragma once
+
+#include <cstdint>
+
+#include "core/surface.h"
+
+namespace qm {
+
+struct RenderTarget {
+  Surface* graphics = nullptr;  // owned by the output that set it
+  int32_t originX = 0;
+  int32_t originY = 0;
+  int32_t width = 0;   // result: extent of the drawn symbol
+  int32_t height = 0;  // result, text included
+  int32_t margin = 0;  // tenths of a millimetre, for the bitmap outputs
+};
+
+// The one target of the program; outputs fill it before they render.
+extern RenderTarget renderTarget;
+
+}  // namespace qm

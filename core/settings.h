@@ -1,0 +1,97 @@
+// The three settings records, the resolutions and the start values.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace qm {
+
+// Codes of the "Codetype" list; 13 and 14 are set by the tab control.
+enum LinearCodeType : int16_t {
+  kEan8 = 0,
+  kEan13 = 1,
+  kEanAddOn2 = 2,
+  kEanAddOn5 = 3,
+  kUpcE = 4,
+  kUpcA = 5,
+  kCode39 = 6,
+  kCode128 = 7,
+  kCode128EanUcc = 8,
+  kInterleaved25 = 9,
+  kIndustrial25 = 10,
+  kCodabar = 11,
+  kPostnet = 12,
+  kPdf417 = 13,
+  kDataMatrix = 14,
+};
+
+// Font names are UTF-16, 32 units with the terminating NUL.
+constexpr int kFontFaceUnits = 32;
+
+struct LinearSettings {
+  char data[100];  // ANSI bytes, NUL-terminated, at most 99
+  char addOn[6];   // at most 5 digits, NUL-terminated
+  int32_t dataLength;
+  int16_t codeType;
+  int32_t checksum;       // bool
+  int16_t moduleWidth;    // 1/100 mm
+  int16_t moduleHeight;   // 1/100 mm
+  float ratio;
+  int16_t codabarStartStop;
+  int32_t showText;       // bool
+  int32_t showStartStop;  // bool
+  int32_t showChecksum;   // bool
+  int32_t textPosition;
+  int32_t textAlignment;
+  char16_t fontFace[kFontFaceUnits];
+  int32_t fontSize;  // points
+};
+
+struct Pdf417Settings {
+  unsigned char* data;  // owned by the record; see StoreSymbolText
+  int32_t dataLength;
+  int32_t eccLevel;
+  int32_t rows;
+  int32_t rowRatio;
+  int32_t moduleWidth;  // 1/100 mm
+  int32_t showText;     // bool
+  int32_t textPosition;
+  int32_t textAlignment;
+  char16_t fontFace[kFontFaceUnits];
+  int32_t fontSize;
+};
+
+struct DataMatrixSettings {
+  unsigned char* data;  // owned by the record; see StoreSymbolText
+  int32_t dataLength;
+  int32_t moduleSize;  // 1/100 mm
+  int32_t showText;    // bool
+  int32_t textPosition;
+  int32_t textAlignment;
+  char16_t fontFace[kFontFaceUnits];
+  int32_t fontSize;
+};
+
+// The process-wide records, written by the pages and read by the renderers.
+extern LinearSettings linearSettings;
+extern Pdf417Settings pdf417Settings;
+extern DataMatrixSettings dataMatrixSettings;
+
+// The resolution every renderer converts with. Each output stores it just
+// before it renders; it is per thread so that a batch may render in parallel.
+extern thread_local int32_t renderDpi;
+
+// Start value of the main dialog's "Resolution" edit.
+constexpr int32_t kDefaultOutputResolution = 300;
+
+// Stores every start value into the three records and the margin of the
+// shared render target. Does not set LinearSettings::dataLength.
+void SetDefaultSettings();
+
+// The family name held in a record's font field (stops at the field end).
+std::u16string FontFaceName(const char16_t (&field)[kFontFaceUnits]);
+
+// Copies a UTF-16 family name into a record's fixed font field, cut to fit.
+void SetFontFace(char16_t (&field)[kFontFaceUnits], const char16_t* face);
+
+}  // namespace qm

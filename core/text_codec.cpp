@@ -1,0 +1,94 @@
+#include "core/text_codec.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace qm {
+
+namespace {
+
+// Windows-1252 bytes 0x80 to 0x9F; the five unassigned ones keep their value.
+constexpr char16_t kHighControls[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+}  // namespace
+
+unsigned char ToAnsiByte(char16_t unit) {
+  if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF)) return static_cast<unsigned char>(unit);
+  for (int i = 0; i < 32; ++i) {
+    if (kHighControls[i] == unit) return static_cast<unsigned char>(0x80 + i);
+  }
+  return '?';
+}
+
+char16_t FromAnsiByte(unsigned char byte) {
+  if (byte >= 0x80 && byte < 0xA0) return kHighControls[byte - 0x80];
+  return byte;
+}
+
+std::string ToAnsi(std::u16string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    char16_t unit = text[i];
+    // A surrogate pair is one character the code page lacks: one '?'.
+    if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+        text[i + 1] <= 0xDFFF) {
+      ++i;
+      out.push_back('?');
+      continue;
+    }
+    out.push_back(static_cast<char>(ToAnsiByte(unit)));
+  }
+  return out;
+}
+
+std::u16string FromAnsi(std::string_view bytes) {
+  std::u16string out;
+  out.reserve(bytes.size());
+  for (char c : bytes) out.push_back(FromAnsiByte(static_cast<unsigned char>(c)));
+  return out;
+}
+
+void StoreLinearText(LinearSettings& settings, std::u16string_view data,
+                     std::u16string_view addOn) {
+  std::memset(settings.data, 0, sizeof settings.data);
+  std::string bytes = ToAnsi(data);
+  size_t n = std::min<size_t>(bytes.size(), sizeof settings.data - 1);
+  std::memcpy(settings.data, bytes.data(), n);
+  settings.dataLength = static_cast<int32_t>(std::strlen(settings.data));
+
+  std::memset(settings.addOn, 0, sizeof settings.addOn);
+  std::string addOnBytes = ToAnsi(addOn);
+  n = std::min<size_t>(addOnBytes.size(), sizeof settings.addOn - 1);
+  std::memcpy(settings.addOn, addOnBytes.data(), n);
+}
+
+void ReleaseSymbolText(unsigned char*& data, int32_t& dataLength) {
+  delete[] data;
+  data = nullptr;
+  dataLength = 0;
+}
+
+void StoreSymbolText(unsigned char*& data, int32_t& dataLength, std::u16string_view text) {
+  ReleaseSymbolText(data, dataLength);
+  size_t n = text.size();
+  auto* buffer = new unsigned char[n + 5]();
+  // One byte per UTF-16 unit: a single-byte code page converts every unit,
+  // a surrogate half included, to exactly one byte.
+  for (size_t i = 0; i < n; ++i) buffer[i] = ToAnsiByte(text[i]);
+  data = buffer;
+  dataLength = static_cast<int32_t>(n);
+}
+
+std::u16string DisplayText(std::string_view bytes) {
+  size_t end = bytes.find('\0');
+  if (end == std::string_view::npos) end = bytes.size();
+  return FromAnsi(bytes.substr(0, std::min(end, kDisplayTextUnits)));
+}
+
+}  // namespace qm

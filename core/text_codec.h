@@ -1,0 +1,39 @@
+// Text typed by the user (UTF-16) to the bytes the encoders see, and back.
+// Windows-1252 stands for the ANSI code page; characters it lacks become '?'.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "core/settings.h"
+
+namespace qm {
+
+// One UTF-16 unit to its Windows-1252 byte, '?' when it has none.
+unsigned char ToAnsiByte(char16_t unit);
+// One Windows-1252 byte to UTF-16 (the five unassigned bytes map to the C1
+// control of the same value).
+char16_t FromAnsiByte(unsigned char byte);
+
+std::string ToAnsi(std::u16string_view text);
+std::u16string FromAnsi(std::string_view bytes);
+
+// The linear page's conversion: all 100 data bytes zeroed, at most 99 stored,
+// dataLength set; the add-on zeroed and cut after 5 bytes.
+void StoreLinearText(LinearSettings& settings, std::u16string_view data,
+                     std::u16string_view addOn);
+
+// The PDF417 and Data Matrix pages' conversion: the previous buffer is
+// released, a new one of n + 5 zero bytes holds the n converted units.
+void StoreSymbolText(unsigned char*& data, int32_t& dataLength,
+                     std::u16string_view text);
+// Releases a record's buffer (used at exit and by tests).
+void ReleaseSymbolText(unsigned char*& data, int32_t& dataLength);
+
+// The renderers' conversion of human-readable bytes for drawing: at most
+// 253 characters fit the 254-unit buffer beside the NUL.
+constexpr size_t kDisplayTextUnits = 253;
+std::u16string DisplayText(std::string_view bytes);
+
+}  // namespace qm

@@ -1,0 +1,19 @@
+// Millimetres and points into device units, in single precision.
+#pragma once
+
+#include <cstdint>
+
+namespace qm {
+
+// 1/2540 and 1/72 rounded to single precision; the figures every renderer
+// produces depend on these exact constants.
+constexpr float kPerHundredthInch = 0.0003937008f;
+constexpr float kPerPoint = 0.013888889f;
+
+// Hundredths of a millimetre to pixels at renderDpi.
+float MmToPixels(int32_t hundredths);
+
+// Points to the em size handed to a font (unit: points on the surface).
+float PointsToEm(int32_t points);
+
+}  // namespace qm

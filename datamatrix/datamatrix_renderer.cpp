@@ -1,0 +1,8 @@
+#include "datamatrix/datamatrix_renderer.h"
+
+namespace qm {
+
+// Not encoded yet: draws nothing.
+int RenderDataMatrix(RenderTarget&, const DataMatrixSettings&) { return 0; }
+
+}  // namespace qm

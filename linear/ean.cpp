@@ -1,0 +1,166 @@
+// EAN-13 and EAN-8, each with an optional 2- or 5-digit add-on, and their
+// human-readable digits.
+#include <cstring>
+
+#include "core/text_codec.h"
+#include "core/units.h"
+#include "linear/ean_tables.h"
+#include "linear/encoders.h"
+
+namespace qm {
+
+namespace {
+
+// Parity of the EAN-13 left half, chosen by the leading digit (0 = A, 1 = B).
+constexpr const char* kEan13Parity[10] = {"AAAAAA", "AABABB", "AABBAB", "AABBBA", "ABAABB",
+                                          "ABBAAB", "ABBBAA", "ABABAB", "ABABBA", "ABBABA"};
+constexpr const char* kAddOn2Parity[4] = {"AA", "AB", "BA", "BB"};
+constexpr const char* kAddOn5Parity[10] = {"BBAAA", "BABAA", "BAABA", "BAAAB", "ABBAA",
+                                           "AABBA", "AAABB", "ABABA", "ABAAB", "AABAB"};
+
+bool AllDigits(const char* bytes, int count) {
+  for (int i = 0; i < count; ++i) {
+    if (bytes[i] < '0' || bytes[i] > '9') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int EanCheckDigit(const char* digits, int count) {
+  int sum = 0;
+  for (int i = 0; i < count; ++i) {
+    int weight = ((count - 1 - i) % 2 == 0) ? 3 : 1;  // 3 on the rightmost
+    sum += weight * (digits[i] - '0');
+  }
+  return (10 - sum % 10) % 10;
+}
+
+float EanDigitEm(int32_t moduleWidth) {
+  double em = static_cast<double>(moduleWidth) * 8.0 * static_cast<double>(0.030303031f) *
+              static_cast<double>(renderDpi) * static_cast<double>(kPerPoint);
+  return static_cast<float>(em);
+}
+
+void EanPen::Run(const unsigned char* widths, int count, bool barFirst, float height) {
+  bool bar = barFirst;
+  for (int i = 0; i < count; ++i) {
+    float w = static_cast<float>(widths[i]) * module;
+    if (bar) target.graphics->FillRectangle(static_cast<float>(originX) + position, top, w, height);
+    position += w;
+    bar = !bar;
+  }
+}
+
+void EanPen::Digit(int row, float height) {
+  Run(kEanNumberSets[row], 4, row >= 20, height);
+}
+
+void EanPen::Text(char digit, float x, float y) const {
+  char16_t s[2] = {static_cast<char16_t>(digit), 0};
+  target.graphics->DrawStringAt(std::u16string_view(s, 1), font, x, y);
+}
+
+void EanPen::AddOn(const char* digits, int count, bool showText, float barHeight, float digitHeight) {
+  const char* parity;
+  if (count == 2) {
+    parity = kAddOn2Parity[((digits[0] - '0') * 10 + (digits[1] - '0')) % 4];
+  } else {
+    int odd = (digits[0] - '0') + (digits[2] - '0') + (digits[4] - '0');
+    int even = (digits[1] - '0') + (digits[3] - '0');
+    parity = kAddOn5Parity[(3 * odd + 9 * even) % 10];
+  }
+  int32_t t = showText ? static_cast<int32_t>(digitHeight) : 0;
+  float savedTop = top;
+  top = static_cast<float>(originY + t);
+  float height = barHeight - static_cast<float>(t);
+
+  position += 6.0f * module;
+  Run(kAddOnStart, 3, true, height);
+  for (int i = 0; i < count; ++i) {
+    if (showText) {
+      Text(digits[i], static_cast<float>(originX) + position - module, static_cast<float>(originY));
+    }
+    int d = digits[i] - '0';
+    Digit(parity[i] == 'B' ? d + 10 : d, height);
+    if (i + 1 < count) Run(kAddOnDelineator, 2, false, height);
+  }
+  top = savedTop;
+}
+
+int EncodeEan(RenderTarget& target, const LinearSettings& settings, int32_t& symbolWidth,
+              int32_t& symbolHeight, std::string& text) {
+  text.clear();
+  const bool ean8 = settings.codeType == kEan8;
+  const int length = settings.dataLength;
+  if (ean8 ? (length != 7 && length != 8) : (length != 12 && length != 13)) return 0;
+
+  const int addOnLength = static_cast<int>(strnlen(settings.addOn, sizeof settings.addOn));
+  const bool hasAddOn = addOnLength == 2 || addOnLength == 5;
+  if (hasAddOn && !AllDigits(settings.addOn, addOnLength)) return 0;
+  if (!AllDigits(settings.data, length)) return 0;
+
+  const int dataDigits = ean8 ? 7 : 12;
+  char digits[13];
+  std::memcpy(digits, settings.data, dataDigits);
+  digits[dataDigits] = static_cast<char>('0' + EanCheckDigit(digits, dataDigits));
+
+  const bool showText = settings.showText != 0;
+  const float module = MmToPixels(settings.moduleWidth);
+  const float barHeight = MmToPixels(settings.moduleHeight);
+  const int32_t shortening = showText ? static_cast<int32_t>(4.0f * module) : 0;
+
+  int h = ean8 ? 10 : 14;
+  if (hasAddOn) h += addOnLength == 2 ? 4 : 7;
+  int32_t width = static_cast<int32_t>(module * 7.0f * static_cast<float>(h));
+  int32_t height = static_cast<int32_t>(
+      static_cast<double>(settings.moduleHeight) * renderDpi * static_cast<double>(kPerHundredthInch) +
+      2.0 * static_cast<double>(module));
+  if (hasAddOn && addOnLength == 5) width = static_cast<int32_t>(4.0f * module + static_cast<float>(width));
+
+  EanPen pen{target, module, target.originX, target.originY,
+             static_cast<float>(target.originY), 0.0f,
+             FontSpec{FontFaceName(settings.fontFace), EanDigitEm(settings.moduleWidth)}};
+  float digitWidth = 0;
+  float digitHeight = 0;
+  if (showText) {
+    SizeF box = target.graphics->MeasureString(u"0", pen.font, RectF{0, 0, static_cast<float>(width), 1000.0f},
+                                               StringAlignment::kNear);
+    digitWidth = box.width;
+    digitHeight = box.height;
+    height += static_cast<int32_t>(0.5f * digitHeight);
+    if (!ean8) {
+      width += static_cast<int32_t>(digitWidth);
+      pen.originX += static_cast<int32_t>(digitWidth);
+    }
+  }
+
+  const float ox = static_cast<float>(pen.originX);
+  const float textY = static_cast<float>(pen.originY) + barHeight - 5.0f * module;
+  const float digitBarHeight = barHeight - static_cast<float>(shortening);
+  const int half = ean8 ? 4 : 6;
+  const int first = ean8 ? 0 : 1;  // the EAN-13 leading digit has no bars
+  const char* parity = ean8 ? "AAAA" : kEan13Parity[digits[0] - '0'];
+
+  if (!ean8 && showText) pen.Text(digits[0], ox - digitWidth - module, textY);
+  pen.Run(kGuardNormal, 3, true, barHeight);
+  for (int i = 0; i < half; ++i) {
+    char c = digits[first + i];
+    if (showText) pen.Text(c, ox + pen.position - module, textY);
+    pen.Digit(parity[i] == 'B' ? (c - '0') + 10 : c - '0', digitBarHeight);
+  }
+  pen.Run(kGuardCentre, 5, false, barHeight);
+  for (int i = 0; i < half; ++i) {
+    char c = digits[first + half + i];
+    if (showText) pen.Text(c, ox + pen.position - 2.0f * module, textY);
+    pen.Digit((c - '0') + 20, digitBarHeight);
+  }
+  pen.Run(kGuardNormal, 3, true, barHeight);
+  if (hasAddOn) pen.AddOn(settings.addOn, addOnLength, showText, barHeight, digitHeight);
+
+  symbolWidth = width;
+  symbolHeight = height;
+  return 1;
+}
+
+}  // namespace qm

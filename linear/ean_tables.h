@@ -1,0 +1,46 @@
+// The EAN/UPC number sets and guards, and the pen that draws them; shared by
+// the EAN and UPC encoders.
+#pragma once
+
+#include <cstdint>
+
+#include "core/render_target.h"
+#include "core/surface.h"
+
+namespace qm {
+
+// Rows 0-9 set A (odd parity, space first), 10-19 set B (even parity, space
+// first), 20-29 set C (set A's widths, bar first). Digit d in set B is d + 10.
+extern const unsigned char kEanNumberSets[30][4];
+extern const unsigned char kGuardNormal[3];      // bar first
+extern const unsigned char kGuardCentre[5];      // space first
+extern const unsigned char kAddOnStart[3];       // bar first
+extern const unsigned char kAddOnDelineator[2];  // space first
+
+// Check digit over `count` digits, weights 3, 1, 3 ... from the rightmost.
+int EanCheckDigit(const char* digits, int count);
+
+// The digit font's em size: 8 points per 0.33 mm of module width.
+float EanDigitEm(int32_t moduleWidth);
+
+// Draws EAN/UPC elements left to right from a single-precision running offset.
+struct EanPen {
+  RenderTarget& target;
+  float module;
+  int32_t originX;  // shifted right for a leading digit
+  int32_t originY;
+  float top;        // top edge of the bars being drawn
+  float position;   // running offset from originX
+  FontSpec font;
+
+  // Alternating bars and spaces of the given module widths.
+  void Run(const unsigned char* widths, int count, bool barFirst, float height);
+  // One digit's four elements from row `row` of the number sets.
+  void Digit(int row, float height);
+  // One digit of text drawn at a point.
+  void Text(char digit, float x, float y) const;
+  // The add-on after the end guard: gap, start guard, digits, delineators.
+  void AddOn(const char* digits, int count, bool showText, float barHeight, float digitHeight);
+};
+
+}  // namespace qm

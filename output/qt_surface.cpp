@@ -1,0 +1,107 @@
+#include "output/qt_surface.h"
+
+#include <QPaintDevice>
+#include <QString>
+#include <QTextLayout>
+#include <QTextOption>
+#include <algorithm>
+#include <cmath>
+
+namespace qm {
+
+namespace {
+
+// Text larger than this many device pixels per em is not laid out: nothing
+// a person types would ask for it, and it would only cost time and memory.
+constexpr double kMaxPixelEm = 20000.0;
+
+Qt::Alignment ToQt(StringAlignment align) {
+  switch (align) {
+    case StringAlignment::kCenter:
+      return Qt::AlignHCenter;
+    case StringAlignment::kFar:
+      return Qt::AlignRight;
+    case StringAlignment::kNear:
+      break;
+  }
+  return Qt::AlignLeft;
+}
+
+QString ToQString(std::u16string_view text) {
+  return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
+}
+
+// Lays the text out in lines no wider than `width` (no limit when width is
+// 0 or less) and returns the size of the block.
+SizeF Layout(QTextLayout& layout, float width, StringAlignment align) {
+  QTextOption option(ToQt(align));
+  option.setWrapMode(width > 0 ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  double y = 0;
+  double widest = 0;
+  for (;;) {
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) break;
+    if (width > 0) line.setLineWidth(width);
+    line.setPosition(QPointF(0, y));
+    y += line.height();
+    widest = std::max(widest, line.naturalTextWidth());
+  }
+  layout.endLayout();
+  return {static_cast<float>(widest), static_cast<float>(y)};
+}
+
+}  // namespace
+
+QtSurface::QtSurface(QPainter& painter, double textDpi)
+    : painter_(painter),
+      deviceDpi_(painter.device() ? painter.device()->logicalDpiY() : 96),
+      textDpi_(textDpi > 0 ? textDpi : deviceDpi_) {
+  painter_.setRenderHint(QPainter::Antialiasing, false);
+  painter_.setPen(Qt::black);
+}
+
+bool QtSurface::MakeFont(const FontSpec& spec, QFont& font) const {
+  double pixelEm = static_cast<double>(spec.emPoints) * textDpi_ / 72.0;
+  if (!(pixelEm > 0) || pixelEm > kMaxPixelEm || deviceDpi_ <= 0) return false;
+  font = QFont(ToQString(spec.family));
+  // A family that is not installed falls back to the sans-serif family.
+  font.setStyleHint(QFont::SansSerif);
+  font.setPointSizeF(pixelEm * 72.0 / deviceDpi_);
+  return true;
+}
+
+void QtSurface::FillRectangle(float x, float y, float width, float height) {
+  if (!(width > 0) || !(height > 0)) return;
+  painter_.fillRect(QRectF(x, y, width, height), Qt::black);
+}
+
+SizeF QtSurface::MeasureString(std::u16string_view text, const FontSpec& spec, const RectF& layout,
+                               StringAlignment align) {
+  QFont font;
+  if (!MakeFont(spec, font)) return {};
+  QTextLayout textLayout(ToQString(text), font, painter_.device());
+  return Layout(textLayout, layout.width, align);
+}
+
+void QtSurface::DrawString(std::u16string_view text, const FontSpec& spec, const RectF& layout,
+                           StringAlignment align) {
+  QFont font;
+  if (!MakeFont(spec, font)) return;
+  QTextLayout textLayout(ToQString(text), font, painter_.device());
+  Layout(textLayout, layout.width, align);
+  painter_.setPen(Qt::black);
+  textLayout.draw(&painter_, QPointF(layout.x, layout.y));
+}
+
+void QtSurface::DrawStringAt(std::u16string_view text, const FontSpec& spec, float x, float y) {
+  QFont font;
+  if (!MakeFont(spec, font)) return;
+  QTextLayout textLayout(ToQString(text), font, painter_.device());
+  Layout(textLayout, 0, StringAlignment::kNear);
+  painter_.setPen(Qt::black);
+  textLayout.draw(&painter_, QPointF(x, y));
+}
+
+}  // namespace qm

@@ -1,0 +1,88 @@
+#include "output/symbol_bitmap.h"
+
+#include <QPainter>
+#include <cstdlib>
+
+#include "core/render_target.h"
+#include "core/settings.h"
+#include "output/active_symbol.h"
+#include "output/qt_surface.h"
+
+namespace qm {
+
+int32_t MulDiv(int32_t number, int32_t numerator, int32_t denominator) {
+  if (denominator == 0) return -1;
+  int64_t product = static_cast<int64_t>(number) * numerator;
+  int64_t half = std::llabs(denominator) / 2;
+  bool negative = (product < 0) != (denominator < 0);
+  int64_t magnitude = (std::llabs(product) + half) / std::llabs(denominator);
+  return static_cast<int32_t>(negative ? -magnitude : magnitude);
+}
+
+QImage NewBitmap(int width, int height) {
+  QImage image(width, height, QImage::Format_RGB888);
+  if (image.isNull()) return image;
+  image.setDotsPerMeterX(kBitmapDotsPerMeter);
+  image.setDotsPerMeterY(kBitmapDotsPerMeter);
+  image.fill(Qt::white);
+  return image;
+}
+
+SymbolBitmap RenderSymbolBitmap(int32_t resolution) {
+  SymbolBitmap result;
+  if (resolution <= 0) {
+    result.error = "The resolution must be at least 1 dpi.";
+    return result;
+  }
+
+  // Measuring pass: only the extent is kept.
+  {
+    QImage scratch = NewBitmap(100, 100);
+    QPainter painter(&scratch);
+    QtSurface surface(painter);
+    renderTarget.graphics = &surface;
+    renderTarget.originX = 0;
+    renderTarget.originY = 0;
+    renderDpi = resolution;
+    int drawn = RenderActiveSymbol(renderTarget);
+    renderTarget.graphics = nullptr;
+    if (drawn == 0) {
+      result.error = std::string("There is no symbol to output: the data cannot be encoded as ") +
+                     ActiveSymbologyName() + ".";
+      return result;
+    }
+  }
+
+  const int32_t m = MulDiv(renderTarget.margin, resolution, 254);
+  const int64_t w = int64_t{renderTarget.width} + 2 * int64_t{m};
+  const int64_t h = int64_t{renderTarget.height} + 2 * int64_t{m};
+  if (w <= 0 || h <= 0 || w > kMaxBitmapSide || h > kMaxBitmapSide || w * h * 3 > kMaxBitmapBytes) {
+    result.error = "The symbol is too large for an image at " + std::to_string(resolution) +
+                   " dpi (" + std::to_string(w) + " x " + std::to_string(h) +
+                   " pixels); choose a lower resolution or smaller modules.";
+    return result;
+  }
+
+  QImage image = NewBitmap(static_cast<int>(w), static_cast<int>(h));
+  if (image.isNull()) {
+    result.error = "There is not enough memory for the image.";
+    return result;
+  }
+  {
+    QPainter painter(&image);
+    QtSurface surface(painter);
+    renderTarget.graphics = &surface;
+    renderTarget.originX = m;
+    renderTarget.originY = m;
+    renderDpi = resolution;
+    RenderActiveSymbol(renderTarget);
+    renderTarget.graphics = nullptr;
+  }
+  result.image = std::move(image);
+  result.marginPixels = m;
+  result.symbolWidth = renderTarget.width;
+  result.symbolHeight = renderTarget.height;
+  return result;
+}
+
+}  // namespace qm

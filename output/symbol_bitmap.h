@@ -1,0 +1,40 @@
+// The active symbol rendered into a white 24-bit bitmap with a margin, as
+// the clipboard copy and the TIFF export use it.
+#pragma once
+
+#include <QImage>
+#include <cstdint>
+#include <string>
+
+namespace qm {
+
+// Largest bitmap an output will allocate.
+constexpr int32_t kMaxBitmapSide = 32767;
+constexpr int64_t kMaxBitmapBytes = int64_t{1} << 30;
+
+// The bitmaps' own resolution: 96 dpi, which decides how point-sized text
+// is scaled on them.
+constexpr int kBitmapDotsPerMeter = 3780;
+
+struct SymbolBitmap {
+  QImage image;       // null when there is nothing to use
+  std::string error;  // why, in plain words, when image is null
+  int32_t marginPixels = 0;
+  int32_t symbolWidth = 0;
+  int32_t symbolHeight = 0;
+};
+
+// margin x resolution / 254, rounded to the nearest integer (halves away
+// from zero), without intermediate overflow.
+int32_t MulDiv(int32_t number, int32_t numerator, int32_t denominator);
+
+// A 24-bit RGB image at the bitmaps' own resolution, filled white.
+QImage NewBitmap(int width, int height);
+
+// Renders the active symbol at `resolution` dpi: a measuring pass, then the
+// symbol at (m, m) on a white (W + 2m) x (H + 2m) bitmap. Refuses a
+// resolution of 0 or below, a renderer that drew nothing and a bitmap over
+// the limits above, before allocating it.
+SymbolBitmap RenderSymbolBitmap(int32_t resolution);
+
+}  // namespace qm

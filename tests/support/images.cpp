@@ -1,0 +1,53 @@
+#include "tests/support/images.h"
+
+#include <QDir>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "core/render_target.h"
+#include "core/settings.h"
+#include "output/active_symbol.h"
+#include "output/symbol_bitmap.h"
+
+namespace qm::test {
+
+QImage Padded(const QImage& image, int pixels) {
+  QImage out(image.width() + 2 * pixels, image.height() + 2 * pixels, QImage::Format_RGB888);
+  out.fill(Qt::white);
+  QPainter painter(&out);
+  painter.drawImage(pixels, pixels, image);
+  return out;
+}
+
+bool IsDark(const QImage& image, int x, int y) { return qGray(image.pixel(x, y)) < 128; }
+
+QImage RenderActive(int dpi) { return RenderSymbolBitmap(dpi).image; }
+
+int RecordActive(RecordingSurface& surface, int dpi) {
+  RenderTarget target = renderTarget;
+  target.graphics = &surface;
+  target.originX = 0;
+  target.originY = 0;
+  renderDpi = dpi;
+  int drawn = RenderActiveSymbol(target);
+  renderTarget.width = target.width;
+  renderTarget.height = target.height;
+  return drawn;
+}
+
+QImage Rasterize(const RecordingSurface& surface, int width, int height) {
+  QImage image(width, height, QImage::Format_RGB888);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  for (const auto& f : surface.fills) painter.fillRect(QRectF(f.x, f.y, f.width, f.height), Qt::black);
+  return image;
+}
+
+std::string TempPath(const std::string& name) {
+  static std::unique_ptr<QTemporaryDir> dir = std::make_unique<QTemporaryDir>();
+  return QDir(dir->path()).filePath(QString::fromStdString(name)).toStdString();
+}
+
+}  // namespace qm::test

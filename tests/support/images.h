@@ -1,0 +1,32 @@
+// Helpers for tests that look at pixels.
+#pragma once
+
+#include <QImage>
+#include <string>
+
+#include "core/recording_surface.h"
+
+namespace qm::test {
+
+// The image with a white border of `pixels` on every side.
+QImage Padded(const QImage& image, int pixels);
+
+// True when the pixel is dark (below half intensity).
+bool IsDark(const QImage& image, int x, int y);
+
+// The active symbol rendered as the TIFF export renders it; a null image
+// when nothing was drawn.
+QImage RenderActive(int dpi);
+
+// The active symbol drawn on a recording surface at `dpi`; returns the
+// renderer's result.
+int RecordActive(RecordingSurface& surface, int dpi);
+
+// Fills drawn on a recording surface, painted as black pixels into a white
+// image of the given size (no text), for readers of bar positions.
+QImage Rasterize(const RecordingSurface& surface, int width, int height);
+
+// A unique path in a fresh temporary folder of this test run.
+std::string TempPath(const std::string& name);
+
+}  // namespace qm::test
