@@ -75,7 +75,9 @@ void EanPen::AddOn(const char* digits, int count, bool showText, float barHeight
   top = static_cast<float>(originY + t);
   float height = barHeight - static_cast<float>(t);
 
-  position += 6.0f * module;
+  // Seven modules of gap, the least an add-on may have: with less, readers
+  // miss the main symbol at some module sizes and resolutions.
+  position += 7.0f * module;
   Run(kAddOnStart, 3, true, height);
   for (int i = 0; i < count; ++i) {
     if (showText) {

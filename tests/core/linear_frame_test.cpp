@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include "core/linear_frame.h"
+#include "core/recording_surface.h"
+#include "core/settings.h"
+#include "core/text_codec.h"
+
+namespace qm {
+namespace {
+
+class LinearFrame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetDefaultSettings();
+    StoreLinearText(linearSettings, u"1234567", u"");
+    target.graphics = &surface;
+    renderDpi = 300;
+  }
+  RecordingSurface surface{300};
+  RenderTarget target;
+};
+
+TEST_F(LinearFrame, NoDataKeepsThePreviousExtent) {
+  ASSERT_EQ(RenderLinear(target, linearSettings), 1);
+  const int32_t w = target.width;
+  const int32_t h = target.height;
+  ASSERT_GT(w, 0);
+
+  StoreLinearText(linearSettings, u"", u"");
+  surface.fills.clear();
+  EXPECT_EQ(RenderLinear(target, linearSettings), 0);
+  EXPECT_EQ(target.width, w);
+  EXPECT_EQ(target.height, h);
+  EXPECT_TRUE(surface.fills.empty());
+}
+
+TEST_F(LinearFrame, CodeTypesOutsideTheListDrawNothing) {
+  for (int16_t type : {int16_t{-1}, int16_t{13}, int16_t{14}, int16_t{300}}) {
+    linearSettings.codeType = type;
+    target.width = -7;
+    EXPECT_EQ(RenderLinear(target, linearSettings), 0) << type;
+    EXPECT_EQ(target.width, -7);
+  }
+  EXPECT_TRUE(surface.fills.empty());
+  EXPECT_TRUE(surface.texts.empty());
+}
+
+TEST_F(LinearFrame, EanReportsItsOwnExtentAndTheFrameAddsNoText) {
+  linearSettings.codeType = kEan13;
+  StoreLinearText(linearSettings, u"123456789012", u"");
+  ASSERT_EQ(RenderLinear(target, linearSettings), 1);
+  // Only the EAN digits, each drawn at a point; no text block from the frame.
+  ASSERT_EQ(surface.texts.size(), 13u);
+  for (const auto& t : surface.texts) EXPECT_TRUE(t.atPoint);
+}
+
+}  // namespace
+}  // namespace qm
