@@ -13,7 +13,20 @@
 #include "core/settings.h"
 #include "output/tiff_export.h"
 
+namespace {
+
+// Qt's own notices (a missing runtime folder and the like) would break the
+// promise of one line on standard error; keep only fatal ones.
+void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtFatalMsg || type == QtCriticalMsg) {
+    std::fprintf(stderr, "quellmark-render: %s\n", message.toLocal8Bit().constData());
+  }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  qInstallMessageHandler(QuietMessages);
   // Fonts need a GUI application; no window is ever shown.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   int qtArgc = 1;

@@ -100,9 +100,11 @@ std::u16string Utf16(const std::string& utf8) {
 // Millimetres as the pages store them: the typed number in single
 // precision, times 100, truncated toward zero.
 bool MmToHundredths(double mm, long lo, long hi, int32_t& out) {
+  // The hundredfold of the single-precision value is formed exactly, so
+  // 0.29 (held as 0.2899999917) gives 28.
   float held = static_cast<float>(mm);
-  float hundredfold = held * 100.0f;
-  if (!(hundredfold >= static_cast<float>(lo) && hundredfold <= static_cast<float>(hi))) return false;
+  double hundredfold = static_cast<double>(held) * 100.0;
+  if (!(hundredfold >= static_cast<double>(lo) && hundredfold < static_cast<double>(hi) + 1.0)) return false;
   out = static_cast<int32_t>(hundredfold);
   return true;
 }

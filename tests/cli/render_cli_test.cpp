@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+#include <tiffio.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QStringList>
+#include <string>
+#include <vector>
+
+#include "cli/options.h"
+#include "core/settings.h"
+#include "tests/support/decoders.h"
+#include "tests/support/images.h"
+
+namespace qm {
+namespace {
+
+struct RunResult {
+  int exitCode;
+  std::string err;
+};
+
+RunResult Render(const QStringList& args) {
+  QProcess process;
+  process.start(QStringLiteral(QM_RENDER_PATH), args);
+  process.waitForFinished(60000);
+  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+          process.readAllStandardError().toStdString()};
+}
+
+QImage ReadTiffImage(const std::string& path) {
+  TIFF* t = TIFFOpen(path.c_str(), "r");
+  if (t == nullptr) return {};
+  uint32_t w = 0, h = 0;
+  TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &w);
+  TIFFGetField(t, TIFFTAG_IMAGELENGTH, &h);
+  QImage image(static_cast<int>(w), static_cast<int>(h), QImage::Format_RGB888);
+  for (uint32_t row = 0; row < h; ++row) TIFFReadScanline(t, image.scanLine(static_cast<int>(row)), row, 0);
+  TIFFClose(t);
+  return image;
+}
+
+TEST(QuellmarkRender, EanTiffsDecodeAtEverySizeAndResolution) {
+  struct Case {
+    const char* type;
+    const char* data;
+    const char* addOn;
+    const char* expected;
+    ZXing::BarcodeFormat format;
+  };
+  const Case cases[] = {
+      {"ean8", "1234567", "", "12345670", ZXing::BarcodeFormat::EAN8},
+      {"ean13", "590123412345", "", "5901234123457", ZXing::BarcodeFormat::EAN13},
+      {"ean13-addon2", "978020137962", "05", "9780201379624 05", ZXing::BarcodeFormat::EAN13},
+      {"ean13-addon5", "978020137962", "90000", "9780201379624 90000", ZXing::BarcodeFormat::EAN13},
+  };
+  const char* widths[] = {"0.26", "0.33", "0.5", "0.66"};
+  const int dpis[] = {96, 300, 600};
+  int decoded = 0;
+  for (const Case& c : cases) {
+    for (const char* w : widths) {
+      for (int dpi : dpis) {
+        if (std::stod(w) * dpi / 25.4 < 2.0) continue;
+        for (bool text : {true, false}) {
+          const std::string path = test::TempPath(std::string(c.type) + w + std::to_string(dpi) + ".tiff");
+          QStringList args{"--type", c.type, "--data", c.data, "--addon", c.addOn, "--module-width", w,
+                           "--module-height", "15", "--resolution", QString::number(dpi), "-o",
+                           QString::fromStdString(path)};
+          if (!text) args << "--no-text";
+          RunResult run = Render(args);
+          ASSERT_EQ(run.exitCode, 0) << run.err;
+          QImage image = ReadTiffImage(path);
+          ASSERT_FALSE(image.isNull());
+          auto got = test::DecodeZxing(image, c.format, {.readAddOn = true});
+          ASSERT_TRUE(got.has_value()) << c.type << " " << w << " " << dpi << " text " << text;
+          EXPECT_EQ(got->text, c.expected);
+          ++decoded;
+        }
+      }
+    }
+  }
+  EXPECT_GT(decoded, 60);
+}
+
+TEST(QuellmarkRender, RefusalsWriteNoFileAndSayWhyInOneLine) {
+  const std::string path = test::TempPath("refused.tiff");
+  const QString out = QString::fromStdString(path);
+  const QStringList cases[] = {
+      {"--type", "ean13", "--data", "12345678901a", "-o", out},
+      {"--type", "ean8", "--data", "", "-o", out},
+      {"--type", "ean8", "--resolution", "0", "-o", out},
+      {"--type", "nonsense", "-o", out},
+      {"--type", "ean8", "--module-width", "abc", "-o", out},
+      {"--type", "ean8"},
+      {"--type", "ean8", "-o", "/nonexistent-folder/x.tiff"},
+  };
+  for (const QStringList& args : cases) {
+    RunResult run = Render(args);
+    EXPECT_NE(run.exitCode, 0) << args.join(' ').toStdString();
+    EXPECT_FALSE(QFile::exists(out));
+    ASSERT_FALSE(run.err.empty());
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+  }
+}
+
+TEST(QuellmarkRender, MillimetresAreStoredAsThePagesStoreThem) {
+  struct Case {
+    double mm;
+    int16_t stored;
+  };
+  const Case cases[] = {{0.29, 28}, {0.33, 33}, {0.5, 50}, {24, 2400}};
+  for (const Case& c : cases) {
+    SetDefaultSettings();
+    CliRequest request;
+    request.output = "unused.tiff";
+    request.moduleWidthMm = c.mm;
+    EXPECT_EQ(ApplyRequest(request), "");
+    EXPECT_EQ(linearSettings.moduleWidth, c.stored) << c.mm;
+  }
+}
+
+}  // namespace
+}  // namespace qm
