@@ -1,0 +1,39 @@
+// What every rendering fuzzer shares: the Qt application, the choice of a
+// font family, and the checks run on each rendering.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "core/render_target.h"
+#include "core/settings.h"
+
+namespace qm::fuzz {
+
+// Creates the offscreen QGuiApplication once and stores the start values.
+void InitFuzzing();
+
+// Prints the reason and aborts, so that the fuzzer keeps the input.
+[[noreturn]] void Fail(const char* what);
+
+// A family from a short list: the usual one, one that falls back, a name
+// that is empty or cut at the field's end. Random names would only fill the
+// font cache.
+void PickFont(char16_t (&field)[kFontFaceUnits], uint8_t choice);
+
+struct RenderCase {
+  int32_t dpi = 300;
+  int32_t originX = 0;
+  int32_t originY = 0;
+};
+
+// Renders twice on recording surfaces (the two must agree in every call:
+// no state may carry over from one rendering to the next), once on a
+// QtSurface over a small bitmap, and checks that a renderer that drew
+// nothing left the target's extent alone. When `active` is set, the same
+// settings are the active symbol, and the bitmap export is run on them
+// whenever its image stays small or is refused for its size.
+void CheckRendering(const std::function<int(RenderTarget&)>& render, const RenderCase& c,
+                    bool active);
+
+}  // namespace qm::fuzz

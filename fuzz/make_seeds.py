@@ -1,0 +1,101 @@
+#!/usr/bin/env python3
+"""Writes the seed corpora in fuzz/corpus/. The build does not run this;
+it is kept so that a seed can be read and changed as the fields it stands
+for. The layouts are the ones at the top of each *_fuzzer.cpp."""
+import os
+import struct
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def write(target, name, data):
+    folder = os.path.join(HERE, "corpus", target)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data)
+
+
+def linear(code, data, addon=b"", width=50, height=2400, ratio=3000, flags=0b1011,
+           font_size=10, font=0, dpi=300, origin=(0, 0)):
+    head = struct.pack("<hhhiBhhhhBihh", code, width, height, ratio, flags, 3, 1, 0,
+                       font_size, font, dpi, origin[0], origin[1])
+    return head + bytes([len(addon)]) + addon + data
+
+
+def pdf417(data, width=50, row_ratio=3, rows=-1, ecc=-1, text=0, font_size=10, dpi=300):
+    return struct.pack("<hhhhBhhhBihh", width, row_ratio, rows, ecc, text, 1, 0, font_size, 0,
+                       dpi, 0, 0) + data
+
+
+def datamatrix(data, size=50, text=0, font_size=10, dpi=300):
+    return struct.pack("<hBhhhBihh", size, text, 1, 0, font_size, 0, dpi, 0, 0) + data
+
+
+def tiff(entries, byte_order=b"II", extra=b""):
+    """A directory right after the header, then the values it points at."""
+    count = len(entries)
+    values_at = 8 + 2 + 12 * count + 4
+    body = b""
+    directory = struct.pack("<H", count)
+    for tag, kind, value in entries:
+        if kind == 5:
+            directory += struct.pack("<HHII", tag, kind, 1, values_at + len(body))
+            body += struct.pack("<II", value, 1)
+        else:
+            directory += struct.pack("<HHII", tag, kind, 1, value)
+    return byte_order + struct.pack("<HI", 42, 8) + directory + struct.pack("<I", 0) + body + extra
+
+
+def utf16(text):
+    return text.encode("utf-16-le", "surrogatepass")
+
+
+for name, code, data, addon in [
+    ("ean8", 0, b"1234567", b""),
+    ("ean13_addon5", 3, b"590123412345", b"12345"),
+    ("upca", 5, b"01234567890", b""),
+    ("upce", 4, b"0123456", b""),
+    ("code39", 6, b"CODE 39-ab$", b""),
+    ("code128", 7, b"Hello ~~ ~009world", b""),
+    ("code128_ean", 8, b"0101234567890128", b""),
+    ("interleaved25", 9, b"123456", b""),
+    ("industrial25", 10, b"12345", b""),
+    ("codabar", 11, b"123456", b""),
+    ("postnet", 12, b"12345678901", b""),
+]:
+    write("linear", name, linear(code, data, addon))
+write("linear", "extremes", linear(7, bytes(range(1, 100)), width=-32768, height=32767, ratio=0,
+                                   flags=0b1111, font_size=-1000, font=5, dpi=100000,
+                                   origin=(4000, 4000)))
+
+write("pdf417", "text", pdf417(b"Hello PDF417"))
+write("pdf417", "digits_with_text", pdf417(b"0123456789" * 10, text=1))
+write("pdf417", "all_bytes", pdf417(bytes(range(256))))
+write("pdf417", "rows_and_level", pdf417(b"Quellmark ~065~~", rows=90, ecc=8, row_ratio=9))
+write("pdf417", "extremes", pdf417(b"x" * 40, width=-32768, row_ratio=-1000, rows=1000, ecc=-1000,
+                                   text=1, font_size=32767, dpi=100000))
+
+write("datamatrix", "digits", datamatrix(b"123456"))
+write("datamatrix", "text_shown", datamatrix(b"Quellmark Data Matrix " * 20, text=1))
+write("datamatrix", "all_bytes", datamatrix(bytes(range(256))))
+write("datamatrix", "escapes", datamatrix(b"~~~065~255~999~"))
+write("datamatrix", "extremes", datamatrix(b"9" * 3200, size=32767, text=1, dpi=100000))
+
+dpi = struct.pack("<i", 300)
+well_formed = tiff([(256, 4, 10), (257, 4, 10), (282, 5, 72), (283, 5, 72), (296, 3, 2)])
+write("tiff_patch", "well_formed", dpi + well_formed)
+write("tiff_patch", "big_endian", dpi + tiff([(282, 5, 72), (283, 5, 72)], byte_order=b"MM"))
+write("tiff_patch", "truncated", dpi + well_formed[:40])
+write("tiff_patch", "offset_outside", struct.pack("<i", 100000) + tiff([(282, 4, 0xFFFFFFF0),
+                                                                       (283, 5, 72)]))
+write("tiff_patch", "header_only", struct.pack("<i", -1) + b"II*\x00\x08\x00\x00\x00")
+
+write("text_codec", "ascii", bytes([3]) + utf16("123") + utf16("Hello, World 1234567"))
+write("text_codec", "western", bytes([0]) + utf16("Grüße € „quoted“ – ½ ÿ"))
+write("text_codec", "outside", bytes([1]) + utf16("Ж") + utf16("日本 😀 \ud800x") + b"\x00")
+write("text_codec", "all_bytes", bytes([0]) + bytes(range(256)) + bytes(range(255, -1, -1)))
+
+if len(sys.argv) > 1:
+    with open(sys.argv[1], "rb") as f:
+        write("tiff_patch", "libtiff_written", struct.pack("<i", 1200) + f.read())

@@ -1,0 +1,41 @@
+// RenderPdf417 with any Pdf417Settings and data of any length and byte.
+//
+// Input: moduleWidth i16, rowRatio i16, rows i16, eccLevel i16 (each
+// -1000..1000 but the width), flags u8 (showText), textPosition i16,
+// textAlignment i16, fontSize i16, font u8, dpi i32 (1..100000), originX
+// i16, originY i16 (0..4000), then the data bytes.
+#include "core/settings.h"
+#include "core/text_codec.h"
+#include "fuzz/fuzz_input.h"
+#include "fuzz/fuzz_support.h"
+#include "pdf417/pdf417_renderer.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  qm::fuzz::InitFuzzing();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace qm;
+  fuzz::FuzzInput in(data, size);
+  Pdf417Settings& s = pdf417Settings;
+  s.moduleWidth = in.Int16();
+  s.rowRatio = in.Int16In(-1000, 1000);
+  s.rows = in.Int16In(-1000, 1000);
+  s.eccLevel = in.Int16In(-1000, 1000);
+  s.showText = in.Byte() & 1;
+  s.textPosition = in.Int16();
+  s.textAlignment = in.Int16();
+  s.fontSize = in.Int16();
+  fuzz::PickFont(s.fontFace, in.Byte());
+  fuzz::RenderCase c;
+  c.dpi = in.Int32In(1, 100000);
+  c.originX = in.Int16In(0, 4000);
+  c.originY = in.Int16In(0, 4000);
+  // Through the page's own conversion: every byte comes back as itself.
+  StoreSymbolText(s.data, s.dataLength, FromAnsi(in.Rest()));
+
+  linearSettings.codeType = kPdf417;
+  fuzz::CheckRendering([](RenderTarget& t) { return RenderPdf417(t, pdf417Settings); }, c, true);
+  return 0;
+}
