@@ -318,6 +318,7 @@ std::vector<RoundTrip> FixedData() {
        "123\x1D"
        "456"},
       {u"~000x", std::string("\0x", 2)},
+      {u"~031~030x~031", "\x1F\x1Ex\x1F"},
       {u"}", "}"},
       {u"~", "~"},
   };
