@@ -201,12 +201,12 @@ struct BigNumberAccess {
     const std::int32_t total = a->used_ + b->used_;
     BigNumber* r = Allocate(total);
     for (std::int32_t i = 0; i < a->used_; ++i) {
+      // The previous row's normalisation may have trimmed zero top limbs;
+      // they are still zero, so the used count simply goes back up.
+      Grow(r, total);
       const std::int64_t ai = At(a, i);
       for (std::int32_t j = 0; j < b->used_; ++j) At(r, i + j) += At(b, j) * ai;
-      // Normalising trims zero top limbs only, which stay zero, so the row
-      // after this one may use them again.
-      Grow(r, total);
-      Normalize(r);
+      Normalize(r);  // settles this row's carries before the next row adds
     }
     if (!IsZeroMagnitude(r)) r->sign_ = a->sign_ * b->sign_;
     return r;
