@@ -2,9 +2,11 @@
 
 #include <gmp.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <array>
 #include <cstdint>
+#include <fstream>
 #include <limits>
 #include <random>
 #include <string>
@@ -247,6 +249,36 @@ TEST(BigNumberPool, ThreadsHaveTheirOwnState) {
     EXPECT_EQ(stats[t].created, stats[t].peakLive) << "thread " << t;
     EXPECT_EQ(stats[t].live, kConstants) << "thread " << t;
   }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define QM_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QM_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+// Running out of memory ends the process with status 1. The child caps its
+// address space at what it already uses, then grows a number until an
+// allocation fails.
+TEST(BigNumberMemory, AllocationFailureExitsWithStatusOne) {
+#ifdef QM_ADDRESS_SANITIZER
+  GTEST_SKIP() << "the address sanitizer reserves more address space than any cap allows";
+#endif
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto exhaust = [] {
+    BigInit();
+    const std::vector<std::uint8_t> bytes(32767, 0xA5);
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    statm >> pages;
+    const rlimit cap{static_cast<rlim_t>(pages) * 4096, static_cast<rlim_t>(pages) * 4096};
+    setrlimit(RLIMIT_AS, &cap);
+    BigNumber* x = BigFromBytes(bytes, 32767);
+    for (;;) x = BigMul(BigRetain(x), x);
+  };
+  EXPECT_EXIT(exhaust(), ::testing::ExitedWithCode(1), "");
 }
 
 // --- Agreement with GMP ----------------------------------------------------
