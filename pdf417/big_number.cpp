@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 #include <new>
+#include <utility>
 
 namespace qm {
 
@@ -201,12 +202,12 @@ struct BigNumberAccess {
     const std::int32_t total = a->used_ + b->used_;
     BigNumber* r = Allocate(total);
     for (std::int32_t i = 0; i < a->used_; ++i) {
+      // The previous row's normalisation may have trimmed zero top limbs;
+      // they are still zero, so the used count simply goes back up.
+      Grow(r, total);
       const std::int64_t ai = At(a, i);
       for (std::int32_t j = 0; j < b->used_; ++j) At(r, i + j) += At(b, j) * ai;
-      // Normalising trims zero top limbs only, which stay zero, so the row
-      // after this one may use them again.
-      Grow(r, total);
-      Normalize(r);
+      Normalize(r);  // settles this row's carries before the next row adds
     }
     if (!IsZeroMagnitude(r)) r->sign_ = a->sign_ * b->sign_;
     return r;
@@ -378,15 +379,13 @@ BigNumber* BigFromDecimal(std::string_view text) {
   return negative ? BigNegate(x) : x;
 }
 
-std::string BigToDecimal(BigNumber* x) {
-  // Work on a plain copy of the magnitude: base 10^9 chunks, least
-  // significant first, then printed from the top.
-  std::vector<std::int64_t> magnitude;
-  for (std::int32_t i = 0; i < A::Used(x); ++i) magnitude.push_back(A::At(x, i));
-  const bool negative = A::Sign(x) < 0 && !A::IsZeroMagnitude(x);
-  A::Release(x);
+namespace {
+
+// Decimal digits of a canonical magnitude (limbs least significant first),
+// by repeated division by 10^9 on a plain copy.
+std::string MagnitudeToDecimal(std::vector<std::int64_t> magnitude) {
   constexpr std::int64_t kChunk = 1000000000;
-  std::vector<std::int64_t> chunks;
+  std::vector<std::int64_t> chunks;  // base 10^9, least significant first
   while (!(magnitude.size() == 1 && magnitude[0] == 0)) {
     std::int64_t r = 0;
     for (std::size_t i = magnitude.size(); i-- > 0;) {
@@ -397,15 +396,28 @@ std::string BigToDecimal(BigNumber* x) {
     chunks.push_back(r);
     while (magnitude.size() > 1 && magnitude.back() == 0) magnitude.pop_back();
   }
-  std::string text = negative ? "-" : "";
   if (chunks.empty()) return "0";
-  text += std::to_string(chunks.back());
+  std::string text = std::to_string(chunks.back());
   for (std::size_t i = chunks.size() - 1; i-- > 0;) {
     const std::string part = std::to_string(chunks[i]);
     text.append(9 - part.size(), '0');
     text += part;
   }
   return text;
+}
+
+}  // namespace
+
+std::string BigToDecimal(BigNumber* x) {
+  const bool negative = A::Sign(x) < 0 && !A::IsZeroMagnitude(x);
+  try {
+    std::vector<std::int64_t> magnitude;
+    for (std::int32_t i = 0; i < A::Used(x); ++i) magnitude.push_back(A::At(x, i));
+    A::Release(x);
+    return (negative ? "-" : "") + MagnitudeToDecimal(std::move(magnitude));
+  } catch (const std::bad_alloc&) {
+    OutOfMemory();
+  }
 }
 
 std::int32_t BigToInt(BigNumber* x) {
@@ -572,18 +584,25 @@ BigNumber* BigDiv(BigNumber* a, BigNumber* b) {
     }
     const auto top = static_cast<std::int32_t>(A::Top(b));
     const std::int32_t limbs = A::Used(b);
-    // floor(a / (top * B^(limbs - 1))) is never below the true quotient.
-    BigNumber* estimate = A::DropLimbs(BigDivSmall(BigRetain(a), top), limbs - 1);
-    BigNumber* excess = BigSub(BigMul(BigRetain(estimate), BigRetain(b)), a);
-    if (A::CompareRaw(excess, BigZero()) <= 0) {
-      A::Release(excess);
-      A::Release(b);
-      q = estimate;
-    } else {
-      // Take off ceil(excess / b).
-      BigNumber* correction = BigDiv(BigAddSmall(BigAdd(excess, BigRetain(b)), -1), b);
-      q = BigSub(estimate, correction);
+    // The estimate floor(a / (top * B^(limbs - 1))) is never below the true
+    // quotient. When it overshoots, the quotient is the estimate less
+    // ceil(excess / b) = floor((excess + b - 1) / b), a division by the same
+    // b whose quotient is smaller by a factor of about S; it is done by the
+    // same steps in this loop rather than by recursion, so no dividend can
+    // run the stack out. The terms are taken alternately with + and -.
+    bool subtract = false;
+    for (;;) {
+      BigNumber* estimate = A::DropLimbs(BigDivSmall(BigRetain(a), top), limbs - 1);
+      BigNumber* excess = BigSub(BigMul(BigRetain(estimate), BigRetain(b)), a);
+      q = q == nullptr ? estimate : (subtract ? BigSub(q, estimate) : BigAdd(q, estimate));
+      if (A::CompareRaw(excess, BigZero()) <= 0) {
+        A::Release(excess);
+        break;
+      }
+      a = BigAddSmall(BigAdd(excess, BigRetain(b)), -1);
+      subtract = !subtract;
     }
+    A::Release(b);
   }
   if (s < 0) q = BigNegate(q);
   return q;

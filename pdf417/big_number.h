@@ -179,7 +179,7 @@ struct BigStatistics {
   std::int32_t live = 0;         // records on the live list (constants included)
   std::int32_t peakLive = 0;     // largest `live` since BigInit
   std::int32_t pooled = 0;       // records on the free pool
-  std::int32_t limbGrowths = 0;  // limb arrays of reused records enlarged
+  std::int32_t limbGrowths = 0;  // limb arrays enlarged after their record was made
 };
 BigStatistics BigStats();
 
