@@ -1,4 +1,6 @@
 // Symbols drawn into the export bitmap and read back by zxing-cpp.
+#include <ZXing/DecodeHints.h>
+#include <ZXing/ReadBarcode.h>
 #include <gtest/gtest.h>
 
 #include <random>
@@ -9,6 +11,7 @@
 #include "output/symbol_bitmap.h"
 #include "pdf417/compaction.h"
 #include "tests/support/decoders.h"
+#include "tests/support/images.h"
 
 namespace qm {
 namespace {
@@ -38,7 +41,18 @@ size_t SlotCount(const std::string& typed) {
 
 // Renders as the TIFF export does and checks that zxing reads back exactly
 // the bytes the escapes stand for.
-void ExpectRoundTrip(const Symbol& s) {
+// The error-correction level zxing reads from the row indicators.
+std::string ReadEccLevel(const QImage& image) {
+  const QImage padded = test::Padded(image, 20);
+  const std::vector<uint8_t> grey = test::GreyPixels(padded);
+  ZXing::DecodeHints hints;
+  hints.setFormats(ZXing::BarcodeFormat::PDF417);
+  const ZXing::Result result = ZXing::ReadBarcode(
+      {grey.data(), padded.width(), padded.height(), ZXing::ImageFormat::Lum}, hints);
+  return result.isValid() ? result.ecLevel() : "unread";
+}
+
+void ExpectRoundTrip(const Symbol& s, const char* eccLevel = nullptr) {
   SCOPED_TRACE(Describe(s));
   SetDefaultSettings();
   linearSettings.codeType = kPdf417;
@@ -55,6 +69,9 @@ void ExpectRoundTrip(const Symbol& s) {
       test::DecodeZxing(bitmap.image, ZXing::BarcodeFormat::PDF417);
   ASSERT_TRUE(decoded.has_value());
   EXPECT_EQ(decoded->bytes, ResolveEscapes(s.typed).bytes);
+  if (eccLevel != nullptr) {
+    EXPECT_EQ(ReadEccLevel(bitmap.image), eccLevel);
+  }
 }
 
 std::string Repeat(const std::string& unit, size_t times) {
@@ -99,7 +116,7 @@ TEST(Pdf417RoundTrip, TheCodewordLimit) {
   // 1842 capitals fill 922 data codewords; so do the mixed data below.
   const std::string capitals(1842, 'Q');
   ASSERT_EQ(SlotCount(capitals), 923u);
-  ExpectRoundTrip({capitals, 8, -1, 17, 300, 2});
+  ExpectRoundTrip({capitals, 8, -1, 17, 300, 2}, "0");
 
   std::string mixed =
       Repeat("Mixed data 0123456789012345 with bytes \xE9\xE8 and ~~escapes~065. ", 21);
@@ -115,7 +132,9 @@ TEST(Pdf417RoundTrip, TheCodewordLimit) {
 
 TEST(Pdf417RoundTrip, EveryEccLevel) {
   const std::string data = "Level test 0123456789012345 \xE9\xE8\xE7 text";
-  for (int32_t level = 0; level <= 8; ++level) ExpectRoundTrip({data, level, -1, 20, 300});
+  for (int32_t level = 0; level <= 8; ++level) {
+    ExpectRoundTrip({data, level, -1, 20, 300}, std::to_string(level).c_str());
+  }
 }
 
 TEST(Pdf417RoundTrip, RowCounts) {
