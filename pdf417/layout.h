@@ -52,7 +52,9 @@ struct Pdf417Symbol {
 
 // Lays out n = codewords.size() slots (slot 0 reserved) at the requested
 // level and rows (-1 is not accepted here; the defaults are applied first).
-// Returns false, leaving `symbol` unspecified, when the data does not fit.
+// Returns false, leaving `symbol` unspecified, when the data does not fit:
+// more than 923 slots, a codeword outside 0..928, or so many pad codewords
+// that the length descriptor would pass 928.
 bool LayOutPdf417(std::vector<int32_t> codewords, int32_t eccLevel, int32_t rows,
                   Pdf417Symbol& symbol);
 

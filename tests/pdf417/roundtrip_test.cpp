@@ -113,7 +113,8 @@ TEST(Pdf417RoundTrip, KindsOfData) {
 }
 
 TEST(Pdf417RoundTrip, TheCodewordLimit) {
-  // 1842 capitals fill 922 data codewords; so do the mixed data below.
+  // 1842 capitals fill 922 data codewords, and so do the mixed data and the
+  // digits below.
   const std::string capitals(1842, 'Q');
   ASSERT_EQ(SlotCount(capitals), 923u);
   ExpectRoundTrip({capitals, 8, -1, 17, 300, 2}, "0");
