@@ -67,7 +67,7 @@ constexpr const char* kRequirements[] = {
     "2 of 5 Industrial takes digits only",
     "Codabar takes digits and - $ : / . +",
     "Postnet takes 5, 9 or 11 digits",
-    "PDF417 takes at most 925 data codewords",
+    "PDF417 data must fit 923 codewords, with a module width and row ratio above 0 or -1",
     "Data Matrix takes at most what the 144 x 144 symbol holds",
 };
 
