@@ -1,10 +1,193 @@
+// Code 128 and Code 128 EAN/UCC. The data's tilde escapes give codes; runs
+// of digits, printable characters and control characters choose code sets
+// C, B and A; the modulo-103 check character is optional.
+#include "linear/code128.h"
+
+#include <cstdint>
+
+#include "core/units.h"
+#include "linear/code128_tables.h"
 #include "linear/encoders.h"
 
 namespace qm {
 
-// Not encoded yet: draws nothing.
-int EncodeCode128(RenderTarget&, const LinearSettings&, int32_t&, int32_t&, std::string&, int) {
-  return 0;
+namespace {
+
+bool IsDigitCode(unsigned char c) { return c >= '0' && c <= '9'; }
+bool IsPrintableCode(unsigned char c) { return (c >= 32 && c <= 47) || (c >= 58 && c <= 126); }
+bool IsControlCode(unsigned char c) { return c <= 31; }
+// The switch and function codes an escape may give (~195 to ~205, ~999).
+bool IsSpecialCode(unsigned char c) { return c >= 195 && c <= 205; }
+
+bool IsDecimal(char c) { return c >= '0' && c <= '9'; }
+
+// The escape step: "~~" is one tilde, "~ddd" one code that is not shown
+// (999 is FNC1, anything else its low eight bits), any other tilde itself.
+void Unescape(const char* data, int length, std::vector<unsigned char>& codes, std::string& text) {
+  int i = 0;
+  while (i < length) {
+    const char c = data[i];
+    if (c != '~') {
+      codes.push_back(static_cast<unsigned char>(c));
+      text.push_back(c);
+      ++i;
+    } else if (i + 1 < length && data[i + 1] == '~') {
+      codes.push_back('~');
+      text.push_back('~');
+      i += 2;
+    } else if (i + 3 < length && IsDecimal(data[i + 1]) && IsDecimal(data[i + 2]) &&
+               IsDecimal(data[i + 3])) {
+      const int number = (data[i + 1] - '0') * 100 + (data[i + 2] - '0') * 10 + (data[i + 3] - '0');
+      codes.push_back(number == 999 ? kCode128Fnc1 : static_cast<unsigned char>(number & 0xFF));
+      i += 4;
+    } else {
+      codes.push_back('~');
+      text.push_back('~');
+      ++i;
+    }
+  }
+}
+
+enum class CodeSet { kA, kB, kC };
+
+size_t RunLength(const std::vector<unsigned char>& codes, size_t at,
+                 bool (*member)(unsigned char)) {
+  size_t n = 0;
+  while (at + n < codes.size() && member(codes[at + n])) ++n;
+  return n;
+}
+
+void Draw(RenderTarget& target, const unsigned char* widths, int count, float module,
+          float barHeight, float& position) {
+  const float x0 = static_cast<float>(target.originX);
+  const float y0 = static_cast<float>(target.originY);
+  for (int i = 0; i < count; ++i) {
+    const float w = static_cast<float>(widths[i]) * module;
+    if (i % 2 == 0) target.graphics->FillRectangle(x0 + position, y0, w, barHeight);
+    position += w;
+  }
+}
+
+}  // namespace
+
+bool BuildCode128(const char* data, int length, bool eanUcc, Code128Symbol& symbol) {
+  symbol.values.clear();
+  symbol.text.clear();
+  for (int i = 0; i < length; ++i) {
+    if (static_cast<unsigned char>(data[i]) > 127) return false;
+  }
+
+  std::vector<unsigned char> codes;
+  codes.reserve(static_cast<size_t>(length));
+  Unescape(data, length, codes, symbol.text);
+  // DEL and escapes outside the classified codes would give characters that
+  // no reader accepts (or a stop in mid-symbol); such data is refused.
+  for (unsigned char c : codes) {
+    if (!(c <= 126 || IsSpecialCode(c))) return false;
+  }
+
+  std::vector<unsigned char>& out = symbol.values;
+  // Two values per code at most (a switch and the character), plus start and FNC1.
+  out.reserve(2 * codes.size() + 2);
+  CodeSet set;
+  if (RunLength(codes, 0, IsDigitCode) >= 5) {
+    out.push_back(kCode128StartC);
+    set = CodeSet::kC;
+  } else {
+    out.push_back(kCode128StartB);
+    set = CodeSet::kB;
+  }
+  if (eanUcc) out.push_back(kCode128Fnc1);
+
+  size_t at = 0;
+  while (at < codes.size()) {
+    size_t n = RunLength(codes, at, IsDigitCode);
+    if (n >= 4) {
+      n &= ~static_cast<size_t>(1);
+      if (set != CodeSet::kC) {
+        out.push_back(kCode128CodeC);
+        set = CodeSet::kC;
+      }
+      for (size_t i = 0; i < n; i += 2) {
+        out.push_back(Code128Held((codes[at + i] - '0') * 10 + (codes[at + i + 1] - '0')));
+      }
+      at += n;
+      continue;
+    }
+    if (n > 0) {
+      // Digits have the same values in sets A and B, so set A stays.
+      if (set == CodeSet::kC) {
+        out.push_back(kCode128CodeB);
+        set = CodeSet::kB;
+      }
+      for (size_t i = 0; i < n; ++i) out.push_back(codes[at + i] - 32);
+      at += n;
+      continue;
+    }
+    n = RunLength(codes, at, IsPrintableCode);
+    if (n > 0) {
+      if (set != CodeSet::kB) {
+        out.push_back(kCode128CodeB);
+        set = CodeSet::kB;
+      }
+      for (size_t i = 0; i < n; ++i) out.push_back(codes[at + i] - 32);
+      at += n;
+      continue;
+    }
+    n = RunLength(codes, at, IsControlCode);
+    if (n > 0) {
+      if (set != CodeSet::kA) {
+        out.push_back(kCode128CodeA);
+        set = CodeSet::kA;
+      }
+      // Unit separator (31) has value 95, which is held as 195 like every
+      // value above 94.
+      for (size_t i = 0; i < n; ++i) out.push_back(Code128Held(codes[at + i] + 64));
+      at += n;
+      continue;
+    }
+    out.push_back(codes[at]);  // a switch or function code from an escape
+    ++at;
+  }
+
+  int64_t sum = Code128Value(out[0]);
+  for (size_t i = 1; i < out.size(); ++i) sum += static_cast<int64_t>(i) * Code128Value(out[i]);
+  symbol.check = Code128Held(static_cast<int>(sum % 103));
+  return true;
+}
+
+int EncodeCode128(RenderTarget& target, const LinearSettings& settings, int32_t& symbolWidth,
+                  int32_t& symbolHeight, std::string& text, int eanUcc) {
+  Code128Symbol symbol;
+  if (settings.dataLength < 0 ||
+      settings.dataLength >= static_cast<int32_t>(sizeof settings.data)) {
+    return 0;
+  }
+  if (!BuildCode128(settings.data, settings.dataLength, eanUcc != 0, symbol)) return 0;
+
+  const bool withCheck = settings.checksum != 0;
+  text = symbol.text;
+  if (withCheck && settings.showChecksum != 0) {
+    // Check values 95 to 102 have no character of code set B to show.
+    const int check = Code128Value(symbol.check);
+    if (check <= 94) text.push_back(static_cast<char>(check + 32));
+  }
+
+  const float module = MmToPixels(settings.moduleWidth);
+  const float barHeight = MmToPixels(settings.moduleHeight);
+  const int k = static_cast<int>(symbol.values.size()) + (withCheck ? 1 : 0);
+  const int32_t bars = static_cast<int32_t>(static_cast<float>(11 * k + 13) * module);
+  symbolWidth = static_cast<int32_t>(static_cast<float>(bars) + 4.0f * module);
+  symbolHeight = static_cast<int32_t>(barHeight);
+
+  float position = 0;
+  for (unsigned char held : symbol.values) {
+    Draw(target, kCode128Patterns[Code128Value(held)], 6, module, barHeight, position);
+  }
+  if (withCheck)
+    Draw(target, kCode128Patterns[Code128Value(symbol.check)], 6, module, barHeight, position);
+  Draw(target, kCode128Stop, 7, module, barHeight, position);
+  return 1;
 }
 
 }  // namespace qm

@@ -17,5 +17,6 @@ const unsigned char kGuardNormal[3] = {1, 1, 1};
 const unsigned char kGuardCentre[5] = {1, 1, 1, 1, 1};
 const unsigned char kAddOnStart[3] = {1, 1, 2};
 const unsigned char kAddOnDelineator[2] = {1, 1};
+const unsigned char kGuardUpcEEnd[6] = {1, 1, 1, 1, 1, 1};
 
 }  // namespace qm

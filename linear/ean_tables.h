@@ -16,9 +16,14 @@ extern const unsigned char kGuardNormal[3];      // bar first
 extern const unsigned char kGuardCentre[5];      // space first
 extern const unsigned char kAddOnStart[3];       // bar first
 extern const unsigned char kAddOnDelineator[2];  // space first
+extern const unsigned char kGuardUpcEEnd[6];     // space first
 
 // Check digit over `count` digits, weights 3, 1, 3 ... from the rightmost.
 int EanCheckDigit(const char* digits, int count);
+
+// The 11-digit UPC-A number that the 7 digits of a UPC-E number (number
+// system and six digits) stand for.
+void ExpandUpcE(const char* upcE, char* upcA);
 
 // The digit font's em size: 8 points per 0.33 mm of module width.
 float EanDigitEm(int32_t moduleWidth);
@@ -29,8 +34,8 @@ struct EanPen {
   float module;
   int32_t originX;  // shifted right for a leading digit
   int32_t originY;
-  float top;        // top edge of the bars being drawn
-  float position;   // running offset from originX
+  float top;       // top edge of the bars being drawn
+  float position;  // running offset from originX
   FontSpec font;
 
   // Alternating bars and spaces of the given module widths.

@@ -1,8 +1,144 @@
+// UPC-A and UPC-E with their human-readable digits. They share the EAN
+// number sets, pen and geometry; the number-system and check digits stand
+// outside the bars, and UPC-E takes its parity from both of them.
+#include "core/units.h"
+#include "linear/ean_tables.h"
 #include "linear/encoders.h"
 
 namespace qm {
 
-// Not encoded yet: draws nothing.
-int EncodeUpc(RenderTarget&, const LinearSettings&, int32_t&, int32_t&, std::string&) { return 0; }
+namespace {
+
+// UPC-E parity of the six digits by check digit, for number systems 0 and 1.
+constexpr const char* kUpcEParity[2][10] = {
+    {"BBBAAA", "BBABAA", "BBAABA", "BBAAAB", "BABBAA", "BAABBA", "BAAABB", "BABABA", "BABAAB",
+     "BAABAB"},
+    {"AAABBB", "AABABB", "AABBAB", "AABBBA", "ABAABB", "ABBAAB", "ABBBAA", "ABABAB", "ABABBA",
+     "ABBABA"},
+};
+
+bool AllDigits(const char* bytes, int count) {
+  for (int i = 0; i < count; ++i) {
+    if (bytes[i] < '0' || bytes[i] > '9') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void ExpandUpcE(const char* upcE, char* upcA) {
+  const char* d = upcE + 1;  // d[0] to d[5] are the six digits
+  // The last digit says where the manufacturer number ends and how many
+  // zeros of the product number were left out.
+  const char* pattern;
+  switch (d[5]) {
+    case '0':
+    case '1':
+    case '2':
+      pattern = "sab50000cde";
+      break;
+    case '3':
+      pattern = "sabc00000de";
+      break;
+    case '4':
+      pattern = "sabcd00000e";
+      break;
+    default:
+      pattern = "sabcde00005";
+      break;
+  }
+  for (int i = 0; i < 11; ++i) {
+    const char p = pattern[i];
+    upcA[i] = p == 's' ? upcE[0] : p == '0' ? '0' : p == '5' ? d[5] : d[p - 'a'];
+  }
+}
+
+int EncodeUpc(RenderTarget& target, const LinearSettings& settings, int32_t& symbolWidth,
+              int32_t& symbolHeight, std::string& text) {
+  text.clear();
+  const bool upcE = settings.codeType == kUpcE;
+  const int length = settings.dataLength;
+  if (upcE ? (length != 7 && length != 8) : (length != 11 && length != 12)) return 0;
+  if (!AllDigits(settings.data, length)) return 0;
+  if (upcE && settings.data[0] != '0' && settings.data[0] != '1') return 0;
+
+  // Digits of the symbol: UPC-A's eleven, or UPC-E's system and six, each
+  // followed by the check digit. A check digit typed by the user is replaced.
+  char digits[12];
+  const int dataDigits = upcE ? 7 : 11;
+  for (int i = 0; i < dataDigits; ++i) digits[i] = settings.data[i];
+  char upcA[11];
+  if (upcE) {
+    ExpandUpcE(digits, upcA);
+  } else {
+    for (int i = 0; i < 11; ++i) upcA[i] = digits[i];
+  }
+  const char check = static_cast<char>('0' + EanCheckDigit(upcA, 11));
+  digits[dataDigits] = check;
+
+  const bool showText = settings.showText != 0;
+  const float module = MmToPixels(settings.moduleWidth);
+  const float barHeight = MmToPixels(settings.moduleHeight);
+  const int32_t shortening = showText ? static_cast<int32_t>(4.0f * module) : 0;
+
+  int32_t width = static_cast<int32_t>(module * 7.0f * (upcE ? 8.0f : 14.0f));
+  int32_t height = static_cast<int32_t>(static_cast<double>(settings.moduleHeight) * renderDpi *
+                                            static_cast<double>(kPerHundredthInch) +
+                                        2.0 * static_cast<double>(module));
+
+  EanPen pen{target,
+             module,
+             target.originX,
+             target.originY,
+             static_cast<float>(target.originY),
+             0.0f,
+             FontSpec{FontFaceName(settings.fontFace), EanDigitEm(settings.moduleWidth)}};
+  float digitWidth = 0;
+  if (showText) {
+    SizeF box = target.graphics->MeasureString(
+        u"0", pen.font, RectF{0, 0, static_cast<float>(width), 1000.0f}, StringAlignment::kNear);
+    digitWidth = box.width;
+    height += static_cast<int32_t>(0.5f * box.height);
+    width += static_cast<int32_t>(2.0f * digitWidth);
+    pen.originX += static_cast<int32_t>(digitWidth);
+  }
+
+  const float ox = static_cast<float>(pen.originX);
+  const float textY = static_cast<float>(pen.originY) + barHeight - 5.0f * module;
+  const float shortBar = barHeight - static_cast<float>(shortening);
+
+  // The number-system digit, left of the start guard.
+  if (showText) pen.Text(digits[0], ox - digitWidth - module, textY);
+  pen.Run(kGuardNormal, 3, true, barHeight);
+  if (upcE) {
+    const char* parity = kUpcEParity[digits[0] - '0'][check - '0'];
+    for (int i = 0; i < 6; ++i) {
+      const char c = digits[1 + i];
+      if (showText) pen.Text(c, ox + pen.position - module, textY);
+      pen.Digit(parity[i] == 'B' ? (c - '0') + 10 : c - '0', shortBar);
+    }
+    pen.Run(kGuardUpcEEnd, 6, false, barHeight);
+  } else {
+    // The first and the last digit have bars as long as the guards and are
+    // printed outside them.
+    pen.Digit(digits[0] - '0', barHeight);
+    for (int i = 1; i < 6; ++i) {
+      if (showText) pen.Text(digits[i], ox + pen.position - module, textY);
+      pen.Digit(digits[i] - '0', shortBar);
+    }
+    pen.Run(kGuardCentre, 5, false, barHeight);
+    for (int i = 6; i < 11; ++i) {
+      if (showText) pen.Text(digits[i], ox + pen.position - 2.0f * module, textY);
+      pen.Digit((digits[i] - '0') + 20, shortBar);
+    }
+    pen.Digit((check - '0') + 20, barHeight);
+    pen.Run(kGuardNormal, 3, true, barHeight);
+  }
+  if (showText) pen.Text(check, ox + pen.position - module, textY);
+
+  symbolWidth = width;
+  symbolHeight = height;
+  return 1;
+}
 
 }  // namespace qm

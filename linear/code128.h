@@ -1,0 +1,23 @@
+// Code 128 and Code 128 EAN/UCC: the data, with its tilde escapes, turned
+// into symbol values.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace qm {
+
+struct Code128Symbol {
+  // Start character, FNC1 for EAN/UCC, then the data values and code-set
+  // switches, each held as in code128_tables.h. Check and stop are not held.
+  std::vector<unsigned char> values;
+  unsigned char check = 0;  // held like the values
+  std::string text;         // the data as shown, escapes left out
+};
+
+// Builds the symbol values of `length` data bytes. Returns false, leaving
+// `symbol` unspecified, for a byte above 127 or a code that has no place in
+// the symbol (127 to 194, 206 and above, which only escapes and DEL give).
+bool BuildCode128(const char* data, int length, bool eanUcc, Code128Symbol& symbol);
+
+}  // namespace qm
