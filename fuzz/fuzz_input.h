@@ -44,6 +44,7 @@ class FuzzInput {
     return out;
   }
   std::string Rest() { return Bytes(size_ - pos_); }
+  size_t Remaining() const { return size_ - pos_; }
 
  private:
   uint32_t Unsigned(int bytes) {

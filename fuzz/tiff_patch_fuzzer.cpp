@@ -1,7 +1,7 @@
 // PatchTiffResolution on arbitrary files. The file keeps its length, and no
-// byte changes outside the numerators of the XResolution and YResolution
-// entries of the first directory; in a well-formed little-endian file the
-// numerators then hold the resolution.
+// byte changes but the numerators of the XResolution and YResolution
+// RATIONALs of the first directory of a little-endian file, which then hold
+// the resolution.
 //
 // Input: dpi i32, then the file's bytes.
 #include <unistd.h>
@@ -34,34 +34,28 @@ uint32_t Le(const Bytes& b, size_t at, int n) {
   return v;
 }
 
-struct Entry {
-  size_t at;  // of the 12 bytes
-  uint32_t tag, type, offset;
-};
-
-// The entries of the first directory that are read in full.
-std::vector<Entry> FirstDirectory(const Bytes& b) {
-  std::vector<Entry> out;
-  if (b.size() < 8) return out;
-  const uint64_t ifd = Le(b, 4, 4);
-  if (ifd + 2 > b.size()) return out;
-  const int count = static_cast<int16_t>(Le(b, ifd, 2));
+// The file as the patch must leave it. The entries are read one after the
+// other from the file as it is being patched: a numerator may lie anywhere,
+// even over the directory or the header, and the entries read after it see
+// what was written there.
+Bytes Patched(Bytes f, int32_t dpi) {
+  const uint64_t size = f.size();
+  if (size < 8 || f[0] != 'I' || f[1] != 'I') return f;
+  const uint64_t ifd = Le(f, 4, 4);
+  if (ifd + 2 > size) return f;
+  const int count = static_cast<int16_t>(Le(f, ifd, 2));
   for (int i = 0; i < count; ++i) {
     const uint64_t at = ifd + 2 + 12 * static_cast<uint64_t>(i);
-    if (at + 12 > b.size()) break;
-    out.push_back({at, Le(b, at, 2), Le(b, at + 2, 2), Le(b, at + 8, 4)});
+    if (at + 12 > size) break;
+    const uint32_t tag = Le(f, at, 2);
+    const uint32_t type = Le(f, at + 2, 2);
+    const uint64_t offset = Le(f, at + 8, 4);
+    constexpr uint32_t kRational = 5;
+    if ((tag != 282 && tag != 283) || type != kRational || offset + 8 > size) continue;
+    for (int k = 0; k < 4; ++k)
+      f[offset + k] = static_cast<unsigned char>(static_cast<uint32_t>(dpi) >> (8 * k));
   }
-  return out;
-}
-
-bool IsResolution(const Entry& e) { return e.tag == 282 || e.tag == 283; }
-
-bool Inside(uint64_t p, uint64_t start, uint64_t length) {
-  return p >= start && p < start + length;
-}
-
-bool Overlap(uint64_t a, uint64_t aLength, uint64_t b, uint64_t bLength) {
-  return a < b + bLength && b < a + aLength;
+  return f;
 }
 
 }  // namespace
@@ -92,40 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Bytes after{std::istreambuf_iterator<char>(back), std::istreambuf_iterator<char>()};
   if (after.size() != before.size()) qm::fuzz::Fail("the patch changed the file's length");
 
-  // A numerator may lie anywhere, even over the directory itself, so the
-  // entries are taken both as they were and as they are now.
-  std::vector<Entry> entries = FirstDirectory(before);
-  const std::vector<Entry> now = FirstDirectory(after);
-  entries.insert(entries.end(), now.begin(), now.end());
-  for (size_t p = 0; p < before.size(); ++p) {
-    if (before[p] == after[p]) continue;
-    bool numerator = false;
-    for (const Entry& e : entries)
-      numerator = numerator || (IsResolution(e) && Inside(p, e.offset, 4));
-    if (!numerator) qm::fuzz::Fail("the patch changed a byte outside the numerators");
-  }
-
-  // A well-formed little-endian file: RATIONAL values inside the file that
-  // overlap neither the header, the directory nor each other.
-  if (before.size() < 8 || before[0] != 'I' || before[1] != 'I' || dpi < 1 || dpi > 32767) return 0;
-  const std::vector<Entry> original = FirstDirectory(before);
-  if (original.empty()) return 0;
-  const uint64_t directoryStart = Le(before, 4, 4);
-  const uint64_t directoryLength = 2 + 12 * static_cast<uint64_t>(original.size());
-  for (const Entry& e : original) {
-    // A write into the directory would change the entries still to be read.
-    if (IsResolution(e) && Overlap(e.offset, 4, directoryStart, directoryLength)) return 0;
-  }
-  for (const Entry& e : original) {
-    if (!IsResolution(e) || e.type != 5 || uint64_t{e.offset} + 8 > before.size()) continue;
-    bool clear = e.offset >= 8;
-    for (const Entry& f : original) {
-      if (IsResolution(f) && f.offset != e.offset && Overlap(e.offset, 8, f.offset, 8))
-        clear = false;
-    }
-    if (clear && Le(after, e.offset, 4) != static_cast<uint32_t>(dpi)) {
-      qm::fuzz::Fail("a resolution numerator does not hold the resolution");
-    }
+  if (after != Patched(before, dpi)) {
+    qm::fuzz::Fail("the patch changed other bytes than the resolution numerators");
   }
   return 0;
 }
