@@ -1,5 +1,6 @@
 #include "core/linear_frame.h"
 
+#include <limits>
 #include <string>
 
 #include "core/text_codec.h"
@@ -28,6 +29,15 @@ constexpr LinearEncoder kEncoders[] = {
     EncodePostnet,
 };
 constexpr int kEncoderCount = static_cast<int>(sizeof kEncoders / sizeof kEncoders[0]);
+
+// Bars plus text, truncated toward zero. A huge font wrapped in a narrow
+// symbol can measure taller than any extent: the height then stops at the
+// largest one instead of converting a float that int32 cannot hold.
+int32_t TruncatedHeight(float total, int32_t symbolHeight) {
+  constexpr float kLimit = 2147483648.0f;  // 2^31
+  if (total >= -kLimit && total < kLimit) return static_cast<int32_t>(total);
+  return total > 0 ? std::numeric_limits<int32_t>::max() : symbolHeight;
+}
 
 }  // namespace
 
@@ -59,7 +69,7 @@ int RenderLinear(RenderTarget& target, const LinearSettings& settings) {
                static_cast<float>(symbolWidth), 1000.0f};
   target.graphics->DrawString(wide, font, placed, align);
   target.width = symbolWidth;
-  target.height = static_cast<int32_t>(static_cast<float>(symbolHeight) + box.height);
+  target.height = TruncatedHeight(static_cast<float>(symbolHeight) + box.height, symbolHeight);
   return 1;
 }
 

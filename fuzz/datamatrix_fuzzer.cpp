@@ -1,7 +1,7 @@
 // RenderDataMatrix with any DataMatrixSettings and data of any length and
 // byte.
 //
-// Input: moduleSize i16, flags u8 (showText), textPosition i16,
+// Input: moduleSize i16, flags u8 (showText, export), textPosition i16,
 // textAlignment i16, fontSize i16, font u8, dpi i32 (1..100000), originX
 // i16, originY i16 (0..4000), then the data bytes.
 #include "core/settings.h"
@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::FuzzInput in(data, size);
   DataMatrixSettings& s = dataMatrixSettings;
   s.moduleSize = in.Int16();
-  s.showText = in.Byte() & 1;
+  const uint8_t flags = in.Byte();
+  s.showText = flags & 1;
   s.textPosition = in.Int16();
   s.textAlignment = in.Int16();
   s.fontSize = in.Int16();
@@ -33,6 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   linearSettings.codeType = kDataMatrix;
   fuzz::CheckRendering([](RenderTarget& t) { return RenderDataMatrix(t, dataMatrixSettings); }, c,
-                       true);
+                       (flags & 2) != 0);
   return 0;
 }

@@ -129,7 +129,7 @@ void PickFont(char16_t (&field)[kFontFaceUnits], uint8_t choice) {
 }
 
 void CheckRendering(const std::function<int(RenderTarget&)>& render, const RenderCase& c,
-                    bool active) {
+                    bool exported) {
   RecordingSurface first;
   RecordingSurface second;
   const Outcome a = RenderOn(first, render, c);
@@ -148,7 +148,7 @@ void CheckRendering(const std::function<int(RenderTarget&)>& render, const Rende
   }
   if (qt.drawn != a.drawn) Fail("the Qt surface and the recording surface disagree on drawing");
 
-  if (active && qt.drawn == 1) CheckBitmap(c, qt);
+  if (exported && qt.drawn == 1) CheckBitmap(c, qt);
 }
 
 }  // namespace qm::fuzz

@@ -1,7 +1,7 @@
 // RenderLinear with any code type and any LinearSettings.
 //
 // Input: codeType i16, moduleWidth i16, moduleHeight i16, ratio (typed
-// float, i32), flags u8 (checksum, showText, showStartStop, showChecksum),
+// float, i32), flags u8 (checksum, showText, showStartStop, showChecksum, export),
 // codabarStartStop i16, textPosition i16, textAlignment i16, fontSize
 // i16, font u8, dpi i32 (1..100000), originX i16, originY i16 (0..4000),
 // add-on length u8 and bytes, then the data bytes.
@@ -51,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   s.dataLength = static_cast<int32_t>(std::strlen(s.data));
 
   // Code types 13 and 14 would make another page's symbol the active one.
-  const bool active = s.codeType != kPdf417 && s.codeType != kDataMatrix;
-  fuzz::CheckRendering([](RenderTarget& t) { return RenderLinear(t, linearSettings); }, c, active);
+  const bool exported = (flags & 16) != 0 && s.codeType != kPdf417 && s.codeType != kDataMatrix;
+  fuzz::CheckRendering([](RenderTarget& t) { return RenderLinear(t, linearSettings); }, c,
+                       exported);
   return 0;
 }

@@ -16,20 +16,23 @@ def write(target, name, data):
         f.write(data)
 
 
-def linear(code, data, addon=b"", width=50, height=2400, ratio=3000, flags=0b1011,
+def linear(code, data, addon=b"", width=50, height=2400, ratio=3000, flags=0b11011,
            font_size=10, font=0, dpi=300, origin=(0, 0)):
     head = struct.pack("<hhhiBhhhhBihh", code, width, height, ratio, flags, 3, 1, 0,
                        font_size, font, dpi, origin[0], origin[1])
     return head + bytes([len(addon)]) + addon + data
 
 
-def pdf417(data, width=50, row_ratio=3, rows=-1, ecc=-1, text=0, font_size=10, dpi=300):
-    return struct.pack("<hhhhBhhhBihh", width, row_ratio, rows, ecc, text, 1, 0, font_size, 0,
+def pdf417(data, width=50, row_ratio=3, rows=-1, ecc=-1, text=0, font_size=10, dpi=300,
+           export=True):
+    flags = text | (2 if export else 0)
+    return struct.pack("<hhhhBhhhBihh", width, row_ratio, rows, ecc, flags, 1, 0, font_size, 0,
                        dpi, 0, 0) + data
 
 
-def datamatrix(data, size=50, text=0, font_size=10, dpi=300):
-    return struct.pack("<hBhhhBihh", size, text, 1, 0, font_size, 0, dpi, 0, 0) + data
+def datamatrix(data, size=50, text=0, font_size=10, dpi=300, export=True):
+    flags = text | (2 if export else 0)
+    return struct.pack("<hBhhhBihh", size, flags, 1, 0, font_size, 0, dpi, 0, 0) + data
 
 
 def tiff(entries, byte_order=b"II", extra=b""):
@@ -66,19 +69,19 @@ for name, code, data, addon in [
 ]:
     write("linear", name, linear(code, data, addon))
 write("linear", "extremes", linear(7, bytes(range(1, 100)), width=-32768, height=32767, ratio=0,
-                                   flags=0b1111, font_size=-1000, font=5, dpi=100000,
+                                   flags=0b11111, font_size=-1000, font=5, dpi=100000,
                                    origin=(4000, 4000)))
 
 write("pdf417", "text", pdf417(b"Hello PDF417"))
 write("pdf417", "digits_with_text", pdf417(b"0123456789" * 10, text=1))
-write("pdf417", "all_bytes", pdf417(bytes(range(256))))
+write("pdf417", "all_bytes", pdf417(bytes(range(256)), export=False))
 write("pdf417", "rows_and_level", pdf417(b"Quellmark ~065~~", rows=90, ecc=8, row_ratio=9))
 write("pdf417", "extremes", pdf417(b"x" * 40, width=-32768, row_ratio=-1000, rows=1000, ecc=-1000,
                                    text=1, font_size=32767, dpi=100000))
 
 write("datamatrix", "digits", datamatrix(b"123456"))
 write("datamatrix", "text_shown", datamatrix(b"Quellmark Data Matrix " * 20, text=1))
-write("datamatrix", "all_bytes", datamatrix(bytes(range(256))))
+write("datamatrix", "all_bytes", datamatrix(bytes(range(256)), export=False))
 write("datamatrix", "escapes", datamatrix(b"~~~065~255~999~"))
 write("datamatrix", "extremes", datamatrix(b"9" * 3200, size=32767, text=1, dpi=100000))
 
@@ -95,6 +98,36 @@ write("text_codec", "ascii", bytes([3]) + utf16("123") + utf16("Hello, World 123
 write("text_codec", "western", bytes([0]) + utf16("Grüße € „quoted“ – ½ ÿ"))
 write("text_codec", "outside", bytes([1]) + utf16("Ж") + utf16("日本 😀 \ud800x") + b"\x00")
 write("text_codec", "all_bytes", bytes([0]) + bytes(range(256)) + bytes(range(255, -1, -1)))
+
+
+def big_text(register, digits, as_digits=True):
+    return bytes([0x80 if as_digits else 0, register, len(digits)]) + digits
+
+
+def big_op(code, d, a, b):
+    return bytes([code, d | (a << 2) | (b << 4)])
+
+
+def big_int(code, register, value):
+    return bytes([code, register]) + struct.pack("<i", value)
+
+
+write("big_number", "mixed",
+      big_text(0, b"123456789012345678901234567890") + big_text(1, b"-987654321") +
+      big_op(5, 2, 0, 1) + big_op(6, 3, 2, 1) + big_op(3, 2, 2, 3) + big_op(4, 3, 0, 1) +
+      big_op(13, 0, 0, 1) + big_op(14, 0, 2, 0))
+write("big_number", "karatsuba",
+      big_text(0, b"7" * 250) + big_text(1, b"3" * 240) + big_op(5, 2, 0, 1) +
+      big_op(6, 3, 2, 1) + big_op(6, 3, 2, 0) + big_op(18, 0, 2, 0))
+write("big_number", "pow_and_bytes",
+      big_int(1, 0, 900) + big_int(1, 1, 16) + big_op(7, 2, 0, 1) +
+      bytes([2, 3]) + struct.pack("<h", 6) + bytes([6]) + b"abcdef" +
+      big_op(6, 3, 3, 2) + big_op(8, 3, 3, 0) + big_op(15, 0, 3, 0))
+write("big_number", "small_ops",
+      big_int(1, 0, -2**31) + big_op(14, 0, 0, 0) + big_int(12, 1, -1) +
+      big_int(10, 2, 2**31 - 1) + big_int(11, 3, -7) + big_op(16, 1, 0, 0) +
+      big_op(17, 0, 0, 0) + struct.pack("<i", 1) + big_op(19, 2, 2, 0) +
+      big_text(0, b"12x5", as_digits=False))
 
 if len(sys.argv) > 1:
     with open(sys.argv[1], "rb") as f:

@@ -1,7 +1,7 @@
 // RenderPdf417 with any Pdf417Settings and data of any length and byte.
 //
 // Input: moduleWidth i16, rowRatio i16, rows i16, eccLevel i16 (each
-// -1000..1000 but the width), flags u8 (showText), textPosition i16,
+// -1000..1000 but the width), flags u8 (showText, export), textPosition i16,
 // textAlignment i16, fontSize i16, font u8, dpi i32 (1..100000), originX
 // i16, originY i16 (0..4000), then the data bytes.
 #include "core/settings.h"
@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   s.rowRatio = in.Int16In(-1000, 1000);
   s.rows = in.Int16In(-1000, 1000);
   s.eccLevel = in.Int16In(-1000, 1000);
-  s.showText = in.Byte() & 1;
+  const uint8_t flags = in.Byte();
+  s.showText = flags & 1;
   s.textPosition = in.Int16();
   s.textAlignment = in.Int16();
   s.fontSize = in.Int16();
@@ -36,6 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   StoreSymbolText(s.data, s.dataLength, FromAnsi(in.Rest()));
 
   linearSettings.codeType = kPdf417;
-  fuzz::CheckRendering([](RenderTarget& t) { return RenderPdf417(t, pdf417Settings); }, c, true);
+  fuzz::CheckRendering([](RenderTarget& t) { return RenderPdf417(t, pdf417Settings); }, c,
+                       (flags & 2) != 0);
   return 0;
 }
