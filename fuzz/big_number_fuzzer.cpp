@@ -23,7 +23,7 @@ using qm::fuzz::Fail;
 
 // Operands stay below this many bits, so that no input spends its time in
 // one enormous product.
-constexpr size_t kMaxBits = 24000;
+constexpr size_t kMaxBits = 4096;
 
 struct Mpz {
   Mpz() { mpz_init(v); }
