@@ -1,8 +1,7 @@
 // Symbols drawn into bitmaps as the outputs draw them, read back by
 // zxing-cpp and libdmtx.
-#include <gtest/gtest.h>
-
 #include <ZXing/BarcodeFormat.h>
+#include <gtest/gtest.h>
 
 #include <QImage>
 #include <cstdio>
@@ -129,7 +128,7 @@ struct Scale {
   int dpi;
   bool dmtx;
 };
-constexpr Scale kScales[] = {{55, 96, false},  {80, 96, true},  {20, 300, false},
+constexpr Scale kScales[] = {{55, 96, false},  {80, 96, true},   {20, 300, false},
                              {33, 300, false}, {10, 600, false}, {25, 600, true}};
 
 struct RoundTrip {
@@ -148,7 +147,11 @@ std::vector<RoundTrip> SchemeChanges() {
       {"C40 shift 1, 2 and 3", "ABCDEF\x01.:[_`az\x7F\x1FGHIJ", "ABCDEF\x01.:[_`az\x7F\x1FGHIJ"},
       {"C40 short lower-case run", "QUELLMARKabc12", "QUELLMARKabc12"},
       {"C40 to Text and back", "ABCDEFabcdefGHIJKL", "ABCDEFabcdefGHIJKL"},
-      {"Text shift 1, 2 and 3", "abcdef\x02!@{`~~\x7F" "ABcd", "abcdef\x02!@{`~\x7F" "ABcd"},
+      {"Text shift 1, 2 and 3",
+       "abcdef\x02!@{`~~\x7F"
+       "ABcd",
+       "abcdef\x02!@{`~\x7F"
+       "ABcd"},
       {"Text one over", "hello world", "hello world"},
       {"Text capital pair over", "abcdefghA123456", "abcdefghA123456"},
       {"Text digits 2 and 4 stay", "abcdef12ghi3456jk", "abcdef12ghi3456jk"},
@@ -204,8 +207,8 @@ TEST_F(DataMatrixDecode, RandomBytesRoundTrip) {
         }
       }
       const Scale& scale = kScales[n % std::size(kScales)];
-      SCOPED_TRACE("length " + std::to_string(length) + " at " +
-                   std::to_string(scale.moduleSize) + "/" + std::to_string(scale.dpi));
+      SCOPED_TRACE("length " + std::to_string(length) + " at " + std::to_string(scale.moduleSize) +
+                   "/" + std::to_string(scale.dpi));
       QImage image = Draw(input, scale.moduleSize, scale.dpi);
       ASSERT_FALSE(image.isNull());
       EXPECT_EQ(Zxing(image), bytes);

@@ -18,8 +18,8 @@ const DataMatrixSymbolSize& SizeOf(int rows) {
 }
 
 TEST(DataMatrixSizeTable, PicksTheSmallestSymbolThatHoldsTheData) {
-  const std::pair<int, int> cases[] = {{1, 10}, {3, 10}, {4, 12}, {62, 32}, {63, 36},
-                                       {204, 52}, {205, 64}, {1558, 144}};
+  const std::pair<int, int> cases[] = {{1, 10},  {3, 10},   {4, 12},   {62, 32},
+                                       {63, 36}, {204, 52}, {205, 64}, {1558, 144}};
   for (auto [count, rows] : cases) {
     ASSERT_NE(SmallestSymbolFor(count), nullptr) << count;
     EXPECT_EQ(SmallestSymbolFor(count)->symbolRows, rows) << count;

@@ -1,5 +1,3 @@
-#include "datamatrix/datamatrix_renderer.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +11,7 @@
 #include "core/recording_surface.h"
 #include "core/settings.h"
 #include "core/text_codec.h"
+#include "datamatrix/datamatrix_renderer.h"
 #include "datamatrix/placement.h"
 #include "datamatrix/size_table.h"
 
