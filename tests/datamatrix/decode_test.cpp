@@ -110,11 +110,15 @@ TEST_F(DataMatrixDecode, EverySizeFilledToCapacityReadsBack) {
     QImage image = Draw(data, 30, 300);
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(Dmtx(image), data);
+    std::string read = Zxing(image);
     if (size.symbolRows == 144) {
-      EXPECT_EQ(Zxing(image), "<unread by zxing-cpp>") << "zxing-cpp now reads our 144 x 144";
       EXPECT_EQ(Zxing(DrawInZxingOrder144(data)), data);
+      // A later zxing-cpp that reads this layout must read it right.
+      if (read != "<unread by zxing-cpp>") {
+        EXPECT_EQ(read, data);
+      }
     } else {
-      EXPECT_EQ(Zxing(image), data);
+      EXPECT_EQ(read, data);
     }
   }
   EXPECT_TRUE(Draw(FillTo(1559), 30, 300).isNull());
