@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <fstream>
 #include <limits>
+#include <ostream>
 #include <random>
 #include <string>
 #include <thread>
@@ -350,6 +352,8 @@ struct OperationCase {
   int bMinLimbs, bMaxLimbs;
   int trials;
 };
+
+void PrintTo(const OperationCase& c, std::ostream* os) { *os << c.name; }
 
 const OperationCase kOperationCases[] = {
     {"Add", Op::kAdd, 0, 8, 0, 8, 400},
