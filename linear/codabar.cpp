@@ -14,8 +14,7 @@ constexpr int kCharacterCount = 20;
 
 // Seven elements per character, bar first; W wide, N narrow. Every digit
 // and "-" "$" has one wide bar and one wide space (8 is N W W N N N N),
-// ": / . +" three wide elements, the letters one wide bar and two wide spaces
-// or the reverse.
+// ": / . +" three wide bars, the letters one wide bar and two wide spaces.
 constexpr const char* kPatterns[kCharacterCount] = {
     "NNNNNWW", "NNNNWWN", "NNNWNNW", "WWNNNNN", "NNWNNWN",  // 0-4
     "WNNNNWN", "NWNNNNW", "NWNNWNN", "NWWNNNN", "WNNWNNN",  // 5-9
