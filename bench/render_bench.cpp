@@ -45,7 +45,9 @@ const Case kCases[] = {
          std::u16string(240, u'\u00e9') + u"mixed"},
     {"datamatrix_small", 14, u"123456"},
     {"datamatrix_middle", 14, std::u16string(200, u'A') + u"mixed 0123456789"},
-    {"datamatrix_144", 14, std::u16string(3116, u'9')},
+    // Fills the 144 x 144 symbol exactly (1400 digit pairs and 79 Upper Shift
+    // pairs make 1558 codewords) within the encoder's 3000-byte work area.
+    {"datamatrix_144", 14, std::u16string(2800, u'9') + std::u16string(79, u'\u00E9')},
 };
 
 void Select(const Case& c) {

@@ -1,8 +1,90 @@
+// Codabar: the data between a start and a stop character, both the one the
+// settings choose; no check character.
+#include <optional>
+
+#include "core/units.h"
 #include "linear/encoders.h"
 
 namespace qm {
 
-// Not encoded yet: draws nothing.
-int EncodeCodabar(RenderTarget&, const LinearSettings&, int32_t&, int32_t&, std::string&) { return 0; }
+namespace {
+
+constexpr char kCharacters[] = "0123456789-$:/.+abcd";
+constexpr int kCharacterCount = 20;
+
+// Seven elements per character, bar first; W wide, N narrow. Every digit
+// and "-" "$" has one wide bar and one wide space (8 is N W W N N N N),
+// ": / . +" three wide bars, the letters one wide bar and two wide spaces.
+constexpr const char* kPatterns[kCharacterCount] = {
+    "NNNNNWW", "NNNNWWN", "NNNWNNW", "WWNNNNN", "NNWNNWN",  // 0-4
+    "WNNNNWN", "NWNNNNW", "NWNNWNN", "NWWNNNN", "WNNWNNN",  // 5-9
+    "NNNWWNN", "NNWWNNN", "WNNNWNW", "WNWNNNW", "WNWNWNN",  // - $ : / .
+    "NNWNWNW", "NNWWNWN", "NWNWNNW", "NNNWNWW", "NNNWWWN",  // + a b c d
+};
+
+int IndexOf(unsigned char c) {
+  for (int i = 0; i < kCharacterCount; ++i) {
+    if (static_cast<unsigned char>(kCharacters[i]) == c) return i;
+  }
+  return -1;
+}
+
+// Truncation toward zero of an extent, or nothing when the value has no
+// int32 (absurd module widths, ratios or resolutions).
+std::optional<int32_t> Truncated(float value) {
+  if (!(value > -2147483648.0f && value < 2147483648.0f)) return std::nullopt;
+  return static_cast<int32_t>(value);
+}
+
+}  // namespace
+
+int EncodeCodabar(RenderTarget& target, const LinearSettings& settings, int32_t& symbolWidth,
+                  int32_t& symbolHeight, std::string& text) {
+  const int length = settings.dataLength;
+  if (length < 0 || length >= static_cast<int>(sizeof settings.data)) return 0;
+  const auto* data = reinterpret_cast<const unsigned char*>(settings.data);
+  for (int i = 0; i < length; ++i) {
+    if (IndexOf(data[i]) < 0) return 0;
+  }
+
+  // No control writes the start/stop field; a value it cannot hold means
+  // the usual "d".
+  const int startStop = settings.codabarStartStop >= 0 && settings.codabarStartStop <= 3
+                            ? settings.codabarStartStop
+                            : 3;
+  const int frame = IndexOf(static_cast<unsigned char>('a' + startStop));
+
+  const float module = MmToPixels(settings.moduleWidth);
+  const float barHeight = MmToPixels(settings.moduleHeight);
+  const float ratio = settings.ratio;
+  const float wide = (ratio - 1.0f + 1.0f) * module;
+  const int k = length + 2;
+  std::optional<int32_t> w = Truncated((3.0f * ratio + 6.0f) * module * static_cast<float>(k));
+  if (!w) return 0;
+  std::optional<int32_t> width = Truncated(2.0f * module * ratio + static_cast<float>(*w));
+  std::optional<int32_t> height = Truncated(barHeight);
+  if (!width || !height) return 0;
+
+  const float left = static_cast<float>(target.originX);
+  const float top = static_cast<float>(target.originY);
+  float position = 0.0f;
+  auto draw = [&](int index) {
+    const char* pattern = kPatterns[index];
+    for (int e = 0; e < 7; ++e) {
+      const float elementWidth = pattern[e] == 'W' ? wide : module;
+      if (e % 2 == 0) target.graphics->FillRectangle(left + position, top, elementWidth, barHeight);
+      position += elementWidth;
+    }
+    position += module;  // the gap between characters
+  };
+  draw(frame);
+  for (int i = 0; i < length; ++i) draw(IndexOf(data[i]));
+  draw(frame);
+
+  symbolWidth = *width;
+  symbolHeight = *height;
+  text.assign(settings.data, static_cast<size_t>(length));
+  return 1;
+}
 
 }  // namespace qm

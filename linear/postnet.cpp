@@ -1,8 +1,73 @@
+// Postnet: a ZIP code of 5, 9 or 11 digits and its check digit, five bars of
+// two heights per digit, between two full frame bars.
+#include <optional>
+
+#include "core/units.h"
 #include "linear/encoders.h"
 
 namespace qm {
 
-// Not encoded yet: draws nothing.
-int EncodePostnet(RenderTarget&, const LinearSettings&, int32_t&, int32_t&, std::string&) { return 0; }
+namespace {
+
+// Five bars per digit; F full, H half.
+constexpr const char* kDigitBars[10] = {
+    "FFHHH", "HHHFF", "HHFHF", "HHFFH", "HFHHF",  // 0-4
+    "HFHFH", "HFFHH", "FHHHF", "FHHFH", "FHFHH",  // 5-9
+};
+
+// Truncation toward zero of an extent, or nothing when the value has no
+// int32 (absurd module widths, heights or resolutions).
+std::optional<int32_t> Truncated(float value) {
+  if (!(value > -2147483648.0f && value < 2147483648.0f)) return std::nullopt;
+  return static_cast<int32_t>(value);
+}
+
+}  // namespace
+
+int EncodePostnet(RenderTarget& target, const LinearSettings& settings, int32_t& symbolWidth,
+                  int32_t& symbolHeight, std::string& text) {
+  const int length = settings.dataLength;
+  if (length != 5 && length != 9 && length != 11) return 0;
+  int sum = 0;
+  for (int i = 0; i < length; ++i) {
+    if (settings.data[i] < '0' || settings.data[i] > '9') return 0;
+    sum += settings.data[i] - '0';
+  }
+  const char check = static_cast<char>('0' + (10 - sum % 10) % 10);
+
+  const float module = MmToPixels(settings.moduleWidth);
+  const float halfHeight = MmToPixels(settings.moduleHeight);
+  const int n = length + 1;
+  std::optional<int32_t> width = Truncated(10.0f * module * static_cast<float>(n) + 5.0f * module);
+  std::optional<int32_t> half = Truncated(halfHeight);
+  // Twice the half height must still be an int32.
+  if (!width || !half || *half > 1073741823 || *half < -1073741824) return 0;
+
+  const float left = static_cast<float>(target.originX);
+  const float top = static_cast<float>(target.originY);
+  float position = 0.0f;
+  // Full and half bars share their bottom edge.
+  auto bar = [&](bool full) {
+    if (full) {
+      target.graphics->FillRectangle(left + position, top, module, 2.0f * halfHeight);
+    } else {
+      target.graphics->FillRectangle(left + position, top + halfHeight, module, halfHeight);
+    }
+    position += 2.0f * module;
+  };
+  auto digit = [&](char d) {
+    for (const char* b = kDigitBars[d - '0']; *b != '\0'; ++b) bar(*b == 'F');
+  };
+  bar(true);
+  for (int i = 0; i < length; ++i) digit(settings.data[i]);
+  digit(check);
+  bar(true);
+
+  symbolWidth = *width;
+  symbolHeight = 2 * *half;
+  text.assign(settings.data, static_cast<size_t>(length));
+  if (settings.checksum != 0 && settings.showChecksum != 0) text += check;
+  return 1;
+}
 
 }  // namespace qm

@@ -1,13 +1,161 @@
+// 2 of 5 Interleaved and 2 of 5 Industrial: digits only, one digit table,
+// an optional modulo-10 check digit. Interleaved carries the first digit of
+// each pair in its bars and the second in its spaces; Industrial draws every
+// element as a bar followed by a narrow space.
+#include <optional>
+
+#include "core/units.h"
+#include "linear/ean_tables.h"
 #include "linear/encoders.h"
 
 namespace qm {
 
-// Not encoded yet: draw nothing.
-int EncodeInterleaved25(RenderTarget&, const LinearSettings&, int32_t&, int32_t&, std::string&) {
-  return 0;
+namespace {
+
+// Five elements per digit; W wide, N narrow.
+constexpr const char* kDigitPatterns[10] = {
+    "NNWWN", "WNNNW", "NWNNW", "WWNNN", "NNWNW",  // 0-4
+    "WNWNN", "NWWNN", "NNNWW", "WNNWN", "NWNWN",  // 5-9
+};
+
+// Bars only; each is followed by a narrow space.
+constexpr const char* kInterleavedStart = "NN";
+constexpr const char* kInterleavedStop = "WN";
+constexpr const char* kIndustrialStart = "WWN";
+constexpr const char* kIndustrialStop = "WNW";
+
+// The data, when it is a digit string the field can hold.
+std::optional<std::string> Digits(const LinearSettings& settings) {
+  const int length = settings.dataLength;
+  if (length < 0 || length >= static_cast<int>(sizeof settings.data)) return std::nullopt;
+  for (int i = 0; i < length; ++i) {
+    if (settings.data[i] < '0' || settings.data[i] > '9') return std::nullopt;
+  }
+  return std::string(settings.data, static_cast<size_t>(length));
 }
-int EncodeIndustrial25(RenderTarget&, const LinearSettings&, int32_t&, int32_t&, std::string&) {
-  return 0;
+
+// Truncation toward zero of an extent, or nothing when the value has no
+// int32 (absurd module widths, ratios or resolutions).
+std::optional<int32_t> Truncated(float value) {
+  if (!(value > -2147483648.0f && value < 2147483648.0f)) return std::nullopt;
+  return static_cast<int32_t>(value);
+}
+
+// Left to right from a single-precision running offset.
+struct Pen {
+  Surface& surface;
+  float left;
+  float top;
+  float barHeight;
+  float narrow;
+  float wide;
+  float position = 0.0f;
+
+  float Width(char element) const { return element == 'W' ? wide : narrow; }
+  void Bar(float width) {
+    surface.FillRectangle(left + position, top, width, barHeight);
+    position += width;
+  }
+  void Space(float width) { position += width; }
+  // Every element of the pattern as a bar followed by a narrow space.
+  void Bars(const char* pattern) {
+    for (const char* e = pattern; *e != '\0'; ++e) {
+      Bar(Width(*e));
+      Space(narrow);
+    }
+  }
+};
+
+}  // namespace
+
+int EncodeInterleaved25(RenderTarget& target, const LinearSettings& settings, int32_t& symbolWidth,
+                        int32_t& symbolHeight, std::string& text) {
+  std::optional<std::string> data = Digits(settings);
+  if (!data) return 0;
+
+  const bool checksum = settings.checksum != 0;
+  std::string digits = *data;
+  if (checksum)
+    digits += static_cast<char>('0' + EanCheckDigit(data->data(), static_cast<int>(data->size())));
+  // Pairs need an even count; a leading zero changes neither the value nor
+  // the check digit.
+  if (digits.size() % 2 != 0) digits.insert(digits.begin(), '0');
+  const int pairs = static_cast<int>(digits.size() / 2);
+
+  const float module = MmToPixels(settings.moduleWidth);
+  const float barHeight = MmToPixels(settings.moduleHeight);
+  const float ratio = settings.ratio;
+  std::optional<int32_t> h =
+      Truncated((4.0f * ratio * module + 6.0f * module) * static_cast<float>(pairs) +
+                (ratio + 6.0f) * module);
+  if (!h) return 0;
+  std::optional<int32_t> width = Truncated(module * ratio + static_cast<float>(*h));
+  std::optional<int32_t> height = Truncated(barHeight);
+  if (!width || !height) return 0;
+
+  Pen pen{*target.graphics,
+          static_cast<float>(target.originX),
+          static_cast<float>(target.originY),
+          barHeight,
+          module,
+          module * ratio};
+  pen.Bars(kInterleavedStart);
+  for (int p = 0; p < pairs; ++p) {
+    const char* inBars = kDigitPatterns[digits[2 * p] - '0'];
+    const char* inSpaces = kDigitPatterns[digits[2 * p + 1] - '0'];
+    for (int i = 0; i < 5; ++i) {
+      pen.Bar(pen.Width(inBars[i]));
+      pen.Space(pen.Width(inSpaces[i]));
+    }
+  }
+  pen.Bars(kInterleavedStop);
+
+  symbolWidth = *width;
+  symbolHeight = *height;
+  if (checksum && settings.showChecksum == 0) digits.pop_back();
+  text = std::move(digits);
+  return 1;
+}
+
+int EncodeIndustrial25(RenderTarget& target, const LinearSettings& settings, int32_t& symbolWidth,
+                       int32_t& symbolHeight, std::string& text) {
+  std::optional<std::string> data = Digits(settings);
+  if (!data) return 0;
+
+  const bool checksum = settings.checksum != 0;
+  std::string digits = *data;
+  if (checksum)
+    digits += static_cast<char>('0' + EanCheckDigit(data->data(), static_cast<int>(data->size())));
+  const int k = static_cast<int>(digits.size());
+
+  const float module = MmToPixels(settings.moduleWidth);
+  const float barHeight = MmToPixels(settings.moduleHeight);
+  const float ratio = settings.ratio;
+  std::optional<int32_t> a = Truncated(static_cast<float>(5 * k + 6) * module);
+  std::optional<int32_t> b =
+      Truncated((2.0f * module * ratio + 3.0f * module) * static_cast<float>(k) +
+                (4.0f * ratio + 2.0f) * module);
+  if (!a || !b) return 0;
+  std::optional<int32_t> width =
+      Truncated(module * ratio + static_cast<float>(*a) + static_cast<float>(*b));
+  std::optional<int32_t> height = Truncated(barHeight);
+  if (!width || !height) return 0;
+
+  Pen pen{*target.graphics,
+          static_cast<float>(target.originX),
+          static_cast<float>(target.originY),
+          barHeight,
+          module,
+          module * ratio};
+  pen.Bars(kIndustrialStart);
+  for (char d : digits) pen.Bars(kDigitPatterns[d - '0']);
+  pen.Bars(kIndustrialStop);
+
+  symbolWidth = *width;
+  symbolHeight = *height;
+  if (checksum && settings.showChecksum == 0) digits.pop_back();
+  text = std::move(digits);
+  return 1;
 }
 
 }  // namespace qm

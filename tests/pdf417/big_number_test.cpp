@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <fstream>
 #include <limits>
+#include <ostream>
 #include <random>
 #include <string>
 #include <thread>
@@ -75,6 +77,42 @@ TEST_F(BigNumberTest, FixedExamples) {
   EXPECT_EQ(lowest->Sign(), -1);
   EXPECT_EQ(BigToInt(lowest), kIntMin);
 
+  EXPECT_EQ(BigStats().live, kConstants);
+}
+
+// Byte and numeric groups as compaction converts them to base 900.
+TEST_F(BigNumberTest, GroupConversions) {
+  struct ByteCase {
+    std::array<std::uint8_t, 6> bytes;
+    std::vector<int> digits;
+  };
+  const ByteCase byteCases[] = {
+      {{0xE9, 0xE9, 0xE9, 0xE9, 0xE9, 0xE9}, {391, 899, 481, 514, 273}},
+      {{0x00, 0x98, 0xC2, 0xD5, 0xE1, 0x00}, {1, 0, 4, 650, 664}},
+      {{0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}},
+      {{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, {429, 11, 71, 222, 855}},
+  };
+  for (const ByteCase& c : byteCases) {
+    EXPECT_EQ(Base900Digits(BigFromBytes(c.bytes, 6), 4, false), c.digits);
+  }
+  struct NumericCase {
+    std::string digits;  // the group with its leading 1
+    std::vector<int> codewords;
+  };
+  const NumericCase numericCases[] = {
+      {"11234567890123", {17, 110, 836, 811, 223}},
+      {"11000000000000", {16, 689, 146, 822, 200}},
+      {"11", {11}},
+      {"1" + std::string(44, '9'),
+       {874, 223, 532, 264, 888, 236, 358, 185, 93, 795, 72, 289, 146, 822, 199}},
+  };
+  for (const NumericCase& c : numericCases) {
+    SCOPED_TRACE(c.digits);
+    const std::vector<int> codewords = Base900Digits(BigFromDecimal(c.digits), 16, true);
+    EXPECT_EQ(codewords, c.codewords);
+    // A group of g digits gives floor(g / 3) + 1 codewords.
+    EXPECT_EQ(codewords.size(), (c.digits.size() - 1) / 3 + 1);
+  }
   EXPECT_EQ(BigStats().live, kConstants);
 }
 
@@ -350,6 +388,8 @@ struct OperationCase {
   int bMinLimbs, bMaxLimbs;
   int trials;
 };
+
+void PrintTo(const OperationCase& c, std::ostream* os) { *os << c.name; }
 
 const OperationCase kOperationCases[] = {
     {"Add", Op::kAdd, 0, 8, 0, 8, 400},

@@ -1,0 +1,60 @@
+// Data bytes to ECC 200 data codewords (ASCII, C40 and Text schemes), with
+// the tilde escapes and the human-readable text they leave.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qm {
+
+// Every work area of one encoding holds at most this many bytes: the data
+// after escape expansion, the text with its NUL, the value stream and the
+// codewords. Input that would pass it is refused, like data too long for
+// the largest symbol.
+constexpr int32_t kDataMatrixBufferBytes = 3000;
+
+// Codeword values with a meaning of their own.
+constexpr uint8_t kPadCodeword = 129;
+constexpr uint8_t kDigitPairBase = 130;
+constexpr uint8_t kLatchC40 = 230;
+constexpr uint8_t kUpperShift = 235;
+constexpr uint8_t kLatchText = 239;
+constexpr uint8_t kUnlatch = 254;
+
+struct DataMatrixEncoding {
+  // Data codewords, then padding and error correction; always
+  // kDataMatrixBufferBytes long, zero beyond what was written.
+  std::vector<uint8_t> codewords;
+  int32_t codewordCount = 0;  // data codewords (after padding: the capacity)
+  std::string text;           // human-readable text, without its NUL
+};
+
+struct ExpandedData {
+  std::string bytes;  // what the symbol holds
+  std::string text;   // what is shown under it
+};
+
+// "~~" is one tilde; "~" and three digits is the byte of that value modulo
+// 256 (shown only as a line break for 10, 13 and 29). Any other tilde is
+// kept. Nothing when the bytes or the text would not fit the work areas.
+std::optional<ExpandedData> ExpandTildeEscapes(std::string_view input);
+
+// The value stream: ASCII codewords and, between a latch (230 or 239) and
+// an unlatch (254), C40 or Text values 0 to 39. Nothing when it would pass
+// the work area.
+std::optional<std::vector<uint8_t>> SelectEncodation(std::string_view bytes);
+
+// The value stream packed into codewords (three values in two codewords);
+// every segment ends with an unlatch, so the codewords end in ASCII.
+std::optional<std::vector<uint8_t>> PackValues(const std::vector<uint8_t>& values);
+
+// The three steps above; nothing when the input does not fit.
+std::optional<DataMatrixEncoding> EncodeDataMatrix(const unsigned char* data, int32_t dataLength);
+
+// Pads the data codewords up to `capacity` (at most the buffer length).
+void PadCodewords(DataMatrixEncoding& encoding, int32_t capacity);
+
+}  // namespace qm

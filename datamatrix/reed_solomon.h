@@ -1,0 +1,35 @@
+// Reed-Solomon error correction of ECC 200: GF(256) with the polynomial
+// 301, generator roots alpha^1 to alpha^n, interleaved blocks for the
+// larger symbols.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "datamatrix/encodation.h"
+#include "datamatrix/size_table.h"
+
+namespace qm {
+
+// Fills this thread's exponent and logarithm tables (they are also filled
+// before a thread's first use).
+void BuildGaloisTables();
+
+// alpha^i for i = 0 to 255.
+int GaloisPower(int i);
+
+int GaloisMultiply(uint8_t a, uint8_t b);
+
+// g_0 (constant term) to g_n = 1 of (x + alpha^1) ... (x + alpha^n), for
+// n from 1 to 254.
+std::vector<uint8_t> GeneratorPolynomial(int n);
+
+// Reads k data codewords from `block` and writes the n error-correction
+// codewords after them; the block has room for k + n.
+void ReedSolomonEncode(uint8_t* block, int k, int n);
+
+// Appends the symbol's error correction after its dataCapacity padded data
+// codewords.
+void AddErrorCorrection(DataMatrixEncoding& encoding, const DataMatrixSymbolSize& size);
+
+}  // namespace qm
