@@ -34,6 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   linearSettings.codeType = kDataMatrix;
   fuzz::CheckRendering([](RenderTarget& t) { return RenderDataMatrix(t, dataMatrixSettings); }, c,
-                       (flags & 2) != 0);
+                       s.showText != 0, (flags & 2) != 0);
   return 0;
 }

@@ -129,7 +129,7 @@ void PickFont(char16_t (&field)[kFontFaceUnits], uint8_t choice) {
 }
 
 void CheckRendering(const std::function<int(RenderTarget&)>& render, const RenderCase& c,
-                    bool exported) {
+                    bool withText, bool exported) {
   RecordingSurface first;
   RecordingSurface second;
   const Outcome a = RenderOn(first, render, c);
@@ -146,7 +146,8 @@ void CheckRendering(const std::function<int(RenderTarget&)>& render, const Rende
     QtSurface surface(painter);
     qt = RenderOn(surface, render, c);
   }
-  if (qt.drawn != a.drawn) Fail("the Qt surface and the recording surface disagree on drawing");
+  if (!withText && qt.drawn != a.drawn)
+    Fail("the Qt surface and the recording surface disagree on drawing");
 
   if (exported && qt.drawn == 1) CheckBitmap(c, qt);
 }

@@ -30,10 +30,13 @@ struct RenderCase {
 // Renders twice on recording surfaces (the two must agree in every call:
 // no state may carry over from one rendering to the next), once on a
 // QtSurface over a small bitmap, and checks that a renderer that drew
-// nothing left the target's extent alone. When `exported` is set, the same
+// nothing left the target's extent alone. Without text the two kinds of
+// surface must agree on whether there is a symbol; with text they may not,
+// as each measures it its own way and a renderer refuses a text that does
+// not fit. When `exported` is set, the same
 // settings are the active symbol, and the bitmap export is run on them
 // whenever its image stays small or is refused for its size.
 void CheckRendering(const std::function<int(RenderTarget&)>& render, const RenderCase& c,
-                    bool exported);
+                    bool withText, bool exported);
 
 }  // namespace qm::fuzz

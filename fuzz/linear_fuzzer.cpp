@@ -53,6 +53,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Code types 13 and 14 would make another page's symbol the active one.
   const bool exported = (flags & 16) != 0 && s.codeType != kPdf417 && s.codeType != kDataMatrix;
   fuzz::CheckRendering([](RenderTarget& t) { return RenderLinear(t, linearSettings); }, c,
-                       exported);
+                       s.showText != 0, exported);
   return 0;
 }

@@ -38,6 +38,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   linearSettings.codeType = kPdf417;
   fuzz::CheckRendering([](RenderTarget& t) { return RenderPdf417(t, pdf417Settings); }, c,
-                       (flags & 2) != 0);
+                       s.showText != 0, (flags & 2) != 0);
   return 0;
 }
