@@ -129,6 +129,23 @@ write("big_number", "small_ops",
       big_op(17, 0, 0, 0) + struct.pack("<i", 1) + big_op(19, 2, 2, 0) +
       big_text(0, b"12x5", as_digits=False))
 
+
+EXCHANGE_ALPHABET = "0123456789+-.eE \t\r\nkqz"
+
+
+def exchange(mode, integer, number, text):
+    if mode == 0:
+        body = bytes(EXCHANGE_ALPHABET.index(c) for c in text)
+    else:
+        body = utf16(text)
+    return bytes([mode]) + struct.pack("<ii", integer, number) + body
+
+
+write("data_exchange", "integer", exchange(0, -2**31, 2500, "  -72kqz"))
+write("data_exchange", "number", exchange(0, 300, -1, "\t+0.2899999e+1 "))
+write("data_exchange", "exponent_without_digits", exchange(0, 0, 2**31 - 1, "12e+"))
+write("data_exchange", "unicode", exchange(1, 2**31 - 1, 0, "\u00a0\u2003-12\u0663"))
+
 if len(sys.argv) > 1:
     with open(sys.argv[1], "rb") as f:
         write("tiff_patch", "libtiff_written", struct.pack("<i", 1200) + f.read())
