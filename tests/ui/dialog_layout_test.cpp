@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QWidget>
 #include <map>
 
@@ -48,6 +49,18 @@ TEST(DialogLayoutTest, EveryControlSitsAtItsDialogUnitsInTemplateOrder) {
     EXPECT_GT(withId, 0) << id;
     // Nothing from the template is left out.
     EXPECT_EQ(dialog.children().size(), static_cast<qsizetype>(t.controls.size())) << id;
+  }
+}
+
+TEST(DialogLayoutTest, OneLineLabelsShowTheirWholeText) {
+  for (int id : {100, 102, 129, 130, 131}) {
+    QWidget dialog;
+    BuildDialog(&dialog, DialogTemplateById(id));
+    for (QLabel* label : dialog.findChildren<QLabel*>()) {
+      if (label->wordWrap()) continue;
+      EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()))
+          << id << " \"" << label->text().toStdString() << "\"";
+    }
   }
 }
 

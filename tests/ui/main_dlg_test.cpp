@@ -77,6 +77,14 @@ TEST_F(MainDlgTest, CloseNeedsAnIntegerWhileEscapeEndsAtOnce) {
   EXPECT_EQ(dialog->result(), QDialog::Rejected);
 }
 
+TEST_F(MainDlgTest, TheCloseBoxEndsWithoutReadingTheControls) {
+  Retype(Main<QLineEdit>(ui::kMainResolution), QString());
+  dialog->close();
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_EQ(dialog->result(), QDialog::Rejected);
+  EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(MainDlgTest, CloseStoresTheResolutionAndEnds) {
   auto* edit = Main<QLineEdit>(ui::kMainResolution);
   // Written without a notification, so only Close's exchange reads it.
