@@ -141,6 +141,12 @@ TEST_F(MainDlgTest, TabChangesSetCodeTypeFactsAndRedrawThePreview) {
   EXPECT_EQ(Page<QComboBox>(ui::kLinearCodeType)->currentText(), "Code EAN 13");
   EXPECT_EQ(linearSettings.moduleWidth, 33);
 
+  // Ctrl+Tab in a page goes to the next page like a click on its tab.
+  QTest::keyClick(Page(ui::kLinearModuleWidth), Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(dialog->TabControl().currentIndex(), 1);
+  EXPECT_EQ(linearSettings.codeType, kPdf417);
+  ClickTab(0);
+
   // Clicking the tab already shown changes nothing.
   const int before = paints.count;
   ClickTab(0);
