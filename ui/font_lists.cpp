@@ -1,6 +1,8 @@
 #include "ui/font_lists.h"
 
+#include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <algorithm>
 
 namespace qm::ui {
@@ -35,8 +37,29 @@ void FillFontList(QComboBox* combo, const std::u16string& face, QStringList fami
   combo->setCurrentIndex(FindFontEntry(combo, name));
 }
 
+QStringList InstalledFamilies(const std::u16string& face) {
+  QStringList families = QFontDatabase::families();
+  const QString name(reinterpret_cast<const QChar*>(face.data()),
+                     static_cast<qsizetype>(face.size()));
+  // A name like "Arial" is no family here, but fontconfig draws it with its
+  // metric twin (Liberation Sans); list it as the family it stands for, so
+  // the stored face shows in the list as it would where Arial is installed.
+  if (!name.isEmpty() && !families.contains(name, Qt::CaseInsensitive)) {
+    const QString drawnWith = QFontInfo(QFont(name)).family();
+    const bool prefixOfFamily = std::any_of(families.begin(), families.end(), [&](const QString& f) {
+      return f.startsWith(name, Qt::CaseInsensitive);
+    });
+    // A name fontconfig does not know at all gets the generic fallback.
+    const QString fallback = QFontInfo(QFont(QStringLiteral("Quellmark No Such Family"))).family();
+    if (!prefixOfFamily && families.contains(drawnWith) && drawnWith != fallback) {
+      families << name;
+    }
+  }
+  return families;
+}
+
 void FillFontList(QComboBox* combo, const std::u16string& face) {
-  FillFontList(combo, face, QFontDatabase::families());
+  FillFontList(combo, face, InstalledFamilies(face));
 }
 
 void FillSizeList(QComboBox* combo) {

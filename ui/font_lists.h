@@ -15,6 +15,10 @@ inline constexpr int kFontSizes[] = {6, 8, 10, 12, 14, 18, 20, 24, 30, 36, 48, 7
 // with `face`, without regard to case; none when there is no such entry.
 void FillFontList(QComboBox* combo, const std::u16string& face);
 
+// The families the font list offers: every installed family, and the face
+// name itself when fontconfig draws it with an installed metric twin.
+QStringList InstalledFamilies(const std::u16string& face);
+
 // The same with a given list of families (tests).
 void FillFontList(QComboBox* combo, const std::u16string& face, QStringList families);
 

@@ -311,5 +311,18 @@ TEST(FontListTest, FindsTheFaceFromTheSecondEntryOnward) {
   }
 }
 
+TEST(FontListTest, TheStartFaceShowsAlthoughOnlyItsMetricTwinIsInstalled) {
+  // Arial is drawn with Liberation Sans here; the list offers it by name and
+  // selects it, while a name fontconfig does not know is not added.
+  QStringList families = ui::InstalledFamilies(u"Arial");
+  ASSERT_TRUE(QFontDatabase::families().contains("Liberation Sans"));
+  EXPECT_TRUE(families.contains("Arial"));
+  QComboBox combo;
+  ui::FillFontList(&combo, u"Arial");
+  EXPECT_EQ(combo.currentText(), "Arial");
+  EXPECT_FALSE(ui::InstalledFamilies(u"Quellmark Unknown Face").contains("Quellmark Unknown Face"));
+  EXPECT_EQ(ui::InstalledFamilies(u"Liberation Sans").count("Liberation Sans"), 1);
+}
+
 }  // namespace
 }  // namespace qm::test
