@@ -32,6 +32,36 @@ std::u16string ToU16(const QString& s) {
                         static_cast<size_t>(s.size()));
 }
 
+// Whether a number outside the double range is too large rather than too
+// small. Its first significant digit stands for 10^k, k counted from the
+// point and moved by the exponent: only k >= 0 can be beyond the largest
+// double, only k < 0 below the smallest. The exponent's sign alone cannot
+// tell: 400 digits with "e-3" are still far too large.
+bool OutOfRangeIsLarge(const std::string& number) {
+  size_t i = number[0] == '-' ? 1 : 0;
+  const size_t point = number.find('.', i);
+  const size_t e = number.find('e', i);
+  const size_t mantissaEnd = e == std::string::npos ? number.size() : e;
+  const size_t integerEnd = point == std::string::npos ? mantissaEnd : point;
+  int64_t k = 0;
+  while (i < mantissaEnd && (number[i] == '0' || number[i] == '.')) ++i;
+  if (i < integerEnd) {
+    k = static_cast<int64_t>(integerEnd - i) - 1;
+  } else {
+    k = -static_cast<int64_t>(i - integerEnd);
+  }
+  if (e != std::string::npos) {
+    size_t j = e + 1;
+    const bool negative = j < number.size() && number[j] == '-';
+    if (negative) ++j;
+    int64_t exponent = 0;
+    for (; j < number.size() && exponent < 1000000; ++j)
+      exponent = exponent * 10 + (number[j] - '0');
+    k += negative ? -exponent : exponent;
+  }
+  return k >= 0;
+}
+
 }  // namespace
 
 std::optional<int32_t> ScanInteger(const QString& text) {
@@ -68,13 +98,11 @@ std::optional<double> ScanNumber(const QString& text) {
   }
   if (digits == 0) return std::nullopt;
   // An exponent counts only when digits follow it.
-  bool negativeExponent = false;
   if (i < s.size() && (s[i] == u'e' || s[i] == u'E')) {
     qsizetype j = i + 1;
     std::string exponent = "e";
     if (j < s.size() && (s[j] == u'+' || s[j] == u'-')) {
-      negativeExponent = s[j] == u'-';
-      if (negativeExponent) exponent += '-';
+      if (s[j] == u'-') exponent += '-';
       ++j;
     }
     if (j < s.size() && IsDigit(s[j])) {
@@ -89,7 +117,7 @@ std::optional<double> ScanNumber(const QString& text) {
   if (error == std::errc::result_out_of_range) {
     // Too large gives infinity, too small zero, as the runtime's scan does.
     const bool negative = number[0] == '-';
-    value = negativeExponent ? 0.0 : std::numeric_limits<double>::infinity();
+    value = OutOfRangeIsLarge(number) ? std::numeric_limits<double>::infinity() : 0.0;
     if (negative) value = -value;
   } else if (error != std::errc()) {
     return std::nullopt;

@@ -23,7 +23,7 @@ class CDatamatrixDlg : public CPageDlg {
   void DoDataExchange(DataExchange& dx) override;
 
  private:
-  float moduleSizeMm = 0;
+  [[maybe_unused]] float moduleSizeMm = 0;
 };
 
 }  // namespace qm::ui

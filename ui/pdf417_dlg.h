@@ -26,7 +26,7 @@ class CPDF417Dlg : public CPageDlg {
   void DoDataExchange(DataExchange& dx) override;
 
  private:
-  float moduleWidthMm = 0;
+  [[maybe_unused]] float moduleWidthMm = 0;
 };
 
 }  // namespace qm::ui
