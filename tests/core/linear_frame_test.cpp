@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/linear_frame.h"
 #include "core/recording_surface.h"
 #include "core/settings.h"
@@ -52,6 +54,15 @@ TEST_F(LinearFrame, EanReportsItsOwnExtentAndTheFrameAddsNoText) {
   // Only the EAN digits, each drawn at a point; no text block from the frame.
   ASSERT_EQ(surface.texts.size(), 13u);
   for (const auto& t : surface.texts) EXPECT_TRUE(t.atPoint);
+}
+
+TEST_F(LinearFrame, TextTallerThanAnyExtentStopsAtTheLargestHeight) {
+  linearSettings.codeType = kCode128;
+  StoreLinearText(linearSettings, u"Quellmark Code 128 with a very large font", u"");
+  linearSettings.fontSize = 32767;
+  renderDpi = 100000;
+  ASSERT_EQ(RenderLinear(target, linearSettings), 1);
+  EXPECT_EQ(target.height, std::numeric_limits<int32_t>::max());
 }
 
 }  // namespace

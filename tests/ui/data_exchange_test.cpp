@@ -51,6 +51,9 @@ TEST(DataExchangeTest, NumbersAreScannedLikePercentLf) {
       {"1e999", inf},
       {"-1e999", -inf},
       {"1e-999", 0.0},
+      // Out of range by its digits, not by the sign of its exponent.
+      {"1" + QString(395, u'0') + "e-3", inf},
+      {"0." + QString(330, u'0') + "1e+5", 0.0},
       {"1,5", 1.0},
       {QString(398, u' ') + "7", 7.0},
       {QString(399, u' ') + "7", std::nullopt},
