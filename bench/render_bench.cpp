@@ -39,7 +39,10 @@ const Case kCases[] = {
     {"codabar", 11, u"1234567"},
     {"postnet", 12, u"555551237"},
     {"pdf417_short", 13, u"Quellmark PDF417"},
-    {"pdf417_922", 13, std::u16string(600, u'7') + std::u16string(300, u'x') + u"~200~201mixed"},
+    // Digits, text, escapes and bytes filling all 922 data codewords.
+    {"pdf417_922", 13,
+     std::u16string(600, u'7') + u" Mixed text " + std::u16string(1000, u'x') + u"~200~201" +
+         std::u16string(240, u'\u00e9') + u"mixed"},
     {"datamatrix_small", 14, u"123456"},
     {"datamatrix_middle", 14, std::u16string(200, u'A') + u"mixed 0123456789"},
     // Fills the 144 x 144 symbol exactly (1400 digit pairs and 79 Upper Shift

@@ -1,8 +1,90 @@
 #include "pdf417/pdf417_renderer.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "core/text_codec.h"
+#include "core/units.h"
+#include "pdf417/compaction.h"
+#include "pdf417/layout.h"
+
 namespace qm {
 
-// Not encoded yet: draws nothing.
-int RenderPdf417(RenderTarget&, const Pdf417Settings&) { return 0; }
+namespace {
+
+constexpr double kMaxExtent = std::numeric_limits<int32_t>::max();
+
+// -1 asks for the automatic value.
+int32_t Resolve(int32_t value, int32_t automatic) { return value == -1 ? automatic : value; }
+
+void DrawRows(RenderTarget& target, const Pdf417Symbol& symbol, int32_t rowRatio, float mw) {
+  const float rowHeight = static_cast<float>(rowRatio) * mw;
+  for (int32_t r = 0; r < symbol.rows; ++r) {
+    const float top = static_cast<float>(target.originY + static_cast<double>(rowRatio) * mw * r);
+    const std::string& pattern = symbol.rowPatterns[r];
+    float offset = 0;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+      const float width = static_cast<float>(pattern[i] - '0') * mw;
+      if (i % 2 == 0) {
+        target.graphics->FillRectangle(static_cast<float>(target.originX) + offset, top, width,
+                                       rowHeight);
+      }
+      offset += width;
+    }
+  }
+}
+
+}  // namespace
+
+int RenderPdf417(RenderTarget& target, const Pdf417Settings& settings) {
+  if (settings.dataLength <= 0 || settings.data == nullptr) return 0;
+
+  // The automatic values serve this drawing only; the record keeps its -1s.
+  const Pdf417Defaults automatic = ChoosePdf417Defaults(settings.dataLength);
+  // A level below -1 means nothing else, so it is taken as automatic too.
+  const int32_t eccLevel =
+      Resolve(settings.eccLevel < -1 ? -1 : settings.eccLevel, automatic.eccLevel);
+  const int32_t rows = Resolve(settings.rows, automatic.rows);
+  const int32_t rowRatio = Resolve(settings.rowRatio, automatic.rowRatio);
+  const int32_t moduleWidth = Resolve(settings.moduleWidth, automatic.moduleWidth);
+  if (rowRatio <= 0 || moduleWidth <= 0) return 0;
+
+  Pdf417Compaction compaction = CompactPdf417(settings);
+  Pdf417Symbol symbol;
+  if (!LayOutPdf417(std::move(compaction.codewords), eccLevel, rows, symbol)) return 0;
+
+  const float mw = MmToPixels(moduleWidth);
+  const double rowHeight = rowRatio * static_cast<double>(mw);
+  // One row more than the bars and about two modules more than their width.
+  const double height = std::trunc(std::trunc(symbol.rows * rowHeight) + rowHeight);
+  const double width =
+      std::trunc(std::trunc((symbol.cols + 4) * static_cast<double>(mw) * 17) + mw * 3.0);
+  // Settings no extent can express are refused before anything is drawn.
+  if (!(width <= kMaxExtent && height <= kMaxExtent)) return 0;
+  const int32_t w = static_cast<int32_t>(width);
+  int32_t h = static_cast<int32_t>(height);
+
+  DrawRows(target, symbol, rowRatio, mw);
+
+  if (settings.showText != 0) {
+    const FontSpec font{FontFaceName(settings.fontFace), PointsToEm(settings.fontSize)};
+    const StringAlignment align = AlignmentFromSetting(settings.textAlignment);
+    const std::u16string text = DisplayText(compaction.displayText);
+    const RectF layout{0, 0, static_cast<float>(w), 1000.0f};
+    const SizeF box = target.graphics->MeasureString(text, font, layout, align);
+    const RectF placed{static_cast<float>(target.originX),
+                       static_cast<float>(static_cast<int64_t>(target.originY) + h),
+                       static_cast<float>(w), 1000.0f};
+    target.graphics->DrawString(text, font, placed, align);
+    const double textHeight = std::trunc(static_cast<double>(box.height));
+    if (textHeight > 0) h = static_cast<int32_t>(std::min(kMaxExtent, h + textHeight));
+  }
+
+  target.width = w;
+  target.height = h;
+  return 1;
+}
 
 }  // namespace qm

@@ -1,0 +1,130 @@
+#include "pdf417/compaction.h"
+
+#include <algorithm>
+
+#include "pdf417/big_number.h"
+
+namespace qm {
+
+namespace {
+
+// A digit run this long is worth numeric compaction; a text run this long
+// is worth a latch to text.
+constexpr size_t kMinNumericRun = 13;
+constexpr size_t kMinTextRun = 5;
+constexpr size_t kNumericGroup = 44;
+constexpr size_t kByteGroup = 6;
+
+// No codeword holds more than three bytes of data, so data longer than this
+// can never fit a symbol. Compacting only this much of it keeps the work
+// bounded and still yields more slots than a symbol holds.
+constexpr size_t kMaxCompactedBytes = 3 * (kMaxPdf417Slots - 1) + 1;
+
+bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+
+enum class Mode { kText, kByte, kNumeric };
+
+}  // namespace
+
+bool IsTextByte(unsigned char byte) {
+  return (byte >= 0x20 && byte <= 0x7E) || byte == '\t' || byte == '\n' || byte == '\r';
+}
+
+EscapedData ResolveEscapes(std::string_view input) {
+  EscapedData out;
+  out.bytes.reserve(input.size());
+  out.display.reserve(input.size());
+  size_t i = 0;
+  while (i < input.size()) {
+    const size_t remaining = input.size() - i;  // the current byte included
+    const char c = input[i];
+    if (c != '~') {
+      out.bytes += c;
+      out.display += c;
+      ++i;
+    } else if (remaining >= 2 && input[i + 1] == '~') {
+      out.bytes += '~';
+      out.display += '~';
+      i += 2;
+    } else if (remaining > 3 && IsDigit(input[i + 1]) && IsDigit(input[i + 2]) &&
+               IsDigit(input[i + 3])) {
+      const int v = (input[i + 1] - '0') * 100 + (input[i + 2] - '0') * 10 + (input[i + 3] - '0');
+      out.bytes += static_cast<char>(v % 256);
+      // Only the line breaks show; a group separator reads as a new line.
+      if (v == 29) {
+        out.display += '\n';
+      } else if (v == 10 || v == 13) {
+        out.display += static_cast<char>(v);
+      }
+      i += 4;
+    } else {
+      // Too short or not digits: the tilde is an ordinary character.
+      out.bytes += '~';
+      out.display += '~';
+      ++i;
+    }
+  }
+  return out;
+}
+
+RunLengths::RunLengths(std::string_view data)
+    : digit_(data.size() + 1, 0), text_(data.size() + 1, 0), byte_(data.size() + 1, 0) {
+  for (size_t i = data.size(); i-- > 0;) {
+    const unsigned char c = static_cast<unsigned char>(data[i]);
+    digit_[i] = IsDigit(c) ? digit_[i + 1] + 1 : 0;
+    // A text run stops before the first position that starts a numeric run.
+    text_[i] = IsTextByte(c) && digit_[i] < kMinNumericRun ? text_[i + 1] + 1 : 0;
+    byte_[i] = digit_[i] < kMinNumericRun && text_[i] < kMinTextRun ? byte_[i + 1] + 1 : 0;
+  }
+}
+
+Pdf417Compaction CompactPdf417(const Pdf417Settings& settings) {
+  Pdf417Compaction result;
+  result.codewords.push_back(0);  // the length descriptor's slot
+  if (settings.data == nullptr || settings.dataLength <= 0) return result;
+
+  const std::string_view input(reinterpret_cast<const char*>(settings.data),
+                               static_cast<size_t>(settings.dataLength));
+  EscapedData escaped = ResolveEscapes(input);
+  result.displayText = std::move(escaped.display);
+  const std::string_view data =
+      std::string_view(escaped.bytes).substr(0, std::min(escaped.bytes.size(), kMaxCompactedBytes));
+
+  std::vector<int32_t>& out = result.codewords;
+  const RunLengths runs(data);
+  const BigSession session;  // one big-number state per encoding
+  Mode mode = Mode::kText;
+  size_t p = 0;
+  while (p < data.size()) {
+    if (const size_t d = runs.DigitRun(p); d >= kMinNumericRun) {
+      out.push_back(kLatchNumeric);
+      for (size_t g = 0; g < d; g += kNumericGroup) {
+        CompactNumericGroup(data.substr(p + g, std::min(kNumericGroup, d - g)), out);
+      }
+      out.push_back(kLatchText);
+      mode = Mode::kNumeric;
+      p += d;
+    } else if (const size_t t = runs.TextRun(p); t >= kMinTextRun) {
+      out.push_back(kLatchText);
+      CompactText(data.substr(p, t), out);
+      mode = Mode::kText;
+      p += t;
+    } else {
+      const size_t b = runs.ByteRun(p);  // at least 1 here
+      if (b == 1 && mode == Mode::kText) {
+        out.push_back(kShiftByte);
+        out.push_back(static_cast<unsigned char>(data[p]));
+      } else {
+        out.push_back(b % kByteGroup == 0 ? kLatchByteSix : kLatchByte);
+        for (size_t g = 0; g < b; g += kByteGroup) {
+          CompactByteGroup(data.substr(p + g, std::min(kByteGroup, b - g)), out);
+        }
+        mode = Mode::kByte;
+      }
+      p += b;
+    }
+  }
+  return result;
+}
+
+}  // namespace qm

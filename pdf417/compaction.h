@@ -1,0 +1,76 @@
+// PDF417 compaction: the page's data, with its tilde escapes resolved, cut
+// into text, byte and numeric segments and turned into data codewords, and
+// the human-readable text that goes under the symbol.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/settings.h"
+
+namespace qm {
+
+// Latch and shift codewords.
+constexpr int32_t kLatchText = 900;
+constexpr int32_t kLatchByte = 901;
+constexpr int32_t kLatchByteSix = 924;  // byte count a multiple of 6
+constexpr int32_t kLatchNumeric = 902;
+constexpr int32_t kShiftByte = 913;
+
+// Most slots a symbol can hold, slot 0 (the length descriptor) included.
+constexpr size_t kMaxPdf417Slots = 923;
+
+struct Pdf417Compaction {
+  // Slot 0 is kept for the symbol length descriptor; data codewords follow.
+  std::vector<int32_t> codewords;
+  // The data with its escapes resolved for display (may be cut at a NUL
+  // when drawn).
+  std::string displayText;
+};
+
+// The escapes applied: "~~" is one tilde, a tilde and three digits the byte
+// of that value modulo 256; anything else stays as typed.
+struct EscapedData {
+  std::string bytes;    // what is compacted
+  std::string display;  // what is printed
+};
+EscapedData ResolveEscapes(std::string_view input);
+
+// Run lengths over the escaped data, worked out once from the end so that
+// each query is constant time however long the data is.
+class RunLengths {
+ public:
+  explicit RunLengths(std::string_view data);
+
+  // Consecutive digits from p.
+  size_t DigitRun(size_t p) const { return p < digit_.size() ? digit_[p] : 0; }
+  // Consecutive text bytes from p, ending before a run of 13 or more digits.
+  size_t TextRun(size_t p) const { return p < text_.size() ? text_[p] : 0; }
+  // Consecutive positions from p that start neither 13 digits nor 5 text bytes.
+  size_t ByteRun(size_t p) const { return p < byte_.size() ? byte_[p] : 0; }
+
+ private:
+  std::vector<size_t> digit_;
+  std::vector<size_t> text_;
+  std::vector<size_t> byte_;
+};
+
+// TAB, LF, CR and 0x20 to 0x7E: the bytes text compaction can hold.
+bool IsTextByte(unsigned char byte);
+
+// Appends the codewords of one text segment (text bytes only).
+void CompactText(std::string_view segment, std::vector<int32_t>& codewords);
+// Appends the codewords of 1 to 6 bytes: one per byte below six, five for six.
+void CompactByteGroup(std::string_view bytes, std::vector<int32_t>& codewords);
+// Appends the base-900 codewords of 1 to 44 digits with a leading 1.
+void CompactNumericGroup(std::string_view digits, std::vector<int32_t>& codewords);
+
+// Compacts the first dataLength bytes of the record's data. Compaction stops
+// early once more than kMaxPdf417Slots slots are used, since such data is
+// refused anyway; the display text is always complete.
+Pdf417Compaction CompactPdf417(const Pdf417Settings& settings);
+
+}  // namespace qm
