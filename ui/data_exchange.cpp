@@ -1,0 +1,206 @@
+#include "ui/data_exchange.h"
+
+#include <QCheckBox>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "ui/message_box.h"
+
+namespace qm::ui {
+
+namespace {
+
+// How much of an edit the scans look at.
+constexpr qsizetype kIntegerChars = 63;
+constexpr qsizetype kNumberChars = 399;
+
+bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+qsizetype SkipBlanks(const QString& s, qsizetype i) {
+  while (i < s.size() && s[i].isSpace()) ++i;
+  return i;
+}
+
+QString Fragment(std::u16string_view text) {
+  return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
+}
+
+std::u16string ToU16(const QString& s) {
+  return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()),
+                        static_cast<size_t>(s.size()));
+}
+
+}  // namespace
+
+std::optional<int32_t> ScanInteger(const QString& text) {
+  const QString s = text.left(kIntegerChars);
+  qsizetype i = SkipBlanks(s, 0);
+  bool negative = false;
+  if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) negative = s[i++] == u'-';
+  if (i >= s.size() || !IsDigit(s[i])) return std::nullopt;
+  // Digits beyond the range wrap round in 32 bits, as the runtime's scan
+  // of "%d" does.
+  uint32_t value = 0;
+  for (; i < s.size() && IsDigit(s[i]); ++i) {
+    value = value * 10u + static_cast<uint32_t>(s[i].unicode() - u'0');
+  }
+  if (negative) value = 0u - value;
+  return static_cast<int32_t>(value);
+}
+
+std::optional<double> ScanNumber(const QString& text) {
+  const QString s = text.left(kNumberChars);
+  qsizetype i = SkipBlanks(s, 0);
+  std::string number;
+  if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) {
+    if (s[i] == u'-') number += '-';
+    ++i;
+  }
+  int digits = 0;
+  for (; i < s.size() && IsDigit(s[i]); ++i, ++digits) number += static_cast<char>(s[i].unicode());
+  if (i < s.size() && s[i] == u'.') {
+    number += '.';
+    for (++i; i < s.size() && IsDigit(s[i]); ++i, ++digits) {
+      number += static_cast<char>(s[i].unicode());
+    }
+  }
+  if (digits == 0) return std::nullopt;
+  // An exponent counts only when digits follow it.
+  bool negativeExponent = false;
+  if (i < s.size() && (s[i] == u'e' || s[i] == u'E')) {
+    qsizetype j = i + 1;
+    std::string exponent = "e";
+    if (j < s.size() && (s[j] == u'+' || s[j] == u'-')) {
+      negativeExponent = s[j] == u'-';
+      if (negativeExponent) exponent += '-';
+      ++j;
+    }
+    if (j < s.size() && IsDigit(s[j])) {
+      for (; j < s.size() && IsDigit(s[j]); ++j) exponent += static_cast<char>(s[j].unicode());
+      number += exponent;
+    }
+  }
+  double value = 0;
+  const char* first = number.data();
+  auto [end, error] = std::from_chars(first, first + number.size(), value);
+  (void)end;
+  if (error == std::errc::result_out_of_range) {
+    // Too large gives infinity, too small zero, as the runtime's scan does.
+    const bool negative = number[0] == '-';
+    value = negativeExponent ? 0.0 : std::numeric_limits<double>::infinity();
+    if (negative) value = -value;
+  } else if (error != std::errc()) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+QString FormatInteger(int32_t value) { return QString::number(value); }
+
+QString FormatNumber(float value) {
+  // Qt's printf formats numbers without regard to the locale, like the
+  // dialogs always did.
+  return QString::asprintf("%.*g", 6, static_cast<double>(value));
+}
+
+std::u16string MultiLineText(const QPlainTextEdit* edit) {
+  QString raw = edit->document()->toRawText();
+  raw.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+  raw.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
+  return ToU16(raw);
+}
+
+void SetMultiLineText(QPlainTextEdit* edit, std::u16string_view text) {
+  QString s = Fragment(text);
+  s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  edit->setPlainText(s);
+}
+
+DataExchange::DataExchange(ExchangeHost& host, bool saveAndValidate)
+    : host_(host), save_(saveAndValidate) {}
+
+void DataExchange::Check(QAbstractButton* box, int32_t& value) {
+  if (failed_) return;
+  if (save_) {
+    value = box->isChecked() ? 1 : 0;
+    return;
+  }
+  if (value < 0 || value > 2) value = 0;
+  if (auto* check = dynamic_cast<QCheckBox*>(box); check && value == 2) {
+    check->setCheckState(Qt::PartiallyChecked);
+  } else {
+    box->setChecked(value == 1);
+  }
+}
+
+void DataExchange::Integer(QLineEdit* edit, int32_t& value) {
+  if (failed_) return;
+  if (!save_) {
+    edit->setText(FormatInteger(value));
+    return;
+  }
+  std::optional<int32_t> read = ScanInteger(edit->text());
+  if (!read) return Fail(edit, kEnterInteger);
+  value = *read;
+}
+
+void DataExchange::Number(QLineEdit* edit, float& value) {
+  if (failed_) return;
+  if (!save_) {
+    edit->setText(FormatNumber(value));
+    return;
+  }
+  std::optional<double> read = ScanNumber(edit->text());
+  if (!read) return Fail(edit, kEnterNumber);
+  value = static_cast<float>(*read);
+}
+
+void DataExchange::Text(QLineEdit* edit, std::u16string& value) {
+  if (failed_) return;
+  if (save_) {
+    value = ToU16(edit->text());
+  } else {
+    edit->setText(Fragment(value));
+  }
+}
+
+void DataExchange::Text(QPlainTextEdit* edit, std::u16string& value) {
+  if (failed_) return;
+  if (save_) {
+    value = MultiLineText(edit);
+  } else {
+    SetMultiLineText(edit, value);
+  }
+}
+
+void DataExchange::Fail(QWidget* edit, const char* message) {
+  failed_ = true;
+  if (!host_.messageShown_) {
+    // A handler that reads the fields twice meets the same mistake twice;
+    // the person hears of it once.
+    if (host_.handlerDepth_ > 0) host_.messageShown_ = true;
+    ShowMessage(host_.HostWidget(), QString::fromUtf8(message), QMessageBox::Warning);
+  }
+  edit->setFocus(Qt::OtherFocusReason);
+  if (auto* line = dynamic_cast<QLineEdit*>(edit)) line->selectAll();
+}
+
+bool ExchangeHost::UpdateData(bool saveAndValidate) {
+  ++exchangeDepth_;
+  DataExchange dx(*this, saveAndValidate);
+  DoDataExchange(dx);
+  --exchangeDepth_;
+  return !dx.failed();
+}
+
+void ExchangeHost::RunHandler(const std::function<void()>& handler) {
+  if (Exchanging()) return;
+  if (handlerDepth_ == 0) messageShown_ = false;
+  ++handlerDepth_;
+  handler();
+  --handlerDepth_;
+}
+
+}  // namespace qm::ui

@@ -1,0 +1,102 @@
+// Moving values between a dialog's controls and the variables behind them,
+// the same way for every dialog of the program.
+//
+// Towards the controls a check box shows 1 as ticked, an integer is written
+// as "%d", a number as "%.*g" with 6 significant digits, a text as it is.
+// From the controls an integer is read like "%d" from the first 63
+// characters, a number like "%lf" from the first 399 and kept in single
+// precision; whatever follows the number is ignored. When an edit holds no
+// number, the person is told, the edit gets the focus with its whole text
+// selected, and the exchange stops there: later entries keep their values.
+#pragma once
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace qm::ui {
+
+inline constexpr const char* kEnterInteger = "Please enter an integer.";
+inline constexpr const char* kEnterNumber = "Please enter a number.";
+
+// The scanning and formatting rules on their own.
+std::optional<int32_t> ScanInteger(const QString& text);
+std::optional<double> ScanNumber(const QString& text);
+QString FormatInteger(int32_t value);
+QString FormatNumber(float value);
+
+// Text of a multi-line edit with its line breaks as carriage return and
+// line feed, and back.
+std::u16string MultiLineText(const QPlainTextEdit* edit);
+void SetMultiLineText(QPlainTextEdit* edit, std::u16string_view text);
+
+class ExchangeHost;
+
+// One run of a dialog's DoDataExchange in one direction.
+class DataExchange {
+ public:
+  DataExchange(ExchangeHost& host, bool saveAndValidate);
+
+  bool saving() const { return save_; }
+  bool failed() const { return failed_; }
+
+  void Check(QAbstractButton* box, int32_t& value);
+  void Integer(QLineEdit* edit, int32_t& value);
+  void Number(QLineEdit* edit, float& value);
+  void Text(QLineEdit* edit, std::u16string& value);
+  void Text(QPlainTextEdit* edit, std::u16string& value);
+
+ private:
+  void Fail(QWidget* edit, const char* message);
+
+  ExchangeHost& host_;
+  bool save_;
+  bool failed_ = false;
+};
+
+// What every dialog of the program has: its exchange, the guard that keeps
+// its own writes to the controls from being taken for changes, and the rule
+// that one change shows at most one number-entry message.
+class ExchangeHost {
+ public:
+  explicit ExchangeHost(QWidget* self) : self_(self) {}
+  virtual ~ExchangeHost() = default;
+  ExchangeHost(const ExchangeHost&) = delete;
+  ExchangeHost& operator=(const ExchangeHost&) = delete;
+
+  // Runs DoDataExchange; false when an entry could not be read.
+  bool UpdateData(bool saveAndValidate = true);
+
+  // True while values are being written to or read from the controls.
+  bool Exchanging() const { return exchangeDepth_ > 0; }
+
+  // Runs a change handler, unless the change came from an exchange.
+  void RunHandler(const std::function<void()>& handler);
+
+  QWidget* HostWidget() const { return self_; }
+
+ protected:
+  virtual void DoDataExchange(DataExchange& dx) = 0;
+
+ private:
+  friend class DataExchange;
+  QWidget* self_;
+  int exchangeDepth_ = 0;
+  int handlerDepth_ = 0;
+  bool messageShown_ = false;
+};
+
+// Wires a notification that only the person's actions send (textEdited,
+// activated, clicked) to a handler of the host.
+template <typename Sender, typename Signal>
+void OnNotify(ExchangeHost& host, Sender* sender, Signal signal, std::function<void()> handler) {
+  QObject::connect(sender, signal, host.HostWidget(),
+                   [&host, handler = std::move(handler)] { host.RunHandler(handler); });
+}
+
+}  // namespace qm::ui

@@ -1,0 +1,29 @@
+// The "Datamatrix" page: data, module size and the human-readable text of
+// DataMatrixSettings.
+#pragma once
+
+#include "ui/page_dlg.h"
+
+namespace qm::ui {
+
+enum DataMatrixControl : int {
+  kDataMatrixData = 1002,
+  kDataMatrixShowText = 1005,
+  kDataMatrixModuleSize = 1008,
+  kDataMatrixFont = 1011,
+  kDataMatrixFontSize = 1012,
+};
+
+class CDatamatrixDlg : public CPageDlg {
+ public:
+  explicit CDatamatrixDlg(PageHost& host);
+
+ protected:
+  bool OnInitDialog() override;
+  void DoDataExchange(DataExchange& dx) override;
+
+ private:
+  float moduleSizeMm = 0;
+};
+
+}  // namespace qm::ui

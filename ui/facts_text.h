@@ -1,0 +1,12 @@
+// The short description of each symbology shown under the preview.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+namespace qm::ui {
+
+// The facts text of a codeType (0 to 14); empty for any other value.
+QString FactsText(int16_t codeType);
+
+}  // namespace qm::ui

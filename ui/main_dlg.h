@@ -1,0 +1,77 @@
+// The main dialog: the tab control with the three pages, the preview, the
+// output group, the facts text, "Print..." and "Close".
+#pragma once
+
+#include <QDialog>
+#include <QIcon>
+#include <cstdint>
+
+#include "ui/data_exchange.h"
+#include "ui/dialog_layout.h"
+#include "ui/page_dlg.h"
+
+class QToolButton;
+
+namespace qm::ui {
+
+class CPageTabCtrl;
+class PreviewArea;
+
+enum MainControl : int {
+  kMainTabControl = 1000,
+  kMainCopy = 1001,
+  kMainSaveTiff = 1002,
+  kMainPreview = 1014,
+  kMainFacts = 1015,
+  kMainResolution = 1016,
+  kMainClose = 1018,
+  kMainPrint = 1019,
+};
+
+inline constexpr const char* kAboutCommand = "&About Tarnwick...";
+
+class CMainDlg : public QDialog, public ExchangeHost, public PageHost {
+ public:
+  explicit CMainDlg(QWidget* parent = nullptr);
+  ~CMainDlg() override;
+
+  void DrawPreview() override;
+  void UpdateFactsText() override;
+
+  // "Close": reads the controls and ends the dialog when they all hold
+  // what they should.
+  void OnOK();
+  void SaveAsTiff();
+  void ShowAboutBox();
+
+  int32_t OutputResolution() const { return outputResolution; }
+  CPageTabCtrl& TabControl() { return *tabControl; }
+  PreviewArea& Preview() { return *preview; }
+  QToolButton& AboutButton() { return *aboutButton; }
+  template <typename T>
+  T* Control(int id) const {
+    return controls.As<T>(id);
+  }
+
+ protected:
+  bool OnInitDialog();
+  void DoDataExchange(DataExchange& dx) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void WireNotifications();
+  void OnResolutionChange();
+  void OnPageChange();
+
+  DialogControls controls;
+  CPageTabCtrl* tabControl = nullptr;
+  PreviewArea* preview = nullptr;
+  QToolButton* aboutButton = nullptr;
+  QIcon icon;
+  int32_t outputResolution = kDefaultResolution;
+  bool tabAttached = false;
+
+  static constexpr int32_t kDefaultResolution = 300;
+};
+
+}  // namespace qm::ui

@@ -1,0 +1,27 @@
+// The program's message boxes: an OK button, the application's name as
+// caption. Tests replace the modal box with a recorder.
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+#include <functional>
+
+namespace qm::ui {
+
+struct ShownMessage {
+  QWidget* owner = nullptr;
+  QString caption;
+  QString text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+};
+
+using MessageHook = std::function<void(const ShownMessage&)>;
+
+// Shows the box modally, or hands it to the hook when one is set.
+void ShowMessage(QWidget* owner, const QString& text, QMessageBox::Icon icon);
+
+// Replaces the modal box (tests); an empty hook restores it. Returns the
+// previous hook.
+MessageHook SetMessageHook(MessageHook hook);
+
+}  // namespace qm::ui

@@ -1,0 +1,31 @@
+#include "ui/page_dlg.h"
+
+#include <QKeyEvent>
+
+namespace qm::ui {
+
+CPageDlg::CPageDlg(int templateId, PageHost& host)
+    : QWidget(nullptr), ExchangeHost(this), templateId_(templateId), host_(host) {}
+
+bool CPageDlg::Create(QWidget* parent) {
+  if (parent == nullptr) return false;
+  setParent(parent);
+  hide();
+  controls_ = BuildDialog(this, DialogTemplateById(templateId_));
+  OnInitDialog();
+  return true;
+}
+
+void CPageDlg::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+      event->accept();
+      return;
+    default:
+      QWidget::keyPressEvent(event);
+  }
+}
+
+}  // namespace qm::ui

@@ -1,0 +1,33 @@
+// "Save as TIFF...": the save dialog, then the export of the active symbol
+// at the typed resolution.
+#pragma once
+
+#include <QFileDialog>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+namespace qm::ui {
+
+inline constexpr const char* kTiffFilter = "TIFF images (*.tiff)";
+
+// Runs the configured dialog instead of showing it (tests); returns the
+// path the dialog would give, empty for Cancel. An empty hook restores the
+// modal dialog. Returns the previous hook.
+using FileDialogHook = std::function<QString(QFileDialog&)>;
+FileDialogHook SetFileDialogHook(FileDialogHook hook);
+
+// The save dialog with the TIFF filter, the default suffix "tiff" and the
+// question before an existing file is replaced; empty when cancelled.
+QString AskTiffPath(QWidget* owner);
+
+// Index of the program's image writer for a MIME type (exact match), or
+// -1 when there is none.
+int FindImageEncoder(std::string_view mimeType);
+
+// The whole button: asks for the path, writes the file, and says in a
+// message box why nothing was written when that happens.
+void SaveAsTiff(QWidget* owner, int32_t outputResolution);
+
+}  // namespace qm::ui
