@@ -44,7 +44,18 @@ int RenderOn(QPainter& painter, int32_t dpi) {
   return drawn;
 }
 
+PrintDialogHook& Hook() {
+  static PrintDialogHook hook;
+  return hook;
+}
+
 }  // namespace
+
+PrintDialogHook SetPrintDialogHook(PrintDialogHook hook) {
+  PrintDialogHook previous = std::move(Hook());
+  Hook() = std::move(hook);
+  return previous;
+}
 
 std::string PrintSymbolOn(QPrinter& printer) {
   const int32_t dpi = printer.resolution();
@@ -78,7 +89,8 @@ std::string PrintSymbol(QWidget* parent) {
   // Copies and collation stay with the printer; one page, nothing to pick.
   dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize |
                     QAbstractPrintDialog::PrintCollateCopies);
-  if (dialog.exec() != QDialog::Accepted) return {};
+  const bool confirmed = Hook() ? Hook()(dialog) : dialog.exec() == QDialog::Accepted;
+  if (!confirmed) return {};
   return PrintSymbolOn(printer);
 }
 

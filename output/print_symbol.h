@@ -1,8 +1,10 @@
 // Printing the active symbol on one page.
 #pragma once
 
+#include <functional>
 #include <string>
 
+class QPrintDialog;
 class QPrinter;
 class QWidget;
 
@@ -22,5 +24,11 @@ std::string PrintSymbolOn(QPrinter& printer);
 // The "Print..." button: the print dialog (no page range, no selection, no
 // print to file), then PrintSymbolOn. Cancelling returns an empty string.
 std::string PrintSymbol(QWidget* parent);
+
+// Runs in place of the modal print dialog when set (tests): it gets the
+// dialog as PrintSymbol set it up and answers whether the person confirmed.
+// An empty hook restores the dialog. Returns the previous hook.
+using PrintDialogHook = std::function<bool(QPrintDialog&)>;
+PrintDialogHook SetPrintDialogHook(PrintDialogHook hook);
 
 }  // namespace qm
