@@ -15,10 +15,10 @@ namespace qm {
 
 namespace {
 
-// Point-sized text is scaled as on the 96-dpi bitmaps of the clipboard copy
-// and the TIFF export, so a printed symbol has the proportions of the one
-// on screen and in the files.
-constexpr double kTextDpi = 96.0;
+// Point-sized text is scaled as on the bitmaps of the clipboard copy and
+// the TIFF export (96 dpi, as Qt rounds their dots per metre), so printed
+// text has the physical size it has in the preview and in the files.
+constexpr double kTextDpi = static_cast<int>(kBitmapDotsPerMeter * 0.0254 + 0.5);
 
 // Puts renderDpi back however the print ends.
 class RenderDpiGuard {
