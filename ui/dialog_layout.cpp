@@ -30,6 +30,9 @@ int MulDivRound(int a, int b, int c) {
 // entries its dropped list shows.
 constexpr int kComboFieldHeight = 12;
 
+// Height of a one-line static text in dialog units.
+constexpr int kOneLine = 8;
+
 QWidget* MakeDefault(const ControlSpec& c, QWidget* parent) {
   const QString text = QString::fromUtf8(c.text ? c.text : "");
   switch (c.kind) {
@@ -152,6 +155,14 @@ DialogControls BuildDialog(QWidget* dialog, const DialogTemplate& tmpl,
     // A combo box's own height is its edit field; the template's height is
     // that of the dropped list.
     if (c.kind == ControlKind::kDropDownCombo) r.setHeight(w->sizeHint().height());
+    // A one-line label was measured for the dialog face of its day; where
+    // the face standing in for it is wider, the label grows to the right
+    // instead of losing its last word.
+    if (c.kind == ControlKind::kStaticText && c.height <= kOneLine) {
+      auto* label = static_cast<QLabel*>(w);
+      label->setWordWrap(false);
+      r.setWidth(std::max(r.width(), label->sizeHint().width()));
+    }
     w->setGeometry(r);
     if (c.id != kNoId) w->setObjectName(QStringLiteral("control%1").arg(c.id));
     controls.Add(c.id, w);

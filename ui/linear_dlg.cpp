@@ -4,8 +4,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <cmath>
-#include <limits>
 
 #include "core/settings.h"
 #include "core/text_codec.h"
@@ -28,20 +26,6 @@ const char* const kCodeTypeNames[13] = {"Code EAN 8",
                                         "Postnet"};
 
 namespace {
-
-// 0.01 in single precision: the edits show hundredths times this.
-constexpr float kHundredth = 0.01f;
-
-template <typename T>
-T TruncateInto(double value) {
-  // Not a number, or beyond the field, is held at the field's ends; a
-  // length that large draws nothing sensible either way.
-  if (std::isnan(value)) return 0;
-  const double t = std::trunc(value);
-  if (t <= static_cast<double>(std::numeric_limits<T>::min())) return std::numeric_limits<T>::min();
-  if (t >= static_cast<double>(std::numeric_limits<T>::max())) return std::numeric_limits<T>::max();
-  return static_cast<T>(t);
-}
 
 // Which controls a code type enables, and which values it forces. -1 in a
 // forced value leaves the record alone.
@@ -82,13 +66,6 @@ std::u16string FromQString(const QString& s) {
 
 }  // namespace
 
-int16_t MmToHundredths16(float mm) {
-  return TruncateInto<int16_t>(static_cast<double>(mm) * 100.0);
-}
-int32_t MmToHundredths32(float mm) {
-  return TruncateInto<int32_t>(static_cast<double>(mm) * 100.0);
-}
-
 CLinearDlg::CLinearDlg(PageHost& host) : CPageDlg(129, host) {}
 
 int CLinearDlg::GetSelectedCodeType() const {
@@ -102,8 +79,8 @@ bool CLinearDlg::OnInitDialog() {
   FillFontList(Control<QComboBox>(kLinearFont), FontFaceName(linearSettings.fontFace));
   FillSizeList(Control<QComboBox>(kLinearFontSize));
 
-  moduleWidthMm = static_cast<float>(linearSettings.moduleWidth) * kHundredth;
-  moduleHeightMm = static_cast<float>(linearSettings.moduleHeight) * kHundredth;
+  moduleWidthMm = HundredthsToMm(linearSettings.moduleWidth);
+  moduleHeightMm = HundredthsToMm(linearSettings.moduleHeight);
   dataText = FromAnsi(std::string_view(linearSettings.data));
   addOnText = FromAnsi(std::string_view(linearSettings.addOn));
   UpdateData(false);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "ui/millimetre_edit.h"
 #include "ui/page_dlg.h"
 
 namespace qm::ui {
@@ -26,12 +27,6 @@ enum LinearControl : int {
 
 // The entries of the code-type list; the index is the LinearCodeType.
 extern const char* const kCodeTypeNames[13];
-
-// A length typed in millimetres (held in single precision) as hundredths:
-// the hundredfold formed exactly and truncated toward zero, kept inside
-// the 16-bit fields.
-int16_t MmToHundredths16(float mm);
-int32_t MmToHundredths32(float mm);
 
 class CLinearDlg : public CPageDlg {
  public:

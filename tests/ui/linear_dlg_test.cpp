@@ -125,9 +125,17 @@ TEST_P(CodeTypeRowTest, ForcesValuesAndEnablesControls) {
   EXPECT_TRUE(messages.empty());
 }
 
+std::string RowName(const ::testing::TestParamInfo<std::tuple<TypeRow, Prior>>& info) {
+  const TypeRow& row = std::get<0>(info.param);
+  const Prior& prior = std::get<1>(info.param);
+  return "Type" + std::to_string(row.type) + "AfterChecks" + std::to_string(prior.checksum) +
+         std::to_string(prior.startStop) + std::to_string(prior.showChecksum);
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryCodeType, CodeTypeRowTest,
                          ::testing::Combine(::testing::ValuesIn(kRows),
-                                            ::testing::Values(Prior{0, 1, 0}, Prior{1, 1, 1})));
+                                            ::testing::Values(Prior{0, 1, 0}, Prior{1, 1, 1})),
+                         RowName);
 
 TEST_F(LinearPageTest, DisplayTextSwitchFollowsItsOwnRule) {
   struct Case {

@@ -1,0 +1,162 @@
+#include "ui/save_tiff.h"
+
+#include <gtest/gtest.h>
+#include <tiffio.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <vector>
+
+#include "tests/support/images.h"
+#include "tests/ui/ui_fixture.h"
+
+namespace qm::test {
+namespace {
+
+struct TiffPixels {
+  uint32_t width = 0, height = 0;
+  float xResolution = 0, yResolution = 0;
+  std::vector<uint32_t> rgba;
+};
+
+bool ReadTiff(const std::string& path, TiffPixels& out) {
+  TIFF* tiff = TIFFOpen(path.c_str(), "r");
+  if (!tiff) return false;
+  TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &out.width);
+  TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &out.height);
+  TIFFGetField(tiff, TIFFTAG_XRESOLUTION, &out.xResolution);
+  TIFFGetField(tiff, TIFFTAG_YRESOLUTION, &out.yResolution);
+  out.rgba.resize(size_t{out.width} * out.height);
+  const bool ok = TIFFReadRGBAImageOriented(tiff, out.width, out.height, out.rgba.data(),
+                                            ORIENTATION_TOPLEFT, 0);
+  TIFFClose(tiff);
+  return ok;
+}
+
+class SaveTiffTest : public MainDialogTest {
+ protected:
+  void SetUp() override {
+    MainDialogTest::SetUp();
+    previousDialogHook_ = ui::SetFileDialogHook([this](QFileDialog& d) {
+      ++dialogsShown;
+      nameFilters = d.nameFilters();
+      defaultSuffix = d.defaultSuffix();
+      saving = d.acceptMode() == QFileDialog::AcceptSave;
+      confirmsOverwrite = !d.testOption(QFileDialog::DontConfirmOverwrite);
+      return chosenPath;
+    });
+  }
+  void TearDown() override {
+    ui::SetFileDialogHook(std::move(previousDialogHook_));
+    MainDialogTest::TearDown();
+  }
+
+  void TypeData(const QString& text) {
+    auto* data = Page<QPlainTextEdit>(ui::kLinearData);
+    data->setFocus();
+    data->selectAll();
+    QTest::keyClicks(data, text);
+  }
+
+  QString chosenPath;
+  int dialogsShown = 0;
+  QStringList nameFilters;
+  QString defaultSuffix;
+  bool saving = false;
+  bool confirmsOverwrite = false;
+
+ private:
+  ui::FileDialogHook previousDialogHook_;
+};
+
+TEST_F(SaveTiffTest, WritesWhatQuellmarkRenderWritesPixelForPixel) {
+  // QM_RENDER names the program; beside this test program's folder it is
+  // found in the build tree as well.
+  QString render = QString::fromLocal8Bit(qgetenv("QM_RENDER"));
+  if (render.isEmpty())
+    render = QCoreApplication::applicationDirPath() + "/../cli/quellmark-render";
+  ASSERT_TRUE(QFileInfo(render).isExecutable()) << render.toStdString();
+
+  ChooseCodeType(kEanAddOn5);
+  TypeData(QStringLiteral("590123412345"));
+  Retype(Page<QLineEdit>(ui::kLinearAddOn), QStringLiteral("52495"));
+  Retype(Page<QLineEdit>(ui::kLinearModuleWidth), QStringLiteral("0.4"));
+  Retype(Main<QLineEdit>(ui::kMainResolution), QStringLiteral("200"));
+  ASSERT_TRUE(messages.empty());
+
+  chosenPath = QString::fromStdString(TempPath("from-dialog.tiff"));
+  Click(Main(ui::kMainSaveTiff));
+  EXPECT_EQ(dialogsShown, 1);
+  EXPECT_EQ(nameFilters, QStringList{"TIFF images (*.tiff)"});
+  EXPECT_EQ(defaultSuffix, "tiff");
+  EXPECT_TRUE(saving);
+  EXPECT_TRUE(confirmsOverwrite);
+  EXPECT_TRUE(messages.empty());
+
+  const std::string fromRender = TempPath("from-render.tiff");
+  const int exitCode =
+      QProcess::execute(render, {"--type", "ean13-addon5", "--data", "590123412345", "--addon",
+                                 "52495", "--module-width", "0.4", "--resolution", "200", "-o",
+                                 QString::fromStdString(fromRender)});
+  ASSERT_EQ(exitCode, 0);
+
+  TiffPixels saved, rendered;
+  ASSERT_TRUE(ReadTiff(chosenPath.toStdString(), saved));
+  ASSERT_TRUE(ReadTiff(fromRender, rendered));
+  EXPECT_EQ(saved.width, rendered.width);
+  EXPECT_EQ(saved.height, rendered.height);
+  EXPECT_EQ(saved.xResolution, 200.0f);
+  EXPECT_EQ(saved.yResolution, 200.0f);
+  EXPECT_TRUE(saved.rgba == rendered.rgba);
+  // And it is a symbol, not an empty page: the margin of 8 pixels at 200
+  // dpi is white, the bars start after it.
+  size_t dark = 0;
+  for (uint32_t p : saved.rgba) dark += TIFFGetR(p) < 128;
+  EXPECT_GT(dark, saved.rgba.size() / 10);
+}
+
+TEST_F(SaveTiffTest, NothingToSaveIsToldAndWritesNoFile) {
+  struct Case {
+    const char* resolution;
+    const char* sign;
+    const char* data;
+  };
+  // A resolution of 0 or below, or data the symbology refuses.
+  for (const Case& c :
+       {Case{"0", "", "1234567"}, Case{"300", "-", "1234567"}, Case{"300", "", "12x"}}) {
+    messages.clear();
+    auto* resolution = Main<QLineEdit>(ui::kMainResolution);
+    Retype(resolution, QString::fromUtf8(c.resolution));
+    QTest::keyClick(resolution, Qt::Key_Home);
+    QTest::keyClicks(resolution, QString::fromUtf8(c.sign));
+    TypeData(QString::fromUtf8(c.data));
+    chosenPath = QString::fromStdString(
+        TempPath(std::string("nothing-") + c.sign + c.resolution + c.data + ".tiff"));
+    Click(Main(ui::kMainSaveTiff));
+    EXPECT_FALSE(QFileInfo::exists(chosenPath)) << c.resolution << " " << c.data;
+    ASSERT_EQ(messages.size(), 1u) << c.resolution << " " << c.data;
+    EXPECT_EQ(messages[0].icon, QMessageBox::Warning);
+    EXPECT_FALSE(messages[0].text.isEmpty());
+  }
+  // Still stored as typed.
+  EXPECT_EQ(dialog->OutputResolution(), 300);
+}
+
+TEST_F(SaveTiffTest, CancelWritesNothingAndSaysNothing) {
+  chosenPath.clear();
+  Click(Main(ui::kMainSaveTiff));
+  EXPECT_EQ(dialogsShown, 1);
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST(FindImageEncoderTest, MatchesTheMimeTypeExactly) {
+  EXPECT_GE(ui::FindImageEncoder("image/tiff"), 0);
+  EXPECT_EQ(ui::FindImageEncoder("image/TIFF"), -1);
+  EXPECT_EQ(ui::FindImageEncoder("image/tif"), -1);
+  EXPECT_EQ(ui::FindImageEncoder(""), -1);
+}
+
+}  // namespace
+}  // namespace qm::test
