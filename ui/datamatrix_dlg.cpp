@@ -8,23 +8,16 @@
 #include "core/settings.h"
 #include "core/text_codec.h"
 #include "ui/font_lists.h"
-#include "ui/linear_dlg.h"
+#include "ui/millimetre_edit.h"
 
 namespace qm::ui {
-
-namespace {
-
-// 0.01 in single precision: the edit shows hundredths times this.
-constexpr float kHundredth = 0.01f;
-
-}  // namespace
 
 CDatamatrixDlg::CDatamatrixDlg(PageHost& host) : CPageDlg(131, host) {}
 
 bool CDatamatrixDlg::OnInitDialog() {
   FillFontList(Control<QComboBox>(kDataMatrixFont), FontFaceName(dataMatrixSettings.fontFace));
   FillSizeList(Control<QComboBox>(kDataMatrixFontSize));
-  moduleSizeMm = static_cast<float>(dataMatrixSettings.moduleSize) * kHundredth;
+  moduleSizeMm = HundredthsToMm(dataMatrixSettings.moduleSize);
   UpdateData(false);
   UpdateControlStates();
   WireNotifications();

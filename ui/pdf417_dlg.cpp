@@ -8,23 +8,16 @@
 #include "core/settings.h"
 #include "core/text_codec.h"
 #include "ui/font_lists.h"
-#include "ui/linear_dlg.h"
+#include "ui/millimetre_edit.h"
 
 namespace qm::ui {
-
-namespace {
-
-// 0.01 in single precision: the edit shows hundredths times this.
-constexpr float kHundredth = 0.01f;
-
-}  // namespace
 
 CPDF417Dlg::CPDF417Dlg(PageHost& host) : CPageDlg(130, host) {}
 
 bool CPDF417Dlg::OnInitDialog() {
   FillFontList(Control<QComboBox>(kPdf417Font), FontFaceName(pdf417Settings.fontFace));
   FillSizeList(Control<QComboBox>(kPdf417FontSize));
-  moduleWidthMm = static_cast<float>(pdf417Settings.moduleWidth) * kHundredth;
+  moduleWidthMm = HundredthsToMm(pdf417Settings.moduleWidth);
   UpdateData(false);
   UpdateControlStates();
   WireNotifications();
