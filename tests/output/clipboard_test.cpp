@@ -103,7 +103,7 @@ TEST_F(Clipboard, SecondCopyReplacesTheFirstAndAnyText) {
   ASSERT_EQ(CopySymbolToClipboard(96), "");
   QImage second = Board().image();
   EXPECT_EQ(second.size(), QSize(30, 30));
-  EXPECT_NE(second.size(), first.size());
+  EXPECT_EQ(Rgb(second), Rgb(RenderSymbolBitmap(96).image));
   EXPECT_FALSE(Board().mimeData()->hasText());
 }
 
