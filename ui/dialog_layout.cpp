@@ -33,7 +33,7 @@ constexpr int kComboFieldHeight = 12;
 // Height of a one-line static text in dialog units.
 constexpr int kOneLine = 8;
 
-QWidget* MakeDefault(const ControlSpec& c, QWidget* parent) {
+QWidget* MakeDefault(const ControlEntry& c, QWidget* parent) {
   const QString text = QString::fromUtf8(c.text ? c.text : "");
   switch (c.kind) {
     case ControlKind::kPushButton:
@@ -148,7 +148,7 @@ DialogControls BuildDialog(QWidget* dialog, const DialogTemplate& tmpl,
   if (tmpl.caption && *tmpl.caption) dialog->setWindowTitle(QString::fromUtf8(tmpl.caption));
 
   DialogControls controls;
-  for (const ControlSpec& c : tmpl.controls) {
+  for (const ControlEntry& c : tmpl.controls) {
     QWidget* w = factory ? factory(c, dialog) : nullptr;
     if (w == nullptr) w = MakeDefault(c, dialog);
     QRect r = units.Rect(c.x, c.y, c.width, c.height);

@@ -38,7 +38,7 @@ enum ControlStyle : unsigned {
   kStyleNoPrefix = 4,  // static text shows '&' as it is
 };
 
-struct ControlSpec {
+struct ControlEntry {
   int id;
   ControlKind kind;
   const char* text;
@@ -50,7 +50,7 @@ struct DialogTemplate {
   int id;
   const char* caption;  // empty for child pages
   int width, height;    // dialog units
-  std::span<const ControlSpec> controls;
+  std::span<const ControlEntry> controls;
 };
 
 // The program's templates: 100 About box, 102 main dialog, 129 linear page,
@@ -90,7 +90,7 @@ class DialogControls {
 
 // Makes a widget for a control itself, or returns null to leave it to the
 // default kind.
-using ControlFactory = std::function<QWidget*(const ControlSpec&, QWidget* parent)>;
+using ControlFactory = std::function<QWidget*(const ControlEntry&, QWidget* parent)>;
 
 // Sets the dialog font on `dialog`, sizes it to the template and creates
 // every control as a child in template order.

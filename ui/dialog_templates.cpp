@@ -11,14 +11,14 @@ namespace {
 
 using K = ControlKind;
 
-constexpr ControlSpec kAbout[] = {
+constexpr ControlEntry kAbout[] = {
     {kNoId, K::kStaticText, "Quellmark V2.3 Win32 Port", 7, 7, 120, 8, kStyleNoPrefix},
     {kNoId, K::kStaticText, "Barcodes at true size, for labels that scan.", 7, 22, 206, 8,
      kStyleNone},
     {kIdOk, K::kDefPushButton, "OK", 183, 84, 50, 16, kStyleNone},
 };
 
-constexpr ControlSpec kMain[] = {
+constexpr ControlEntry kMain[] = {
     {1018, K::kPushButton, "Close", 333, 314, 50, 14, kStyleNone},
     {1000, K::kTabControl, "", 7, 7, 376, 170, kStyleNone},
     {kNoId, K::kGroupBox, " Output", 279, 195, 104, 87, kStyleNone},
@@ -34,7 +34,7 @@ constexpr ControlSpec kMain[] = {
     {kNoId, K::kStaticText, "Resolution", 288, 208, 34, 8, kStyleNone},
 };
 
-constexpr ControlSpec kLinear[] = {
+constexpr ControlEntry kLinear[] = {
     {1002, K::kMultiLineEdit, "", 115, 19, 249, 44, kStyleNone},
     {kNoId, K::kStaticText, "Data to encode", 115, 7, 50, 8, kStyleNone},
     {kNoId, K::kStaticText, "Codetype", 7, 7, 32, 8, kStyleNone},
@@ -60,7 +60,7 @@ constexpr ControlSpec kLinear[] = {
     {1013, K::kCheckBox, "Checksum", 15, 52, 48, 10, kStyleNone},
 };
 
-constexpr ControlSpec kPdf417[] = {
+constexpr ControlEntry kPdf417[] = {
     {1002, K::kMultiLineEdit, "", 115, 19, 249, 74, kStyleNone},
     {kNoId, K::kStaticText, "Data to encode", 115, 7, 50, 8, kStyleNone},
     {kNoId, K::kGroupBox, " Human Readable Text ", 115, 103, 249, 54, kStyleNone},
@@ -83,7 +83,7 @@ constexpr ControlSpec kPdf417[] = {
     {kNoId, K::kStaticText, "(2 - 9)", 62, 131, 21, 8, kStyleNone},
 };
 
-constexpr ControlSpec kDataMatrix[] = {
+constexpr ControlEntry kDataMatrix[] = {
     {1002, K::kMultiLineEdit, "", 115, 19, 249, 74, kStyleNone},
     {kNoId, K::kStaticText, "Data to encode", 115, 7, 50, 8, kStyleNone},
     {kNoId, K::kGroupBox, " Human Readable Text ", 115, 103, 249, 54, kStyleNone},

@@ -29,7 +29,7 @@ CMainDlg::CMainDlg(QWidget* parent)
   // Every record gets its start values before any page exists.
   SetDefaultSettings();
   controls = BuildDialog(this, DialogTemplateById(102),
-                         [this](const ControlSpec& c, QWidget* parent) -> QWidget* {
+                         [this](const ControlEntry& c, QWidget* parent) -> QWidget* {
                            if (c.id == kMainTabControl) {
                              tabControl = new CPageTabCtrl(parent, *this);
                              return tabControl;

@@ -26,7 +26,10 @@ CPageTabCtrl::CPageTabCtrl(QWidget* owner, PageHost& host)
       pdf417_(new CPDF417Dlg(host)),
       dataMatrix_(new CDatamatrixDlg(host)) {
   pages_ = {linear_, pdf417_, dataMatrix_};
+  // The control itself never takes the focus; Ctrl+Tab in a page still
+  // switches pages.
   setFocusPolicy(Qt::NoFocus);
+  tabBar()->setFocusPolicy(Qt::NoFocus);
   connect(this, &QTabWidget::currentChanged, this, [this](int index) { OnSelChange(index); });
 }
 

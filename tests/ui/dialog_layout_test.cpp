@@ -30,7 +30,7 @@ TEST(DialogLayoutTest, EveryControlSitsAtItsDialogUnitsInTemplateOrder) {
     }
     int lastInChain = -1;
     int withId = 0;
-    for (const ControlSpec& c : t.controls) {
+    for (const ControlEntry& c : t.controls) {
       if (c.id == kNoId) continue;
       ++withId;
       QWidget* control = controls.Get(c.id);

@@ -25,6 +25,14 @@ TEST_F(MainDlgTest, StartsWithEan8FactsResolution300AndThePreviewAtFiveFive) {
   EXPECT_EQ(dialog->OutputResolution(), 300);
   EXPECT_EQ(FirstDark(PreviewPixels()), QPoint(5, 5));
   EXPECT_EQ(renderDpi, dialog->Preview().logicalDpiX());
+  ui::CPageTabCtrl& tabs = dialog->TabControl();
+  EXPECT_EQ(tabs.currentIndex(), 0);
+  EXPECT_EQ(tabs.tabText(0), "Linear codes");
+  EXPECT_EQ(tabs.tabText(1), "PDF417");
+  EXPECT_EQ(tabs.tabText(2), "Datamatrix");
+  EXPECT_TRUE(tabs.Page(0)->isVisible() && tabs.Page(0)->isEnabled());
+  EXPECT_FALSE(tabs.Page(1)->isVisible());
+  EXPECT_FALSE(tabs.Page(2)->isVisible());
   for (int size : {16, 32}) {
     EXPECT_TRUE(dialog->windowIcon().availableSizes().contains(QSize(size, size))) << size;
   }
@@ -140,6 +148,12 @@ TEST_F(MainDlgTest, TabChangesSetCodeTypeFactsAndRedrawThePreview) {
   // Back on the linear page its selection and values are as they were.
   EXPECT_EQ(Page<QComboBox>(ui::kLinearCodeType)->currentText(), "Code EAN 13");
   EXPECT_EQ(linearSettings.moduleWidth, 33);
+
+  // Ctrl+Tab in a page goes to the next page like a click on its tab.
+  QTest::keyClick(Page(ui::kLinearModuleWidth), Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(dialog->TabControl().currentIndex(), 1);
+  EXPECT_EQ(linearSettings.codeType, kPdf417);
+  ClickTab(0);
 
   // Clicking the tab already shown changes nothing.
   const int before = paints.count;
