@@ -18,11 +18,20 @@ class CDatamatrixDlg : public CPageDlg {
  public:
   explicit CDatamatrixDlg(PageHost& host);
 
+  void ApplySettings();
+  void UpdateControlStates();
+
  protected:
   bool OnInitDialog() override;
   void DoDataExchange(DataExchange& dx) override;
 
  private:
+  void WireNotifications();
+  void OnModuleSizeChange();
+  void OnShowTextSwitch();
+  void OnFontChange();
+  void OnFontSizeChange();
+
   float moduleSizeMm = 0;
 };
 

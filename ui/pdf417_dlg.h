@@ -21,11 +21,21 @@ class CPDF417Dlg : public CPageDlg {
  public:
   explicit CPDF417Dlg(PageHost& host);
 
+  void ApplySettings();
+  void UpdateControlStates();
+
  protected:
   bool OnInitDialog() override;
   void DoDataExchange(DataExchange& dx) override;
 
  private:
+  void WireNotifications();
+  void OnModuleWidthChange();
+  void OnIntegerChange(int id);
+  void OnShowTextSwitch();
+  void OnFontChange();
+  void OnFontSizeChange();
+
   float moduleWidthMm = 0;
 };
 
