@@ -18,12 +18,21 @@ class CDatamatrixDlg : public CPageDlg {
  public:
   explicit CDatamatrixDlg(PageHost& host);
 
+  void ApplySettings();
+  void UpdateControlStates();
+
  protected:
   bool OnInitDialog() override;
   void DoDataExchange(DataExchange& dx) override;
 
  private:
-  [[maybe_unused]] float moduleSizeMm = 0;
+  void WireNotifications();
+  void OnModuleSizeChange();
+  void OnShowTextSwitch();
+  void OnFontChange();
+  void OnFontSizeChange();
+
+  float moduleSizeMm = 0;
 };
 
 }  // namespace qm::ui

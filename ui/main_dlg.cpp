@@ -9,11 +9,13 @@
 #include <QToolButton>
 
 #include "core/settings.h"
+#include "output/clipboard.h"
+#include "output/print_symbol.h"
 #include "ui/about_dlg.h"
 #include "ui/app_icon.h"
 #include "ui/facts_text.h"
+#include "ui/message_box.h"
 #include "ui/page_tab_ctrl.h"
-#include "ui/pending_outputs.h"
 #include "ui/preview_area.h"
 #include "ui/save_tiff.h"
 
@@ -81,12 +83,16 @@ void CMainDlg::WireNotifications() {
   ExchangeHost& self = *this;
   OnNotify(self, Control<QLineEdit>(kMainResolution), &QLineEdit::textEdited,
            [this] { OnResolutionChange(); });
-  OnNotify(self, Control<QPushButton>(kMainCopy), &QPushButton::clicked,
-           [this] { PendingCopySymbolToClipboard(this, outputResolution); });
+  OnNotify(self, Control<QPushButton>(kMainCopy), &QPushButton::clicked, [this] {
+    const std::string error = CopySymbolToClipboard(outputResolution);
+    if (!error.empty()) ShowMessage(this, QString::fromStdString(error), QMessageBox::Warning);
+  });
   OnNotify(self, Control<QPushButton>(kMainSaveTiff), &QPushButton::clicked,
            [this] { SaveAsTiff(); });
-  OnNotify(self, Control<QPushButton>(kMainPrint), &QPushButton::clicked,
-           [this] { PendingPrintSymbol(this); });
+  OnNotify(self, Control<QPushButton>(kMainPrint), &QPushButton::clicked, [this] {
+    const std::string error = PrintSymbol(this);
+    if (!error.empty()) ShowMessage(this, QString::fromStdString(error), QMessageBox::Warning);
+  });
   OnNotify(self, Control<QPushButton>(kMainClose), &QPushButton::clicked, [this] { OnOK(); });
   tabControl->SetSelChangeHandler([this] { RunHandler([this] { OnPageChange(); }); });
 }

@@ -21,12 +21,22 @@ class CPDF417Dlg : public CPageDlg {
  public:
   explicit CPDF417Dlg(PageHost& host);
 
+  void ApplySettings();
+  void UpdateControlStates();
+
  protected:
   bool OnInitDialog() override;
   void DoDataExchange(DataExchange& dx) override;
 
  private:
-  [[maybe_unused]] float moduleWidthMm = 0;
+  void WireNotifications();
+  void OnModuleWidthChange();
+  void OnIntegerChange(int id);
+  void OnShowTextSwitch();
+  void OnFontChange();
+  void OnFontSizeChange();
+
+  float moduleWidthMm = 0;
 };
 
 }  // namespace qm::ui

@@ -1,0 +1,97 @@
+#include "output/print_symbol.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include "core/render_target.h"
+#include "core/settings.h"
+#include "output/active_symbol.h"
+#include "output/qt_surface.h"
+#include "output/symbol_bitmap.h"
+
+namespace qm {
+
+namespace {
+
+// Point-sized text is scaled as on the bitmaps of the clipboard copy and
+// the TIFF export (96 dpi, as Qt rounds their dots per metre), so printed
+// text has the physical size it has in the preview and in the files.
+constexpr double kTextDpi = static_cast<int>(kBitmapDotsPerMeter * 0.0254 + 0.5);
+
+// Puts renderDpi back however the print ends.
+class RenderDpiGuard {
+ public:
+  RenderDpiGuard() : saved_(renderDpi) {}
+  ~RenderDpiGuard() { renderDpi = saved_; }
+  RenderDpiGuard(const RenderDpiGuard&) = delete;
+  RenderDpiGuard& operator=(const RenderDpiGuard&) = delete;
+
+ private:
+  int32_t saved_;
+};
+
+// One pass of the active symbol on `painter` at `dpi`.
+int RenderOn(QPainter& painter, int32_t dpi) {
+  QtSurface surface(painter, kTextDpi);
+  renderTarget.graphics = &surface;
+  renderTarget.originX = 0;
+  renderTarget.originY = 0;
+  renderDpi = dpi;
+  int drawn = RenderActiveSymbol(renderTarget);
+  renderTarget.graphics = nullptr;
+  return drawn;
+}
+
+PrintDialogHook& Hook() {
+  static PrintDialogHook hook;
+  return hook;
+}
+
+}  // namespace
+
+PrintDialogHook SetPrintDialogHook(PrintDialogHook hook) {
+  PrintDialogHook previous = std::move(Hook());
+  Hook() = std::move(hook);
+  return previous;
+}
+
+std::string PrintSymbolOn(QPrinter& printer) {
+  const int32_t dpi = printer.resolution();
+  if (dpi <= 0) return "The printer reports no usable resolution.";
+  RenderDpiGuard restore;
+
+  // A trial on a scratch bitmap first: starting the printer begins a job,
+  // and an empty page must not come out when there is nothing to print.
+  {
+    QImage scratch = NewBitmap(1, 1);
+    QPainter painter(&scratch);
+    if (RenderOn(painter, dpi) == 0) {
+      return std::string("There is nothing to print: the data cannot be encoded as ") +
+             ActiveSymbologyName() + ".";
+    }
+  }
+
+  printer.setDocName(QString::fromLatin1(kPrintDocumentName));
+  QPainter painter;
+  if (!painter.begin(&printer)) return "The printer cannot be started.";
+  // The painter's origin is the printable area's top left corner and its
+  // unit the printer's dot, which renderDpi now matches.
+  RenderOn(painter, dpi);
+  if (!painter.end()) return "The page could not be sent to the printer.";
+  return {};
+}
+
+std::string PrintSymbol(QWidget* parent) {
+  QPrinter printer(QPrinter::HighResolution);
+  QPrintDialog dialog(&printer, parent);
+  // Copies and collation stay with the printer; one page, nothing to pick.
+  dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize |
+                    QAbstractPrintDialog::PrintCollateCopies);
+  const bool confirmed = Hook() ? Hook()(dialog) : dialog.exec() == QDialog::Accepted;
+  if (!confirmed) return {};
+  return PrintSymbolOn(printer);
+}
+
+}  // namespace qm

@@ -1,0 +1,132 @@
+// The clipboard copy: the TIFF export's bitmap on the clipboard, and nothing
+// else there.
+#include "output/clipboard.h"
+
+#include <gtest/gtest.h>
+#include <tiffio.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+#include <QRect>
+#include <memory>
+#include <string>
+
+#include "core/settings.h"
+#include "core/text_codec.h"
+#include "output/symbol_bitmap.h"
+#include "output/tiff_export.h"
+#include "tests/support/images.h"
+
+namespace qm {
+namespace {
+
+struct TiffCloser {
+  void operator()(TIFF* tiff) const { TIFFClose(tiff); }
+};
+
+// The pixels of a 24-bit RGB TIFF as the export writes it.
+QImage ReadTiff(const std::string& path) {
+  std::unique_ptr<TIFF, TiffCloser> tiff(TIFFOpen(path.c_str(), "r"));
+  if (!tiff) return {};
+  uint32_t width = 0, height = 0;
+  TIFFGetField(tiff.get(), TIFFTAG_IMAGEWIDTH, &width);
+  TIFFGetField(tiff.get(), TIFFTAG_IMAGELENGTH, &height);
+  QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB888);
+  for (uint32_t row = 0; row < height; ++row) {
+    if (TIFFReadScanline(tiff.get(), image.scanLine(static_cast<int>(row)), row, 0) < 0) return {};
+  }
+  return image;
+}
+
+// The smallest rectangle holding every dark pixel.
+QRect DarkBounds(const QImage& image) {
+  QRect bounds;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (test::IsDark(image, x, y)) bounds |= QRect(x, y, 1, 1);
+    }
+  }
+  return bounds;
+}
+
+QImage Rgb(const QImage& image) { return image.convertToFormat(QImage::Format_RGB32); }
+
+class Clipboard : public ::testing::Test {
+ protected:
+  void SetUp() override { SetDefaultSettings(); }
+  void TearDown() override {
+    ReleaseSymbolText(dataMatrixSettings.data, dataMatrixSettings.dataLength);
+    SetDefaultSettings();
+  }
+
+  static void UseDataMatrix(std::u16string_view data) {
+    linearSettings.codeType = kDataMatrix;
+    StoreSymbolText(dataMatrixSettings.data, dataMatrixSettings.dataLength, data);
+  }
+
+  static QClipboard& Board() { return *QGuiApplication::clipboard(); }
+};
+
+TEST_F(Clipboard, HoldsTheTiffExportsPixels) {
+  UseDataMatrix(u"123456");
+  ASSERT_EQ(CopySymbolToClipboard(300), "");
+  QImage copied = Board().image();
+  ASSERT_EQ(copied.size(), QSize(94, 94));
+
+  std::string path = test::TempPath("clipboard-same-as.tiff");
+  ASSERT_EQ(SaveSymbolTiff(path, 300), "");
+  QImage saved = ReadTiff(path);
+  ASSERT_FALSE(saved.isNull());
+  EXPECT_EQ(Rgb(copied), Rgb(saved));
+
+  // The symbol's ten modules of 5.9 pixels start right after the 12-pixel
+  // margin; the two spare modules of the extent and the margin are white.
+  EXPECT_EQ(DarkBounds(copied), QRect(12, 12, 59, 59));
+  EXPECT_TRUE(test::IsDark(copied, 12, 12));  // the finder's corner
+  EXPECT_TRUE(test::IsDark(copied, 70, 70));
+}
+
+TEST_F(Clipboard, SecondCopyReplacesTheFirstAndAnyText) {
+  Board().setText(QStringLiteral("left over from another program"));
+  ASSERT_TRUE(Board().mimeData()->hasText());
+
+  linearSettings.codeType = kEan13;
+  StoreLinearText(linearSettings, u"590123412345", u"");
+  ASSERT_EQ(CopySymbolToClipboard(300), "");
+  QImage first = Board().image();
+  EXPECT_FALSE(Board().mimeData()->hasText());
+  EXPECT_EQ(Rgb(first), Rgb(RenderSymbolBitmap(300).image));
+
+  UseDataMatrix(u"123456");
+  ASSERT_EQ(CopySymbolToClipboard(96), "");
+  QImage second = Board().image();
+  EXPECT_EQ(second.size(), QSize(30, 30));
+  EXPECT_EQ(Rgb(second), Rgb(RenderSymbolBitmap(96).image));
+  EXPECT_FALSE(Board().mimeData()->hasText());
+}
+
+TEST_F(Clipboard, RefusalLeavesTheClipboardAlone) {
+  struct Case {
+    const char* what;
+    std::u16string_view data;
+    int32_t resolution;
+  };
+  const Case cases[] = {
+      {"zero resolution", u"123456", 0},
+      {"negative resolution", u"123456", -5},
+      {"nothing to draw", u"", 300},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Board().setText(QStringLiteral("keep me"));
+    UseDataMatrix(c.data);
+    EXPECT_NE(CopySymbolToClipboard(c.resolution), "");
+    EXPECT_EQ(Board().text(), QStringLiteral("keep me"));
+    EXPECT_FALSE(Board().mimeData()->hasImage());
+  }
+}
+
+}  // namespace
+}  // namespace qm
