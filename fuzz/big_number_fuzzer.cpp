@@ -8,6 +8,7 @@
 // by what the opcode reads (a length and text, an int32, a length and bytes).
 #include <gmp.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>

@@ -5,6 +5,7 @@
 // codabarStartStop i16, textPosition i16, textAlignment i16, fontSize
 // i16, font u8, dpi i32 (1..100000), originX i16, originY i16 (0..4000),
 // add-on length u8 and bytes, then the data bytes.
+#include <algorithm>
 #include <cstring>
 
 #include "core/linear_frame.h"

@@ -5,6 +5,7 @@
 //
 // Input: add-on length u8, then the bytes, read both as bytes and as
 // UTF-16 units (little-endian pairs); the add-on units come first.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
