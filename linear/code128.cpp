@@ -21,6 +21,9 @@ bool IsSpecialCode(unsigned char c) { return c >= 195 && c <= 205; }
 
 bool IsDecimal(char c) { return c >= '0' && c <= '9'; }
 
+// False for a value that truncation cannot turn into an int32 (NaN too).
+bool FitsInt32(float value) { return value > -2147483648.0f && value < 2147483648.0f; }
+
 // The escape step: "~~" is one tilde, "~ddd" one code that is not shown
 // (999 is FNC1, anything else its low eight bits), any other tilde itself.
 void Unescape(const char* data, int length, std::vector<unsigned char>& codes, std::string& text) {
@@ -176,8 +179,14 @@ int EncodeCode128(RenderTarget& target, const LinearSettings& settings, int32_t&
   const float module = MmToPixels(settings.moduleWidth);
   const float barHeight = MmToPixels(settings.moduleHeight);
   const int k = static_cast<int>(symbol.values.size()) + (withCheck ? 1 : 0);
-  const int32_t bars = static_cast<int32_t>(static_cast<float>(11 * k + 13) * module);
-  symbolWidth = static_cast<int32_t>(static_cast<float>(bars) + 4.0f * module);
+  // An extent that has no int32 (huge modules at a huge resolution) is
+  // refused like data the symbology cannot take.
+  const float barsExtent = static_cast<float>(11 * k + 13) * module;
+  if (!FitsInt32(barsExtent) || !FitsInt32(barHeight)) return 0;
+  const int32_t bars = static_cast<int32_t>(barsExtent);
+  const float widthExtent = static_cast<float>(bars) + 4.0f * module;
+  if (!FitsInt32(widthExtent)) return 0;
+  symbolWidth = static_cast<int32_t>(widthExtent);
   symbolHeight = static_cast<int32_t>(barHeight);
 
   float position = 0;

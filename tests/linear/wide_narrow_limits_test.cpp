@@ -24,7 +24,7 @@ struct Type {
 const Type kTypes[] = {
     {kCode39, "Code 39", true},        {kCodabar, "1234567", true},
     {kInterleaved25, "1234567", true}, {kIndustrial25, "1234567", true},
-    {kPostnet, "12345", false},
+    {kPostnet, "12345", false},        {kCode128, "Code 128", false},
 };
 
 TEST(WideNarrowLimits, ExtentsBeyondAnIntegerDrawNothing) {
