@@ -34,6 +34,10 @@ CPageTabCtrl::CPageTabCtrl(QWidget* owner, PageHost& host)
 }
 
 CPageTabCtrl::~CPageTabCtrl() {
+  // Removing a page from its tab changes the current tab; no page may be
+  // switched to while they are being destroyed.
+  attached_ = false;
+  disconnect(this, &QTabWidget::currentChanged, this, nullptr);
   // A page in a tab is removed from it as it goes.
   for (int i = 2; i >= 0; --i) delete pages_[i];
 }

@@ -76,7 +76,7 @@ TEST(Postnet, FiguresAtThreeHundredDpi) {
     int32_t width;
   };
   const Case cases[] = {
-      {"12345", "123455", 383},  // n = 6: 31 bars
+      {"12345", "123455", 383},  // n = 6: frame, 25 data bars, 5 check bars, frame
       {"555551237", "5555512372", 620},
       {"12345678901", "123456789014", 738},
   };

@@ -36,9 +36,7 @@ class DataMatrixPageTest : public MainDialogTest {
     ClickTab(2);
   }
   void TearDown() override {
-    // The tab control is not yet safe to destroy while another page than
-    // the first is shown.
-    ClickTab(0);
+    // The dialog is destroyed with this page shown.
     MainDialogTest::TearDown();
     ReleaseSymbolText(dataMatrixSettings.data, dataMatrixSettings.dataLength);
   }

@@ -237,5 +237,18 @@ TEST_F(MainDlgTest, AboutBoxOpensFromTheCornerMenuAgainAndAgain) {
   EXPECT_EQ(linearSettings.codeType, type);
 }
 
+TEST(MainDialogLifetime, ClosesCleanlyOnEveryPage) {
+  for (int tab : {0, 1, 2}) {
+    auto dialog = std::make_unique<ui::CMainDlg>();
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    dialog->TabControl().setCurrentIndex(tab);
+    QApplication::processEvents();
+    const int16_t shown = linearSettings.codeType;
+    dialog.reset();  // the pages go while the tab control still exists
+    EXPECT_EQ(linearSettings.codeType, shown) << "no page is switched to while closing";
+  }
+}
+
 }  // namespace
 }  // namespace qm::test

@@ -28,9 +28,7 @@ class OutputButtonsTest : public MainDialogTest {
   }
   void TearDown() override {
     SetPrintDialogHook({});
-    // The tab control is not yet safe to destroy while another page than
-    // the first is shown.
-    ClickTab(0);
+    // The dialog is destroyed with this page shown.
     MainDialogTest::TearDown();
     ReleaseSymbolText(pdf417Settings.data, pdf417Settings.dataLength);
     ReleaseSymbolText(dataMatrixSettings.data, dataMatrixSettings.dataLength);

@@ -24,9 +24,7 @@ class Pdf417PageTest : public MainDialogTest {
     ClickTab(1);
   }
   void TearDown() override {
-    // The tab control is not yet safe to destroy while another page than
-    // the first is shown.
-    ClickTab(0);
+    // The dialog is destroyed with this page shown.
     MainDialogTest::TearDown();
     ReleaseSymbolText(pdf417Settings.data, pdf417Settings.dataLength);
   }
