@@ -34,7 +34,9 @@ CPageTabCtrl::CPageTabCtrl(QWidget* owner, PageHost& host)
 }
 
 CPageTabCtrl::~CPageTabCtrl() {
-  // A page in a tab is removed from it as it goes.
+  // A page in a tab is removed from it as it goes, and removing the shown
+  // one selects another tab; no switch may touch a page being destroyed.
+  attached_ = false;
   for (int i = 2; i >= 0; --i) delete pages_[i];
 }
 
