@@ -56,6 +56,9 @@ QWidget* MakeDefault(const ControlEntry& c, QWidget* parent) {
                          "QGroupBox::title { subcontrol-origin: margin; left: 6px; "
                          "padding: 0px 1px; }")
               .arg(half));
+      // A group box only frames its controls. Where the template lists it
+      // after them it lies above them, and clicks must still reach them.
+      g->setAttribute(Qt::WA_TransparentForMouseEvents);
       return g;
     }
     case ControlKind::kStaticText: {
