@@ -16,4 +16,7 @@ float MmToPixels(int32_t hundredths);
 // Points to the em size handed to a font (unit: points on the surface).
 float PointsToEm(int32_t points);
 
+// Whether a device-unit value can be held by the int32 extents (NaN cannot).
+inline bool FitsInt32(double value) { return value > -2147483648.0 && value < 2147483648.0; }
+
 }  // namespace qm

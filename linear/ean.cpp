@@ -110,6 +110,8 @@ int EncodeEan(RenderTarget& target, const LinearSettings& settings, int32_t& sym
   const bool showText = settings.showText != 0;
   const float module = MmToPixels(settings.moduleWidth);
   const float barHeight = MmToPixels(settings.moduleHeight);
+  // Sizes no int32 extent can hold draw nothing.
+  if (!EanExtentsFit(module, barHeight)) return 0;
   const int32_t shortening = showText ? static_cast<int32_t>(4.0f * module) : 0;
 
   int h = ean8 ? 10 : 14;

@@ -6,6 +6,7 @@
 
 #include "core/render_target.h"
 #include "core/surface.h"
+#include "core/units.h"
 
 namespace qm {
 
@@ -27,6 +28,14 @@ void ExpandUpcE(const char* upcE, char* upcA);
 
 // The digit font's em size: 8 points per 0.33 mm of module width.
 float EanDigitEm(int32_t moduleWidth);
+
+// Whether every extent of an EAN or UPC symbol with these module and bar
+// sizes fits an int32: at most 151 modules and the digit room across, the
+// bars, two modules and half a digit (some 14 modules) down.
+inline bool EanExtentsFit(float module, float barHeight) {
+  return FitsInt32(static_cast<double>(module) * 260.0) &&
+         FitsInt32(static_cast<double>(barHeight) + 40.0 * static_cast<double>(module));
+}
 
 // Draws EAN/UPC elements left to right from a single-precision running offset.
 struct EanPen {

@@ -79,6 +79,8 @@ int EncodeUpc(RenderTarget& target, const LinearSettings& settings, int32_t& sym
   const bool showText = settings.showText != 0;
   const float module = MmToPixels(settings.moduleWidth);
   const float barHeight = MmToPixels(settings.moduleHeight);
+  // Sizes no int32 extent can hold draw nothing.
+  if (!EanExtentsFit(module, barHeight)) return 0;
   const int32_t shortening = showText ? static_cast<int32_t>(4.0f * module) : 0;
 
   int32_t width = static_cast<int32_t>(module * 7.0f * (upcE ? 8.0f : 14.0f));

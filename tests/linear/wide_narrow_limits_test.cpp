@@ -25,6 +25,8 @@ const Type kTypes[] = {
     {kCode39, "Code 39", true},        {kCodabar, "1234567", true},
     {kInterleaved25, "1234567", true}, {kIndustrial25, "1234567", true},
     {kPostnet, "12345", false},        {kCode128, "Code 128", false},
+    {kEan8, "1234567", false},         {kEan13, "123456789012", false},
+    {kUpcA, "03600029145", false},     {kUpcE, "0425261", false},
 };
 
 TEST(WideNarrowLimits, ExtentsBeyondAnIntegerDrawNothing) {
