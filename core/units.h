@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace qm {
 
@@ -18,5 +19,12 @@ float PointsToEm(int32_t points);
 
 // Whether a device-unit value can be held by the int32 extents (NaN cannot).
 inline bool FitsInt32(double value) { return value > -2147483648.0 && value < 2147483648.0; }
+
+// Truncation toward zero of an extent, or nothing when the value has no
+// int32 (absurd module widths, ratios or resolutions).
+inline std::optional<int32_t> Truncated(float value) {
+  if (!FitsInt32(value)) return std::nullopt;
+  return static_cast<int32_t>(value);
+}
 
 }  // namespace qm

@@ -29,13 +29,6 @@ int IndexOf(unsigned char c) {
   return -1;
 }
 
-// Truncation toward zero of an extent, or nothing when the value has no
-// int32 (absurd module widths, ratios or resolutions).
-std::optional<int32_t> Truncated(float value) {
-  if (!(value > -2147483648.0f && value < 2147483648.0f)) return std::nullopt;
-  return static_cast<int32_t>(value);
-}
-
 }  // namespace
 
 int EncodeCodabar(RenderTarget& target, const LinearSettings& settings, int32_t& symbolWidth,

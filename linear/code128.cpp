@@ -21,9 +21,6 @@ bool IsSpecialCode(unsigned char c) { return c >= 195 && c <= 205; }
 
 bool IsDecimal(char c) { return c >= '0' && c <= '9'; }
 
-// False for a value that truncation cannot turn into an int32 (NaN too).
-bool FitsInt32(float value) { return value > -2147483648.0f && value < 2147483648.0f; }
-
 // The escape step: "~~" is one tilde, "~ddd" one code that is not shown
 // (999 is FNC1, anything else its low eight bits), any other tilde itself.
 void Unescape(const char* data, int length, std::vector<unsigned char>& codes, std::string& text) {

@@ -55,13 +55,6 @@ int ValueOf(char c) {
 
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
-// Truncation toward zero of an extent, or nothing when the value has no
-// int32 (absurd module widths, ratios or resolutions).
-std::optional<int32_t> Truncated(float value) {
-  if (!(value > -2147483648.0f && value < 2147483648.0f)) return std::nullopt;
-  return static_cast<int32_t>(value);
-}
-
 }  // namespace
 
 std::optional<Code39Symbol> BuildCode39(const LinearSettings& settings) {

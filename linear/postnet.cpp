@@ -15,13 +15,6 @@ constexpr const char* kDigitBars[10] = {
     "HFHFH", "HFFHH", "FHHHF", "FHHFH", "FHFHH",  // 5-9
 };
 
-// Truncation toward zero of an extent, or nothing when the value has no
-// int32 (absurd module widths, heights or resolutions).
-std::optional<int32_t> Truncated(float value) {
-  if (!(value > -2147483648.0f && value < 2147483648.0f)) return std::nullopt;
-  return static_cast<int32_t>(value);
-}
-
 }  // namespace
 
 int EncodePostnet(RenderTarget& target, const LinearSettings& settings, int32_t& symbolWidth,

@@ -34,13 +34,6 @@ std::optional<std::string> Digits(const LinearSettings& settings) {
   return std::string(settings.data, static_cast<size_t>(length));
 }
 
-// Truncation toward zero of an extent, or nothing when the value has no
-// int32 (absurd module widths, ratios or resolutions).
-std::optional<int32_t> Truncated(float value) {
-  if (!(value > -2147483648.0f && value < 2147483648.0f)) return std::nullopt;
-  return static_cast<int32_t>(value);
-}
-
 // Left to right from a single-precision running offset.
 struct Pen {
   Surface& surface;
