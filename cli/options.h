@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "core/settings.h"
+
 namespace qm {
 
 extern const char* const kCliUsage;
@@ -27,7 +29,7 @@ struct CliRequest {
   std::optional<bool> showStartStop;
   std::optional<std::string> font;
   std::optional<int> fontSize;
-  int resolution = 300;
+  int resolution = kDefaultOutputResolution;
   std::string output;
 };
 

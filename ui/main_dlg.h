@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <cstdint>
 
+#include "core/settings.h"
 #include "ui/data_exchange.h"
 #include "ui/dialog_layout.h"
 #include "ui/page_dlg.h"
@@ -68,10 +69,8 @@ class CMainDlg : public QDialog, public ExchangeHost, public PageHost {
   PreviewArea* preview = nullptr;
   QToolButton* aboutButton = nullptr;
   QIcon icon;
-  int32_t outputResolution = kDefaultResolution;
+  int32_t outputResolution = kDefaultOutputResolution;
   bool tabAttached = false;
-
-  static constexpr int32_t kDefaultResolution = 300;
 };
 
 }  // namespace qm::ui

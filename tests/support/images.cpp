@@ -36,15 +36,6 @@ int RecordActive(RecordingSurface& surface, int dpi) {
   return drawn;
 }
 
-QImage Rasterize(const RecordingSurface& surface, int width, int height) {
-  QImage image(width, height, QImage::Format_RGB888);
-  image.fill(Qt::white);
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing, false);
-  for (const auto& f : surface.fills) painter.fillRect(QRectF(f.x, f.y, f.width, f.height), Qt::black);
-  return image;
-}
-
 std::string TempPath(const std::string& name) {
   static std::unique_ptr<QTemporaryDir> dir = std::make_unique<QTemporaryDir>();
   return QDir(dir->path()).filePath(QString::fromStdString(name)).toStdString();

@@ -22,10 +22,6 @@ QImage RenderActive(int dpi);
 // renderer's result.
 int RecordActive(RecordingSurface& surface, int dpi);
 
-// Fills drawn on a recording surface, painted as black pixels into a white
-// image of the given size (no text), for readers of bar positions.
-QImage Rasterize(const RecordingSurface& surface, int width, int height);
-
 // A unique path in a fresh temporary folder of this test run.
 std::string TempPath(const std::string& name);
 
