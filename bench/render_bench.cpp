@@ -2,12 +2,12 @@
 // bitmaps, and the whole TIFF export. Run by hand:
 //   build/bench/quellmark-bench
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <QGuiApplication>
 #include <QPainter>
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
 #include "core/recording_surface.h"
 #include "core/settings.h"

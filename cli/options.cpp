@@ -46,10 +46,21 @@ struct TypeName {
 };
 
 constexpr TypeName kTypes[] = {
-    {"ean8", 0},   {"ean13", 1},           {"ean13-addon2", 2},     {"ean13-addon5", 3},
-    {"upce", 4},   {"upca", 5},            {"code39", 6},           {"code128", 7},
-    {"code128-ean-ucc", 8}, {"2of5-interleaved", 9}, {"2of5-industrial", 10}, {"codabar", 11},
-    {"postnet", 12}, {"pdf417", 13},       {"datamatrix", 14},
+    {"ean8", 0},
+    {"ean13", 1},
+    {"ean13-addon2", 2},
+    {"ean13-addon5", 3},
+    {"upce", 4},
+    {"upca", 5},
+    {"code39", 6},
+    {"code128", 7},
+    {"code128-ean-ucc", 8},
+    {"2of5-interleaved", 9},
+    {"2of5-industrial", 10},
+    {"codabar", 11},
+    {"postnet", 12},
+    {"pdf417", 13},
+    {"datamatrix", 14},
 };
 
 // What each symbology accepts, said when its data is refused.
@@ -94,7 +105,8 @@ bool ParseNumber(const char* text, double& value) {
 
 std::u16string Utf16(const std::string& utf8) {
   QString s = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-  return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<size_t>(s.size()));
+  return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()),
+                        static_cast<size_t>(s.size()));
 }
 
 // Millimetres as the pages store them: the typed number in single
@@ -104,7 +116,8 @@ bool MmToHundredths(double mm, long lo, long hi, int32_t& out) {
   // 0.29 (held as 0.2899999917) gives 28.
   float held = static_cast<float>(mm);
   double hundredfold = static_cast<double>(held) * 100.0;
-  if (!(hundredfold >= static_cast<double>(lo) && hundredfold < static_cast<double>(hi) + 1.0)) return false;
+  if (!(hundredfold >= static_cast<double>(lo) && hundredfold < static_cast<double>(hi) + 1.0))
+    return false;
   out = static_cast<int32_t>(hundredfold);
   return true;
 }
@@ -119,12 +132,30 @@ std::string ParseCommandLine(int argc, char** argv, CliRequest& r) {
       r.help = true;
       return {};
     }
-    if (arg == "--no-text") { r.showText = false; continue; }
-    if (arg == "--text") { r.showText = true; continue; }
-    if (arg == "--no-checksum") { r.checksum = false; continue; }
-    if (arg == "--show-checksum") { r.showChecksum = true; continue; }
-    if (arg == "--no-show-checksum") { r.showChecksum = false; continue; }
-    if (arg == "--show-start-stop") { r.showStartStop = true; continue; }
+    if (arg == "--no-text") {
+      r.showText = false;
+      continue;
+    }
+    if (arg == "--text") {
+      r.showText = true;
+      continue;
+    }
+    if (arg == "--no-checksum") {
+      r.checksum = false;
+      continue;
+    }
+    if (arg == "--show-checksum") {
+      r.showChecksum = true;
+      continue;
+    }
+    if (arg == "--no-show-checksum") {
+      r.showChecksum = false;
+      continue;
+    }
+    if (arg == "--show-start-stop") {
+      r.showStartStop = true;
+      continue;
+    }
 
     if (i + 1 >= argc) return "the option " + arg + " needs a value";
     const char* value = argv[++i];
@@ -192,11 +223,13 @@ std::string ApplyRequest(const CliRequest& r) {
     StoreLinearText(l, data, addOn);
     int32_t v = 0;
     if (r.moduleWidthMm) {
-      if (!MmToHundredths(*r.moduleWidthMm, 1, 32767, v)) return "--module-width must be 0.01 to 327.67 mm";
+      if (!MmToHundredths(*r.moduleWidthMm, 1, 32767, v))
+        return "--module-width must be 0.01 to 327.67 mm";
       l.moduleWidth = static_cast<int16_t>(v);
     }
     if (r.moduleHeightMm) {
-      if (!MmToHundredths(*r.moduleHeightMm, 1, 32767, v)) return "--module-height must be 0.01 to 327.67 mm";
+      if (!MmToHundredths(*r.moduleHeightMm, 1, 32767, v))
+        return "--module-height must be 0.01 to 327.67 mm";
       l.moduleHeight = static_cast<int16_t>(v);
     }
     if (r.ratio) l.ratio = static_cast<float>(*r.ratio);
@@ -230,7 +263,8 @@ std::string ApplyRequest(const CliRequest& r) {
     StoreSymbolText(d.data, d.dataLength, r.data ? Utf16(*r.data) : std::u16string());
     int32_t v = 0;
     if (r.moduleSizeMm) {
-      if (!MmToHundredths(*r.moduleSizeMm, 1, 1000000, v)) return "--module-size must be above 0 mm";
+      if (!MmToHundredths(*r.moduleSizeMm, 1, 1000000, v))
+        return "--module-size must be above 0 mm";
       d.moduleSize = v;
     }
     if (r.showText) d.showText = *r.showText ? 1 : 0;
@@ -252,7 +286,7 @@ std::string DescribeRejection(int32_t dpi) {
   renderDpi = saved;
   if (drawn != 0) return {};
   int type = linearSettings.codeType;
-  bool empty = type == kPdf417 ? pdf417Settings.dataLength == 0
+  bool empty = type == kPdf417       ? pdf417Settings.dataLength == 0
                : type == kDataMatrix ? dataMatrixSettings.dataLength == 0
                                      : linearSettings.dataLength == 0;
   if (empty) return "there is no data to encode";

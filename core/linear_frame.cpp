@@ -23,10 +23,9 @@ int EncodeCode128EanUcc(RenderTarget& t, const LinearSettings& s, int32_t& w, in
 
 // Indexed by codeType 0 to 12.
 constexpr LinearEncoder kEncoders[] = {
-    EncodeEan,           EncodeEan,          EncodeEan,           EncodeEan,
-    EncodeUpc,           EncodeUpc,          EncodeCode39,        EncodeCode128Plain,
-    EncodeCode128EanUcc, EncodeInterleaved25, EncodeIndustrial25, EncodeCodabar,
-    EncodePostnet,
+    EncodeEan,          EncodeEan,     EncodeEan,          EncodeEan,           EncodeUpc,
+    EncodeUpc,          EncodeCode39,  EncodeCode128Plain, EncodeCode128EanUcc, EncodeInterleaved25,
+    EncodeIndustrial25, EncodeCodabar, EncodePostnet,
 };
 constexpr int kEncoderCount = static_cast<int>(sizeof kEncoders / sizeof kEncoders[0]);
 
@@ -65,8 +64,8 @@ int RenderLinear(RenderTarget& target, const LinearSettings& settings) {
   RectF layout{0, 0, static_cast<float>(symbolWidth), 1000.0f};
   SizeF box = target.graphics->MeasureString(wide, font, layout, align);
   RectF placed{static_cast<float>(target.originX),
-               static_cast<float>(target.originY + symbolHeight),
-               static_cast<float>(symbolWidth), 1000.0f};
+               static_cast<float>(target.originY + symbolHeight), static_cast<float>(symbolWidth),
+               1000.0f};
   target.graphics->DrawString(wide, font, placed, align);
   target.width = symbolWidth;
   target.height = TruncatedHeight(static_cast<float>(symbolHeight) + box.height, symbolHeight);

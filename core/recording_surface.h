@@ -27,12 +27,11 @@ class RecordingSurface : public Surface {
   explicit RecordingSurface(float dpi = 96.0f) : dpi_(dpi) {}
 
   void FillRectangle(float x, float y, float width, float height) override;
-  SizeF MeasureString(std::u16string_view text, const FontSpec& font,
-                      const RectF& layout, StringAlignment align) override;
-  void DrawString(std::u16string_view text, const FontSpec& font,
-                  const RectF& layout, StringAlignment align) override;
-  void DrawStringAt(std::u16string_view text, const FontSpec& font, float x,
-                    float y) override;
+  SizeF MeasureString(std::u16string_view text, const FontSpec& font, const RectF& layout,
+                      StringAlignment align) override;
+  void DrawString(std::u16string_view text, const FontSpec& font, const RectF& layout,
+                  StringAlignment align) override;
+  void DrawStringAt(std::u16string_view text, const FontSpec& font, float x, float y) override;
 
   float CharWidth(const FontSpec& font) const;
   float LineHeight(const FontSpec& font) const;

@@ -33,9 +33,9 @@ struct LinearSettings {
   char addOn[6];   // at most 5 digits, NUL-terminated
   int32_t dataLength;
   int16_t codeType;
-  int32_t checksum;       // bool
-  int16_t moduleWidth;    // 1/100 mm
-  int16_t moduleHeight;   // 1/100 mm
+  int32_t checksum;      // bool
+  int16_t moduleWidth;   // 1/100 mm
+  int16_t moduleHeight;  // 1/100 mm
   float ratio;
   int16_t codabarStartStop;
   int32_t showText;       // bool

@@ -44,17 +44,16 @@ class Surface {
   // Bounding box of the text laid out in `layout`: it wraps at word
   // boundaries, or inside a word wider than the rectangle, so a narrow
   // rectangle gives a taller box.
-  virtual SizeF MeasureString(std::u16string_view text, const FontSpec& font,
-                              const RectF& layout, StringAlignment align) = 0;
+  virtual SizeF MeasureString(std::u16string_view text, const FontSpec& font, const RectF& layout,
+                              StringAlignment align) = 0;
 
   // Draws the text in opaque black in the layout rectangle, wrapped as
   // MeasureString lays it out.
-  virtual void DrawString(std::u16string_view text, const FontSpec& font,
-                          const RectF& layout, StringAlignment align) = 0;
+  virtual void DrawString(std::u16string_view text, const FontSpec& font, const RectF& layout,
+                          StringAlignment align) = 0;
 
   // Draws the text starting at (x, y), top left, neither wrapped nor clipped.
-  virtual void DrawStringAt(std::u16string_view text, const FontSpec& font,
-                            float x, float y) = 0;
+  virtual void DrawStringAt(std::u16string_view text, const FontSpec& font, float x, float y) = 0;
 };
 
 }  // namespace qm

@@ -21,13 +21,11 @@ std::u16string FromAnsi(std::string_view bytes);
 
 // The linear page's conversion: all 100 data bytes zeroed, at most 99 stored,
 // dataLength set; the add-on zeroed and cut after 5 bytes.
-void StoreLinearText(LinearSettings& settings, std::u16string_view data,
-                     std::u16string_view addOn);
+void StoreLinearText(LinearSettings& settings, std::u16string_view data, std::u16string_view addOn);
 
 // The PDF417 and Data Matrix pages' conversion: the previous buffer is
 // released, a new one of n + 5 zero bytes holds the n converted units.
-void StoreSymbolText(unsigned char*& data, int32_t& dataLength,
-                     std::u16string_view text);
+void StoreSymbolText(unsigned char*& data, int32_t& dataLength, std::u16string_view text);
 // Releases a record's buffer (used at exit and by tests).
 void ReleaseSymbolText(unsigned char*& data, int32_t& dataLength);
 

@@ -52,16 +52,15 @@ void EanPen::Run(const unsigned char* widths, int count, bool barFirst, float he
   }
 }
 
-void EanPen::Digit(int row, float height) {
-  Run(kEanNumberSets[row], 4, row >= 20, height);
-}
+void EanPen::Digit(int row, float height) { Run(kEanNumberSets[row], 4, row >= 20, height); }
 
 void EanPen::Text(char digit, float x, float y) const {
   char16_t s[2] = {static_cast<char16_t>(digit), 0};
   target.graphics->DrawStringAt(std::u16string_view(s, 1), font, x, y);
 }
 
-void EanPen::AddOn(const char* digits, int count, bool showText, float barHeight, float digitHeight) {
+void EanPen::AddOn(const char* digits, int count, bool showText, float barHeight,
+                   float digitHeight) {
   const char* parity;
   if (count == 2) {
     parity = kAddOn2Parity[((digits[0] - '0') * 10 + (digits[1] - '0')) % 4];
@@ -117,19 +116,24 @@ int EncodeEan(RenderTarget& target, const LinearSettings& settings, int32_t& sym
   int h = ean8 ? 10 : 14;
   if (hasAddOn) h += addOnLength == 2 ? 4 : 7;
   int32_t width = static_cast<int32_t>(module * 7.0f * static_cast<float>(h));
-  int32_t height = static_cast<int32_t>(
-      static_cast<double>(settings.moduleHeight) * renderDpi * static_cast<double>(kPerHundredthInch) +
-      2.0 * static_cast<double>(module));
-  if (hasAddOn && addOnLength == 5) width = static_cast<int32_t>(4.0f * module + static_cast<float>(width));
+  int32_t height = static_cast<int32_t>(static_cast<double>(settings.moduleHeight) * renderDpi *
+                                            static_cast<double>(kPerHundredthInch) +
+                                        2.0 * static_cast<double>(module));
+  if (hasAddOn && addOnLength == 5)
+    width = static_cast<int32_t>(4.0f * module + static_cast<float>(width));
 
-  EanPen pen{target, module, target.originX, target.originY,
-             static_cast<float>(target.originY), 0.0f,
+  EanPen pen{target,
+             module,
+             target.originX,
+             target.originY,
+             static_cast<float>(target.originY),
+             0.0f,
              FontSpec{FontFaceName(settings.fontFace), EanDigitEm(settings.moduleWidth)}};
   float digitWidth = 0;
   float digitHeight = 0;
   if (showText) {
-    SizeF box = target.graphics->MeasureString(u"0", pen.font, RectF{0, 0, static_cast<float>(width), 1000.0f},
-                                               StringAlignment::kNear);
+    SizeF box = target.graphics->MeasureString(
+        u"0", pen.font, RectF{0, 0, static_cast<float>(width), 1000.0f}, StringAlignment::kNear);
     digitWidth = box.width;
     digitHeight = box.height;
     height += static_cast<int32_t>(0.5f * digitHeight);

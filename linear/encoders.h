@@ -13,27 +13,23 @@
 namespace qm {
 
 using LinearEncoder = int (*)(RenderTarget& target, const LinearSettings& settings,
-                              int32_t& symbolWidth, int32_t& symbolHeight,
-                              std::string& text);
+                              int32_t& symbolWidth, int32_t& symbolHeight, std::string& text);
 
-int EncodeEan(RenderTarget& target, const LinearSettings& settings,
-              int32_t& symbolWidth, int32_t& symbolHeight, std::string& text);
-int EncodeUpc(RenderTarget& target, const LinearSettings& settings,
-              int32_t& symbolWidth, int32_t& symbolHeight, std::string& text);
-int EncodeCode39(RenderTarget& target, const LinearSettings& settings,
-                 int32_t& symbolWidth, int32_t& symbolHeight, std::string& text);
-int EncodeCode128(RenderTarget& target, const LinearSettings& settings,
-                  int32_t& symbolWidth, int32_t& symbolHeight, std::string& text,
-                  int eanUcc);
-int EncodeInterleaved25(RenderTarget& target, const LinearSettings& settings,
-                        int32_t& symbolWidth, int32_t& symbolHeight,
-                        std::string& text);
-int EncodeIndustrial25(RenderTarget& target, const LinearSettings& settings,
-                       int32_t& symbolWidth, int32_t& symbolHeight,
-                       std::string& text);
-int EncodeCodabar(RenderTarget& target, const LinearSettings& settings,
-                  int32_t& symbolWidth, int32_t& symbolHeight, std::string& text);
-int EncodePostnet(RenderTarget& target, const LinearSettings& settings,
-                  int32_t& symbolWidth, int32_t& symbolHeight, std::string& text);
+int EncodeEan(RenderTarget& target, const LinearSettings& settings, int32_t& symbolWidth,
+              int32_t& symbolHeight, std::string& text);
+int EncodeUpc(RenderTarget& target, const LinearSettings& settings, int32_t& symbolWidth,
+              int32_t& symbolHeight, std::string& text);
+int EncodeCode39(RenderTarget& target, const LinearSettings& settings, int32_t& symbolWidth,
+                 int32_t& symbolHeight, std::string& text);
+int EncodeCode128(RenderTarget& target, const LinearSettings& settings, int32_t& symbolWidth,
+                  int32_t& symbolHeight, std::string& text, int eanUcc);
+int EncodeInterleaved25(RenderTarget& target, const LinearSettings& settings, int32_t& symbolWidth,
+                        int32_t& symbolHeight, std::string& text);
+int EncodeIndustrial25(RenderTarget& target, const LinearSettings& settings, int32_t& symbolWidth,
+                       int32_t& symbolHeight, std::string& text);
+int EncodeCodabar(RenderTarget& target, const LinearSettings& settings, int32_t& symbolWidth,
+                  int32_t& symbolHeight, std::string& text);
+int EncodePostnet(RenderTarget& target, const LinearSettings& settings, int32_t& symbolWidth,
+                  int32_t& symbolHeight, std::string& text);
 
 }  // namespace qm

@@ -19,11 +19,21 @@ int RenderActiveSymbol(RenderTarget& target) {
 }
 
 const char* ActiveSymbologyName() {
-  static const char* const kNames[] = {
-      "EAN-8",  "EAN-13",           "EAN-13 with 2-digit add-on", "EAN-13 with 5-digit add-on",
-      "UPC-E",  "UPC-A",            "Code 39",                    "Code 128",
-      "Code 128 EAN/UCC", "2 of 5 Interleaved", "2 of 5 Industrial", "Codabar",
-      "Postnet", "PDF417",          "Data Matrix"};
+  static const char* const kNames[] = {"EAN-8",
+                                       "EAN-13",
+                                       "EAN-13 with 2-digit add-on",
+                                       "EAN-13 with 5-digit add-on",
+                                       "UPC-E",
+                                       "UPC-A",
+                                       "Code 39",
+                                       "Code 128",
+                                       "Code 128 EAN/UCC",
+                                       "2 of 5 Interleaved",
+                                       "2 of 5 Industrial",
+                                       "Codabar",
+                                       "Postnet",
+                                       "PDF417",
+                                       "Data Matrix"};
   int type = linearSettings.codeType;
   if (type < 0 || type > 14) return "the selected symbology";
   return kNames[type];

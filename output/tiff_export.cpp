@@ -90,7 +90,8 @@ void PatchTiffResolution(const std::string& path, int32_t dpi) {
   if (ifd > static_cast<uint32_t>(size) - 2) return;
 
   unsigned char countBytes[2];
-  if (std::fseek(f, static_cast<long>(ifd), SEEK_SET) != 0 || std::fread(countBytes, 1, 2, f) != 2) {
+  if (std::fseek(f, static_cast<long>(ifd), SEEK_SET) != 0 ||
+      std::fread(countBytes, 1, 2, f) != 2) {
     return;
   }
   const int16_t count = static_cast<int16_t>(ReadLe(countBytes, 2));
@@ -105,9 +106,9 @@ void PatchTiffResolution(const std::string& path, int32_t dpi) {
     if (type != kRational || valueOffset > static_cast<uint32_t>(size) - 8) continue;
     const long resume = std::ftell(f);
     const uint32_t value = static_cast<uint32_t>(dpi);
-    const unsigned char numerator[4] = {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
-                                        static_cast<unsigned char>(value >> 16),
-                                        static_cast<unsigned char>(value >> 24)};
+    const unsigned char numerator[4] = {
+        static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
+        static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
     if (std::fseek(f, static_cast<long>(valueOffset), SEEK_SET) != 0) return;
     if (std::fwrite(numerator, 1, 4, f) != 4) return;
     if (std::fseek(f, resume, SEEK_SET) != 0) return;
@@ -139,7 +140,8 @@ std::string SaveSymbolTiff(const std::string& path, int32_t dpi) {
   }
   if (!error.empty()) {
     std::remove(tempPath.c_str());
-    if (error.find(tempPath) != std::string::npos) error = "The file " + path + " cannot be written.";
+    if (error.find(tempPath) != std::string::npos)
+      error = "The file " + path + " cannot be written.";
   }
   return error;
 }

@@ -46,9 +46,9 @@ QStringList InstalledFamilies(const std::u16string& face) {
   // the stored face shows in the list as it would where Arial is installed.
   if (!name.isEmpty() && !families.contains(name, Qt::CaseInsensitive)) {
     const QString drawnWith = QFontInfo(QFont(name)).family();
-    const bool prefixOfFamily = std::any_of(families.begin(), families.end(), [&](const QString& f) {
-      return f.startsWith(name, Qt::CaseInsensitive);
-    });
+    const bool prefixOfFamily =
+        std::any_of(families.begin(), families.end(),
+                    [&](const QString& f) { return f.startsWith(name, Qt::CaseInsensitive); });
     // A name fontconfig does not know at all gets the generic fallback.
     const QString fallback = QFontInfo(QFont(QStringLiteral("Quellmark No Such Family"))).family();
     if (!prefixOfFamily && families.contains(drawnWith) && drawnWith != fallback) {

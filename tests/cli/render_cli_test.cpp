@@ -35,7 +35,8 @@ QImage ReadTiffImage(const std::string& path) {
   TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &w);
   TIFFGetField(t, TIFFTAG_IMAGELENGTH, &h);
   QImage image(static_cast<int>(w), static_cast<int>(h), QImage::Format_RGB888);
-  for (uint32_t row = 0; row < h; ++row) TIFFReadScanline(t, image.scanLine(static_cast<int>(row)), row, 0);
+  for (uint32_t row = 0; row < h; ++row)
+    TIFFReadScanline(t, image.scanLine(static_cast<int>(row)), row, 0);
   TIFFClose(t);
   return image;
 }
@@ -62,9 +63,21 @@ TEST(QuellmarkRender, EanTiffsDecodeAtEverySizeAndResolution) {
       for (int dpi : dpis) {
         if (std::stod(w) * dpi / 25.4 < 2.0) continue;
         for (bool text : {true, false}) {
-          const std::string path = test::TempPath(std::string(c.type) + w + std::to_string(dpi) + ".tiff");
-          QStringList args{"--type", c.type, "--data", c.data, "--addon", c.addOn, "--module-width", w,
-                           "--module-height", "15", "--resolution", QString::number(dpi), "-o",
+          const std::string path =
+              test::TempPath(std::string(c.type) + w + std::to_string(dpi) + ".tiff");
+          QStringList args{"--type",
+                           c.type,
+                           "--data",
+                           c.data,
+                           "--addon",
+                           c.addOn,
+                           "--module-width",
+                           w,
+                           "--module-height",
+                           "15",
+                           "--resolution",
+                           QString::number(dpi),
+                           "-o",
                            QString::fromStdString(path)};
           if (!text) args << "--no-text";
           RunResult run = Render(args);

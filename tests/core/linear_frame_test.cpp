@@ -1,8 +1,9 @@
+#include "core/linear_frame.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
 
-#include "core/linear_frame.h"
 #include "core/recording_surface.h"
 #include "core/settings.h"
 #include "core/text_codec.h"

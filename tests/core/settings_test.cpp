@@ -1,10 +1,11 @@
+#include "core/settings.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
 #include "core/render_target.h"
-#include "core/settings.h"
 #include "core/text_codec.h"
 #include "core/units.h"
 
@@ -64,11 +65,8 @@ struct UnitCase {
 
 TEST(Units, MmToPixelsInSinglePrecision) {
   const UnitCase cases[] = {
-      {33, 300, 3.8976378f},   // not 3.8976378... rounded up to 4
-      {2400, 300, 283.46457f},
-      {50, 96, 1.8897638f},
-      {0, 300, 0.0f},
-      {-50, 300, -5.905512f},
+      {33, 300, 3.8976378f},  // not 3.8976378... rounded up to 4
+      {2400, 300, 283.46457f}, {50, 96, 1.8897638f}, {0, 300, 0.0f}, {-50, 300, -5.905512f},
   };
   for (const UnitCase& c : cases) {
     renderDpi = c.dpi;
@@ -106,8 +104,8 @@ TEST(TextCodec, Windows1252BothWays) {
     char16_t unit;
     unsigned char byte;
   };
-  const Case cases[] = {{u'A', 'A'}, {u'~', '~'}, {0x20AC, 0x80}, {0x0178, 0x9F}, {0x00E4, 0xE4},
-                        {0x00FF, 0xFF}, {0x2122, 0x99}};
+  const Case cases[] = {{u'A', 'A'},    {u'~', '~'},    {0x20AC, 0x80}, {0x0178, 0x9F},
+                        {0x00E4, 0xE4}, {0x00FF, 0xFF}, {0x2122, 0x99}};
   for (const Case& c : cases) {
     EXPECT_EQ(ToAnsiByte(c.unit), c.byte);
     EXPECT_EQ(FromAnsiByte(c.byte), c.unit);
@@ -128,7 +126,9 @@ TEST(TextCodec, SymbolTextOwnsAZeroPaddedBuffer) {
 
   StoreSymbolText(data, length, u"Gr\u00FC\u00DFe \u20AC");
   EXPECT_EQ(length, 7);
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(data), 7), "Gr\xFC\xDF" "e \x80");
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(data), 7),
+            "Gr\xFC\xDF"
+            "e \x80");
   for (int i = 7; i < 12; ++i) EXPECT_EQ(data[i], 0);
   ReleaseSymbolText(data, length);
   EXPECT_EQ(data, nullptr);

@@ -42,7 +42,8 @@ class Ean : public ::testing::Test {
     for (const auto& f : surface.fills) {
       int from = static_cast<int>(std::lround((f.x - start) / module));
       int count = static_cast<int>(std::lround(f.width / module));
-      if (static_cast<int>(out.size()) < from) out.append(static_cast<size_t>(from) - out.size(), '0');
+      if (static_cast<int>(out.size()) < from)
+        out.append(static_cast<size_t>(from) - out.size(), '0');
       out.append(static_cast<size_t>(count), '1');
     }
     return out;
@@ -105,7 +106,7 @@ TEST_F(Ean, ExtentFigures) {
       {kEan13, u"123456789012", u"", 381},
       {kEan8, u"1234567", u"", 272},
       {kEanAddOn5, u"123456789012", u"12345", 587},
-      {kEan13, u"123456789012", u"12", 491},  // trunc(3.8976378 x 7 x 18)
+      {kEan13, u"123456789012", u"12", 491},    // trunc(3.8976378 x 7 x 18)
       {kEan13, u"123456789012", u"1234", 381},  // wrong length: no add-on
   };
   for (const Case& c : cases) {
@@ -113,7 +114,8 @@ TEST_F(Ean, ExtentFigures) {
     EXPECT_EQ(target.width, c.width);
     EXPECT_EQ(target.height, 291);
     // Everything drawn lies inside the reported extent.
-    for (const auto& f : surface.fills) EXPECT_LE(f.x + f.width, 10.0f + static_cast<float>(target.width));
+    for (const auto& f : surface.fills)
+      EXPECT_LE(f.x + f.width, 10.0f + static_cast<float>(target.width));
   }
   EXPECT_EQ(MmToPixels(33), 3.8976378f);
   EXPECT_EQ(EanDigitEm(33), 33.333336f);
@@ -126,7 +128,8 @@ TEST_F(Ean, TextShortensDigitBarsAndShiftsForTheLeadingDigit) {
   ASSERT_EQ(surface.measured.size(), 1u);
   EXPECT_EQ(surface.measured[0].emPoints, 33.333336f);
   RecordingSurface probe(96);
-  SizeF digit = probe.MeasureString(u"0", surface.measured[0], {0, 0, 381, 1000}, StringAlignment::kNear);
+  SizeF digit =
+      probe.MeasureString(u"0", surface.measured[0], {0, 0, 381, 1000}, StringAlignment::kNear);
   const int32_t shift = static_cast<int32_t>(digit.width);
   EXPECT_EQ(target.width, 381 + shift);
   EXPECT_EQ(target.height, 291 + static_cast<int32_t>(0.5f * digit.height));
@@ -163,8 +166,10 @@ TEST_F(Ean, AddOnStandsAfterTheGapWithItsDigitsAbove) {
   ASSERT_EQ(Render(kEan13, u"123456789012", u"53", 33, 1), 1);  // 53 mod 4 = 1: AB
   const float barHeight = MmToPixels(2400);
   const auto& last = surface.fills.back();
-  const float t = static_cast<float>(static_cast<int32_t>(
-      RecordingSurface(96).MeasureString(u"0", surface.measured[0], {}, StringAlignment::kNear).height));
+  const float t = static_cast<float>(
+      static_cast<int32_t>(RecordingSurface(96)
+                               .MeasureString(u"0", surface.measured[0], {}, StringAlignment::kNear)
+                               .height));
   EXPECT_EQ(last.y, 20.0f + t);
   EXPECT_EQ(last.height, barHeight - t);
   ASSERT_EQ(surface.texts.size(), 15u);
@@ -177,8 +182,8 @@ TEST_F(Ean, FiveDigitAddOnParity) {
   // 12345: 3 x (1 + 3 + 5) + 9 x (2 + 4) = 81, pattern 1 = BABAA.
   ASSERT_EQ(Render(kEanAddOn2, u"123456789012", u"12345", 33, 0), 1);
   std::string all = Modules(MmToPixels(33));
-  std::string expected = std::string("1011") + kG[1] + "01" + kL[2] + "01" + kG[3] + "01" + kL[4] +
-                         "01" + kL[5];
+  std::string expected =
+      std::string("1011") + kG[1] + "01" + kL[2] + "01" + kG[3] + "01" + kL[4] + "01" + kL[5];
   EXPECT_EQ(all.substr(102), expected);
 }
 
@@ -189,9 +194,9 @@ TEST_F(Ean, RejectedDataDrawsNothing) {
     const char16_t* addOn;
   };
   const Case cases[] = {
-      {kEan13, u"12345678901", u""},   {kEan13, u"12345678901234", u""},
-      {kEan13, u"12345678901a", u""},  {kEan8, u"123456", u""},
-      {kEan8, u"123456789", u""},      {kEan8, u"12a4567", u""},
+      {kEan13, u"12345678901", u""},    {kEan13, u"12345678901234", u""},
+      {kEan13, u"12345678901a", u""},   {kEan8, u"123456", u""},
+      {kEan8, u"123456789", u""},       {kEan8, u"12a4567", u""},
       {kEan13, u"123456789012", u"1a"}, {kEan8, u"1234567", u"1234a"},
   };
   for (const Case& c : cases) {
@@ -235,7 +240,8 @@ TEST(EanRoundTrip, DecodesAtEverySizeAndResolution) {
           ASSERT_FALSE(image.isNull());
           auto format = c.type == kEan8 ? ZXing::BarcodeFormat::EAN8 : ZXing::BarcodeFormat::EAN13;
           auto got = test::DecodeZxing(image, format, {.readAddOn = true});
-          ASSERT_TRUE(got.has_value()) << c.expected << " w=" << w << " dpi=" << dpi << " text=" << text;
+          ASSERT_TRUE(got.has_value())
+              << c.expected << " w=" << w << " dpi=" << dpi << " text=" << text;
           EXPECT_EQ(got->text, c.expected) << " w=" << w << " dpi=" << dpi << " text=" << text;
         }
       }

@@ -1,8 +1,9 @@
+#include "output/qt_surface.h"
+
 #include <gtest/gtest.h>
 
 #include <QPainter>
 
-#include "output/qt_surface.h"
 #include "output/symbol_bitmap.h"
 #include "tests/support/images.h"
 
@@ -47,7 +48,8 @@ TEST(QtSurface, NarrowLayoutWrapsToMoreLines) {
   QtSurface surface(painter);
   FontSpec font{u"Arial", 10.0f};
   SizeF wide = surface.MeasureString(u"12345", font, {0, 0, 1000, 1000}, StringAlignment::kNear);
-  SizeF narrow = surface.MeasureString(u"12345", font, {0, 0, wide.width / 2, 1000}, StringAlignment::kNear);
+  SizeF narrow =
+      surface.MeasureString(u"12345", font, {0, 0, wide.width / 2, 1000}, StringAlignment::kNear);
   ASSERT_GT(wide.height, 0);
   EXPECT_GE(narrow.height, 2 * wide.height - 0.5f);
   EXPECT_LE(narrow.width, wide.width / 2);
@@ -62,7 +64,8 @@ TEST(QtSurface, UndrawableSizesDrawNothing) {
   QPainter painter(&image);
   QtSurface surface(painter);
   for (float em : {0.0f, -3.0f, 1e9f}) {
-    SizeF box = surface.MeasureString(u"x", FontSpec{u"Arial", em}, {0, 0, 40, 1000}, StringAlignment::kNear);
+    SizeF box = surface.MeasureString(u"x", FontSpec{u"Arial", em}, {0, 0, 40, 1000},
+                                      StringAlignment::kNear);
     EXPECT_EQ(box.width, 0);
     EXPECT_EQ(box.height, 0);
     surface.DrawStringAt(u"x", FontSpec{u"Arial", em}, 1, 1);

@@ -24,7 +24,8 @@ std::vector<unsigned char> ReadAll(const std::string& path) {
 
 void WriteAll(const std::string& path, const std::vector<unsigned char>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 struct TiffFacts {
@@ -144,7 +145,7 @@ TEST(MulDiv, RoundsHalvesAwayFromZero) {
   struct Case {
     int32_t a, b, c, expected;
   };
-  const Case cases[] = {{10, 300, 254, 12}, {10, 96, 254, 4},  {10, 600, 254, 24},
+  const Case cases[] = {{10, 300, 254, 12}, {10, 96, 254, 4},   {10, 600, 254, 24},
                         {127, 1, 254, 1},   {-127, 1, 254, -1}, {10, 2000000000, 254, 78740157},
                         {1, 1, 0, -1}};
   for (const Case& c : cases) EXPECT_EQ(MulDiv(c.a, c.b, c.c), c.expected) << c.a << " " << c.b;

@@ -9,7 +9,6 @@
 
 namespace qm::test {
 
-
 std::optional<Decoded> DecodeZxing(const QImage& image, ZXing::BarcodeFormat format,
                                    ZxingOptions options, int quiet) {
   QImage padded = Padded(image, quiet);
@@ -25,7 +24,8 @@ std::optional<Decoded> DecodeZxing(const QImage& image, ZXing::BarcodeFormat for
   ZXing::Result result = ZXing::ReadBarcode(view, hints);
   if (!result.isValid()) return std::nullopt;
   const ZXing::ByteArray& bytes = result.bytes();
-  return Decoded{result.text(), std::string(bytes.begin(), bytes.end()), result.symbologyIdentifier()};
+  return Decoded{result.text(), std::string(bytes.begin(), bytes.end()),
+                 result.symbologyIdentifier()};
 }
 
 }  // namespace qm::test

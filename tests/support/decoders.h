@@ -4,8 +4,8 @@
 #include <ZXing/BarcodeFormat.h>
 
 #include <QImage>
-#include <optional>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 

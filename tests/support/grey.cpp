@@ -1,14 +1,12 @@
-#include "tests/support/decoders.h"
-
 #include <algorithm>
 #include <vector>
 
+#include "tests/support/decoders.h"
 #include "tests/support/images.h"
 
 namespace qm::test {
 
 std::vector<uint8_t> GreyPixels(const QImage& image) {
-
   QImage g = image.convertToFormat(QImage::Format_Grayscale8);
   std::vector<uint8_t> out(static_cast<size_t>(g.width()) * g.height());
   for (int y = 0; y < g.height(); ++y) {
@@ -17,6 +15,5 @@ std::vector<uint8_t> GreyPixels(const QImage& image) {
   }
   return out;
 }
-
 
 }  // namespace qm::test

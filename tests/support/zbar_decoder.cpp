@@ -12,8 +12,8 @@ std::optional<Decoded> DecodeZbar(const QImage& image, int quiet) {
   std::vector<uint8_t> grey = GreyPixels(padded);
   zbar::ImageScanner scanner;
   scanner.set_config(zbar::ZBAR_NONE, zbar::ZBAR_CFG_ENABLE, 1);
-  zbar::Image zimage(static_cast<unsigned>(padded.width()), static_cast<unsigned>(padded.height()), "Y800",
-                     grey.data(), grey.size());
+  zbar::Image zimage(static_cast<unsigned>(padded.width()), static_cast<unsigned>(padded.height()),
+                     "Y800", grey.data(), grey.size());
   if (scanner.scan(zimage) <= 0) return std::nullopt;
   for (auto symbol = zimage.symbol_begin(); symbol != zimage.symbol_end(); ++symbol) {
     std::string data = symbol->get_data();
