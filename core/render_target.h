@@ -2,7 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <utility>
 
+#include "core/refusal.h"
 #include "core/surface.h"
 
 namespace qm {
@@ -14,7 +17,15 @@ struct RenderTarget {
   int32_t width = 0;   // result: extent of the drawn symbol
   int32_t height = 0;  // result, text included
   int32_t margin = 0;  // tenths of a millimetre, for the bitmap outputs
+  // Set by a renderer that returns 0; left alone when it draws.
+  RefusalReason refusal;
 };
+
+// Records why nothing was drawn and returns the renderers' 0.
+inline int Refuse(RenderTarget& target, Refusal kind, std::string detail = {}) {
+  target.refusal = RefusalReason{kind, std::move(detail)};
+  return 0;
+}
 
 // The one target of the program; outputs fill it before they render.
 extern RenderTarget renderTarget;
