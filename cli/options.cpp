@@ -16,7 +16,7 @@
 namespace qm {
 
 const char* const kCliUsage =
-    "usage: quellmark-render --type TYPE --data TEXT -o FILE.tiff [options]\n"
+    "usage: quellmark-render --type TYPE --data TEXT -o FILE [options]\n"
     "  --type TYPE            ean8 ean13 ean13-addon2 ean13-addon5 upce upca code39 code128\n"
     "                         code128-ean-ucc 2of5-interleaved 2of5-industrial codabar postnet\n"
     "                         pdf417 datamatrix, or the number 0 to 14\n"
@@ -35,8 +35,13 @@ const char* const kCliUsage =
     "  --show-start-stop      show start and stop characters in the text\n"
     "  --font FAMILY          font of the human-readable text\n"
     "  --font-size POINTS     size of the human-readable text\n"
-    "  --resolution DPI       resolution of the image (default 300)\n"
-    "  -o FILE                the TIFF file to write\n";
+    "  --resolution DPI       resolution of TIFF and PNG images (default 300); SVG, PDF and\n"
+    "                         EPS are drawn resolution-free and do not use it\n"
+    "  --format FORMAT        tiff png svg pdf eps; without it the extension of -o decides\n"
+    "                         (.tif .tiff .png .svg .pdf .eps)\n"
+    "  --bits 24|1            24-bit RGB (default) or 1-bit black and white, for TIFF\n"
+    "                         (CCITT Group 4) and PNG\n"
+    "  -o FILE                the file to write; - writes to standard output (needs --format)\n";
 
 namespace {
 
@@ -180,6 +185,8 @@ std::string ParseCommandLine(int argc, char** argv, CliRequest& r) {
       r.addOn = value;
     } else if (arg == "-o" || arg == "--output") {
       r.output = value;
+    } else if (arg == "--format") {
+      r.format = value;
     } else if (arg == "--font") {
       r.font = value;
     } else if (arg == "--module-width" || arg == "--module-height" || arg == "--module-size" ||
@@ -189,6 +196,10 @@ std::string ParseCommandLine(int argc, char** argv, CliRequest& r) {
       if (arg == "--module-height") r.moduleHeightMm = number;
       if (arg == "--module-size") r.moduleSizeMm = number;
       if (arg == "--ratio") r.ratio = number;
+    } else if (arg == "--bits") {
+      if (!ParseInt(value, integer) || (integer != 24 && integer != 1))
+        return std::string("--bits takes 24 or 1, not ") + value;
+      r.bits = integer;
     } else if (arg == "--resolution" || arg == "--rows" || arg == "--row-ratio" ||
                arg == "--ecc-level" || arg == "--font-size") {
       if (!ParseInt(value, integer)) return arg + " takes a whole number, not " + value;
@@ -201,7 +212,32 @@ std::string ParseCommandLine(int argc, char** argv, CliRequest& r) {
       return "unknown option " + arg + " (see --help)";
     }
   }
-  if (r.output.empty()) return "no output file given (-o FILE.tiff)";
+  if (r.output.empty()) return "no output file given (-o FILE, or -o - with --format)";
+  return {};
+}
+
+std::string ChooseExport(const CliRequest& r, ExportOptions& options) {
+  std::optional<FileFormat> format;
+  if (r.format) {
+    format = FormatFromName(*r.format);
+    if (!format) return "unknown format " + *r.format + " (tiff, png, svg, pdf or eps)";
+  } else if (r.output == "-") {
+    return "-o - writes to standard output and needs --format (tiff, png, svg, pdf or eps)";
+  } else {
+    format = FormatFromExtension(r.output);
+    if (!format) {
+      return "the name " + r.output +
+             " has no extension of a format this program writes (.tif, .tiff, .png, .svg, .pdf, "
+             ".eps); give --format";
+    }
+  }
+  if (r.bits == 1 && IsVectorFormat(*format)) {
+    return std::string("--bits 1 is for TIFF and PNG; ") + FormatName(*format) +
+           " is vector artwork";
+  }
+  options.format = *format;
+  options.bits = r.bits;
+  options.dpi = r.resolution;
   return {};
 }
 

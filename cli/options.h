@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/settings.h"
+#include "output/export.h"
 
 namespace qm {
 
@@ -30,12 +31,19 @@ struct CliRequest {
   std::optional<std::string> font;
   std::optional<int> fontSize;
   int resolution = kDefaultOutputResolution;
-  std::string output;
+  std::optional<std::string> format;  // --format, over the extension of -o
+  int bits = 24;
+  std::string output;  // "-" for standard output
 };
 
 // Fills `request` from the arguments; returns an empty string or a one-line
 // reason.
 std::string ParseCommandLine(int argc, char** argv, CliRequest& request);
+
+// The file format and depth the request asks for: --format, or else the
+// extension of -o; standard output needs --format. Returns an empty string
+// or a one-line reason.
+std::string ChooseExport(const CliRequest& request, ExportOptions& options);
 
 // Stores the request into the settings records as the pages would, with
 // codeType selecting the active symbology. Returns an empty string or a
