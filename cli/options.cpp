@@ -12,11 +12,13 @@
 #include "core/settings.h"
 #include "core/text_codec.h"
 #include "output/active_symbol.h"
+#include "output/symbol_bitmap.h"
 
 namespace qm {
 
 const char* const kCliUsage =
     "usage: quellmark-render --type TYPE --data TEXT -o FILE.tiff [options]\n"
+    "       quellmark-render --help | --version\n"
     "  --type TYPE            ean8 ean13 ean13-addon2 ean13-addon5 upce upca code39 code128\n"
     "                         code128-ean-ucc 2of5-interleaved 2of5-industrial codabar postnet\n"
     "                         pdf417 datamatrix, or the number 0 to 14\n"
@@ -36,7 +38,12 @@ const char* const kCliUsage =
     "  --font FAMILY          font of the human-readable text\n"
     "  --font-size POINTS     size of the human-readable text\n"
     "  --resolution DPI       resolution of the image (default 300)\n"
-    "  -o FILE                the TIFF file to write\n";
+    "  -o FILE                the TIFF file to write\n"
+    "  -h, --help             print this help and exit\n"
+    "  --version              print the version and exit\n"
+    "exit status: 0 written (or help, version), 1 the data or settings are refused,\n"
+    "  2 a usage error (unknown option, missing or bad value), 3 the file cannot be\n"
+    "  written or the system failed\n";
 
 namespace {
 
@@ -124,12 +131,21 @@ bool MmToHundredths(double mm, long lo, long hi, int32_t& out) {
 
 }  // namespace
 
-std::string ParseCommandLine(int argc, char** argv, CliRequest& r) {
+CliResult ParseCommandLine(int argc, char** argv, CliRequest& r) {
+  static constexpr const char* kValueOptions[] = {
+      "--type",         "--data",          "--addon",       "-o",      "--output",     "--font",
+      "--module-width", "--module-height", "--module-size", "--ratio", "--resolution", "--rows",
+      "--row-ratio",    "--ecc-level",     "--font-size",
+  };
   bool typeGiven = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "-h" || arg == "--help") {
       r.help = true;
+      return {};
+    }
+    if (arg == "--version") {
+      r.version = true;
       return {};
     }
     if (arg == "--no-text") {
@@ -157,7 +173,10 @@ std::string ParseCommandLine(int argc, char** argv, CliRequest& r) {
       continue;
     }
 
-    if (i + 1 >= argc) return "the option " + arg + " needs a value";
+    bool takesValue = false;
+    for (const char* name : kValueOptions) takesValue = takesValue || arg == name;
+    if (!takesValue) return UsageError("unknown option " + arg + " (see --help)");
+    if (i + 1 >= argc) return UsageError("the option " + arg + " needs a value");
     const char* value = argv[++i];
     double number = 0;
     int integer = 0;
@@ -173,7 +192,7 @@ std::string ParseCommandLine(int argc, char** argv, CliRequest& r) {
         r.codeType = integer;
         typeGiven = true;
       }
-      if (!typeGiven) return std::string("unknown symbology type: ") + value;
+      if (!typeGiven) return UsageError(std::string("--type: unknown symbology type ") + value);
     } else if (arg == "--data") {
       r.data = value;
     } else if (arg == "--addon") {
@@ -184,28 +203,25 @@ std::string ParseCommandLine(int argc, char** argv, CliRequest& r) {
       r.font = value;
     } else if (arg == "--module-width" || arg == "--module-height" || arg == "--module-size" ||
                arg == "--ratio") {
-      if (!ParseNumber(value, number)) return arg + " takes a number, not " + value;
+      if (!ParseNumber(value, number)) return UsageError(arg + " takes a number, not " + value);
       if (arg == "--module-width") r.moduleWidthMm = number;
       if (arg == "--module-height") r.moduleHeightMm = number;
       if (arg == "--module-size") r.moduleSizeMm = number;
       if (arg == "--ratio") r.ratio = number;
-    } else if (arg == "--resolution" || arg == "--rows" || arg == "--row-ratio" ||
-               arg == "--ecc-level" || arg == "--font-size") {
-      if (!ParseInt(value, integer)) return arg + " takes a whole number, not " + value;
+    } else {
+      if (!ParseInt(value, integer)) return UsageError(arg + " takes a whole number, not " + value);
       if (arg == "--resolution") r.resolution = integer;
       if (arg == "--rows") r.rows = integer;
       if (arg == "--row-ratio") r.rowRatio = integer;
       if (arg == "--ecc-level") r.eccLevel = integer;
       if (arg == "--font-size") r.fontSize = integer;
-    } else {
-      return "unknown option " + arg + " (see --help)";
     }
   }
-  if (r.output.empty()) return "no output file given (-o FILE.tiff)";
+  if (r.output.empty()) return UsageError("no output file given (-o FILE.tiff)");
   return {};
 }
 
-std::string ApplyRequest(const CliRequest& r) {
+CliResult ApplyRequest(const CliRequest& r) {
   LinearSettings& l = linearSettings;
   l.codeType = static_cast<int16_t>(r.codeType);
   const bool linear = r.codeType <= kPostnet;
@@ -213,9 +229,9 @@ std::string ApplyRequest(const CliRequest& r) {
   std::u16string font;
   if (r.font) {
     font = Utf16(*r.font);
-    if (font.empty()) return "the font family must not be empty";
+    if (font.empty()) return UsageError("--font: the font family must not be empty");
   }
-  if (r.fontSize && *r.fontSize <= 0) return "--font-size must be at least 1 point";
+  if (r.fontSize && *r.fontSize <= 0) return UsageError("--font-size must be at least 1 point");
 
   if (linear) {
     std::u16string data = r.data ? Utf16(*r.data) : FromAnsi(l.data);
@@ -224,12 +240,12 @@ std::string ApplyRequest(const CliRequest& r) {
     int32_t v = 0;
     if (r.moduleWidthMm) {
       if (!MmToHundredths(*r.moduleWidthMm, 1, 32767, v))
-        return "--module-width must be 0.01 to 327.67 mm";
+        return UsageError("--module-width must be 0.01 to 327.67 mm");
       l.moduleWidth = static_cast<int16_t>(v);
     }
     if (r.moduleHeightMm) {
       if (!MmToHundredths(*r.moduleHeightMm, 1, 32767, v))
-        return "--module-height must be 0.01 to 327.67 mm";
+        return UsageError("--module-height must be 0.01 to 327.67 mm");
       l.moduleHeight = static_cast<int16_t>(v);
     }
     if (r.ratio) l.ratio = static_cast<float>(*r.ratio);
@@ -247,7 +263,7 @@ std::string ApplyRequest(const CliRequest& r) {
       if (*r.moduleWidthMm == -1) {
         p.moduleWidth = -1;
       } else if (!MmToHundredths(*r.moduleWidthMm, 1, 1000000, v)) {
-        return "--module-width must be above 0 mm, or -1";
+        return UsageError("--module-width must be above 0 mm, or -1");
       } else {
         p.moduleWidth = v;
       }
@@ -264,15 +280,17 @@ std::string ApplyRequest(const CliRequest& r) {
     int32_t v = 0;
     if (r.moduleSizeMm) {
       if (!MmToHundredths(*r.moduleSizeMm, 1, 1000000, v))
-        return "--module-size must be above 0 mm";
+        return UsageError("--module-size must be above 0 mm");
       d.moduleSize = v;
     }
     if (r.showText) d.showText = *r.showText ? 1 : 0;
     if (r.font) SetFontFace(d.fontFace, font.c_str());
     if (r.fontSize) d.fontSize = *r.fontSize;
   }
-  if (r.resolution <= 0) return "--resolution must be at least 1 dpi";
-  return DescribeRejection(r.resolution);
+  if (r.resolution <= 0) return UsageError("--resolution must be at least 1 dpi");
+  std::string refusal = DescribeRejection(r.resolution);
+  if (!refusal.empty()) return Refused(std::move(refusal));
+  return {};
 }
 
 std::string DescribeRejection(int32_t dpi) {
@@ -284,7 +302,19 @@ std::string DescribeRejection(int32_t dpi) {
   renderDpi = dpi;
   int drawn = RenderActiveSymbol(probe);
   renderDpi = saved;
-  if (drawn != 0) return {};
+  if (drawn != 0) {
+    // The image the file holds has limits of its own; a symbol beyond them
+    // is refused like data, before anything is written.
+    const int64_t m = MulDiv(probe.margin, dpi, 254);
+    const int64_t w = int64_t{probe.width} + 2 * m;
+    const int64_t h = int64_t{probe.height} + 2 * m;
+    if (w > kMaxBitmapSide || h > kMaxBitmapSide || w * h * 3 > kMaxBitmapBytes) {
+      return "the symbol is too large for an image at " + std::to_string(dpi) + " dpi (" +
+             std::to_string(w) + " x " + std::to_string(h) +
+             " pixels); choose a lower resolution or smaller modules";
+    }
+    return {};
+  }
   int type = linearSettings.codeType;
   bool empty = type == kPdf417       ? pdf417Settings.dataLength == 0
                : type == kDataMatrix ? dataMatrixSettings.dataLength == 0
