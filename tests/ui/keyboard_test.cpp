@@ -103,5 +103,27 @@ TEST_F(KeyboardTest, AltWithALetterNeverTypesIntoAField) {
   EXPECT_EQ(linearSettings.dataLength, 7);
 }
 
+TEST_F(KeyboardTest, AMessageAboutAnotherEditLeavesTheKeysWhereThePersonTypes) {
+  auto* width = Page<QLineEdit>(ui::kLinearModuleWidth);
+  Retype(width, QStringLiteral("x"));
+  ASSERT_EQ(messages.size(), 1u);
+  // The failing edit itself keeps the focus with its text selected, so the
+  // next key replaces the mistake.
+  EXPECT_EQ(QApplication::focusWidget(), width);
+  EXPECT_EQ(width->selectedText(), "x");
+
+  auto* data = Page<QPlainTextEdit>(ui::kLinearData);
+  data->setFocus();
+  data->moveCursor(QTextCursor::End);
+  messages.clear();
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
+  EXPECT_FALSE(messages.empty());
+  EXPECT_EQ(messages.front().text, "Please enter a number.");
+  EXPECT_EQ(QApplication::focusWidget(), data);
+  EXPECT_EQ(data->toPlainText(), "123456712");
+  EXPECT_EQ(width->text(), "x");
+  EXPECT_EQ(linearSettings.moduleWidth, 50);
+}
+
 }  // namespace
 }  // namespace qm::test
