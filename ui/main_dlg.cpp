@@ -10,7 +10,6 @@
 
 #include "core/settings.h"
 #include "output/clipboard.h"
-#include "output/print_symbol.h"
 #include "ui/about_dlg.h"
 #include "ui/app_icon.h"
 #include "ui/facts_text.h"
@@ -18,6 +17,7 @@
 #include "ui/message_box.h"
 #include "ui/page_tab_ctrl.h"
 #include "ui/preview_area.h"
+#include "ui/print_button.h"
 #include "ui/save_tiff.h"
 
 namespace qm::ui {
@@ -94,7 +94,7 @@ void CMainDlg::WireNotifications() {
   OnNotify(self, Control<QPushButton>(kMainSaveTiff), &QPushButton::clicked,
            [this] { SaveAsTiff(); });
   OnNotify(self, Control<QPushButton>(kMainPrint), &QPushButton::clicked, [this] {
-    const std::string error = PrintSymbol(this);
+    const std::string error = PrintButton(this);
     if (!error.empty()) ShowMessage(this, QString::fromStdString(error), QMessageBox::Warning);
   });
   OnNotify(self, Control<QPushButton>(kMainClose), &QPushButton::clicked, [this] { OnOK(); });

@@ -43,12 +43,9 @@ QString SaveFolder() { return LastFolder().isEmpty() ? QDir::homePath() : LastFo
 
 void ForgetSaveFolder() { LastFolder().clear(); }
 
-QString AskTiffPath(QWidget* owner) {
-  QFileDialog dialog(owner);
+QString RunSaveDialog(QFileDialog& dialog) {
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setNameFilter(QString::fromUtf8(kTiffFilter));
-  dialog.setDefaultSuffix(QStringLiteral("tiff"));
   // Not the program's working folder, which means nothing to the person.
   dialog.setDirectory(SaveFolder());
   // Replacing a file asks first.
@@ -61,6 +58,13 @@ QString AskTiffPath(QWidget* owner) {
   }
   if (!path.isEmpty()) LastFolder() = QFileInfo(path).absolutePath();
   return path;
+}
+
+QString AskTiffPath(QWidget* owner) {
+  QFileDialog dialog(owner);
+  dialog.setNameFilter(QString::fromUtf8(kTiffFilter));
+  dialog.setDefaultSuffix(QStringLiteral("tiff"));
+  return RunSaveDialog(dialog);
 }
 
 int FindImageEncoder(std::string_view mimeType) {

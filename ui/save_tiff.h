@@ -19,6 +19,10 @@ inline constexpr const char* kTiffFilter = "TIFF images (*.tif *.tiff)";
 using FileDialogHook = std::function<QString(QFileDialog&)>;
 FileDialogHook SetFileDialogHook(FileDialogHook hook);
 
+// Runs a configured save dialog (or the hook), in the folder last saved to,
+// and remembers the folder of the path chosen; empty when cancelled.
+QString RunSaveDialog(QFileDialog& dialog);
+
 // The save dialog with the file types, the default suffix "tiff" and the
 // question before an existing file is replaced, in the folder last saved
 // to in this run (the home folder at first); empty when cancelled.
