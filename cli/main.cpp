@@ -1,10 +1,12 @@
-// quellmark-render: draws one symbol with the program's renderers and saves
-// it as a TIFF file, without the desktop window.
+// quellmark-render: draws symbols with the program's renderers and saves
+// them as TIFF files, without the desktop window.
 #include <QGuiApplication>
 #include <QString>
 #include <cstdio>
+#include <memory>
 #include <string>
 
+#include "cli/batch.h"
 #include "cli/options.h"
 #include "core/settings.h"
 #include "output/tiff_export.h"
@@ -20,6 +22,18 @@ void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& mes
   }
 }
 
+int qtArgc = 1;
+std::unique_ptr<QGuiApplication> app;
+
+// Text needs fonts, and fonts need a GUI application (no window is ever
+// shown). A symbol without text needs neither, and starting them is most
+// of what a short run costs, so they start only when a symbol needs them.
+void StartFonts(char** argv) {
+  if (app) return;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  app = std::make_unique<QGuiApplication>(qtArgc, argv);
+}
+
 int Finish(const qm::CliResult& result) {
   if (!result.ok()) std::fprintf(stderr, "quellmark-render: %s\n", result.message.c_str());
   return static_cast<int>(result.exit);
@@ -28,6 +42,7 @@ int Finish(const qm::CliResult& result) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  qInstallMessageHandler(QuietMessages);
   qm::SetDefaultSettings();
   qm::CliRequest request;
   const qm::CliResult parsed = qm::ParseCommandLine(argc, argv, request);
@@ -40,19 +55,22 @@ int main(int argc, char** argv) {
     return std::fflush(stdout) == 0 ? 0 : static_cast<int>(qm::CliExit::kSystem);
   }
   if (!parsed.ok()) return Finish(parsed);
-
-  qInstallMessageHandler(QuietMessages);
-  // Fonts need a GUI application; no window is ever shown.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  int qtArgc = 1;
-  QGuiApplication app(qtArgc, argv);
-
-  // The dry run inside ApplyRequest has drawn the symbol already, so what
-  // the save reports is the file or the system, not the data.
-  qm::CliResult result = qm::ApplyRequest(request);
-  if (result.ok()) {
-    std::string error = qm::SaveSymbolTiff(request.output, request.resolution);
-    if (!error.empty()) result = qm::SystemError(std::move(error));
+  int status = 0;
+  if (request.batch) {
+    status = qm::RunBatchCommand(request, [argv] { StartFonts(argv); });
+  } else {
+    if (qm::DrawsText(request, qm::linearSettings, qm::pdf417Settings, qm::dataMatrixSettings)) {
+      StartFonts(argv);
+    }
+    // The dry run inside ApplyRequest has drawn the symbol already, so what
+    // the save reports is the file or the system, not the data.
+    qm::CliResult result = qm::ApplyRequest(request);
+    if (result.ok()) {
+      std::string error = qm::SaveSymbolTiff(request.output, request.resolution);
+      if (!error.empty()) result = qm::SystemError(std::move(error));
+    }
+    status = Finish(result);
   }
-  return Finish(result);
+  app.reset();
+  return status;
 }
