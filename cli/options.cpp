@@ -10,16 +10,16 @@
 #include "core/recording_surface.h"
 #include "core/render_target.h"
 #include "core/settings.h"
+#include "core/symbology.h"
 #include "core/text_codec.h"
 #include "output/active_symbol.h"
 
 namespace qm {
 
-const char* const kCliUsage =
-    "usage: quellmark-render --type TYPE --data TEXT -o FILE.tiff [options]\n"
-    "  --type TYPE            ean8 ean13 ean13-addon2 ean13-addon5 upce upca code39 code128\n"
-    "                         code128-ean-ucc 2of5-interleaved 2of5-industrial codabar postnet\n"
-    "                         pdf417 datamatrix, or the number 0 to 14\n"
+namespace {
+
+// Everything in the help after the list of types.
+constexpr const char* kOptionsHelp =
     "  --data TEXT            the data as typed (tilde escapes where the symbology has them)\n"
     "  --addon DIGITS         EAN add-on, 2 or 5 digits\n"
     "  --module-width MM      narrow module width (linear and PDF417; -1 automatic for PDF417)\n"
@@ -37,50 +37,6 @@ const char* const kCliUsage =
     "  --font-size POINTS     size of the human-readable text\n"
     "  --resolution DPI       resolution of the image (default 300)\n"
     "  -o FILE                the TIFF file to write\n";
-
-namespace {
-
-struct TypeName {
-  const char* name;
-  int type;
-};
-
-constexpr TypeName kTypes[] = {
-    {"ean8", 0},
-    {"ean13", 1},
-    {"ean13-addon2", 2},
-    {"ean13-addon5", 3},
-    {"upce", 4},
-    {"upca", 5},
-    {"code39", 6},
-    {"code128", 7},
-    {"code128-ean-ucc", 8},
-    {"2of5-interleaved", 9},
-    {"2of5-industrial", 10},
-    {"codabar", 11},
-    {"postnet", 12},
-    {"pdf417", 13},
-    {"datamatrix", 14},
-};
-
-// What each symbology accepts, said when its data is refused.
-constexpr const char* kRequirements[] = {
-    "EAN-8 takes 7 or 8 digits; an add-on of 2 or 5 characters must be digits",
-    "EAN-13 takes 12 or 13 digits; an add-on of 2 or 5 characters must be digits",
-    "EAN-13 takes 12 or 13 digits; an add-on of 2 or 5 characters must be digits",
-    "EAN-13 takes 12 or 13 digits; an add-on of 2 or 5 characters must be digits",
-    "UPC-E takes 7 or 8 digits, the first (the number system) 0 or 1",
-    "UPC-A takes 11 or 12 digits",
-    "Code 39 takes ASCII characters 0 to 127; escapes ~nnn must give 0 to 127 (nnn modulo 256)",
-    "Code 128 takes ASCII but DEL; an escape ~nnn must give 0 to 126, 195 to 205 or 999",
-    "Code 128 EAN/UCC takes ASCII but DEL; an escape ~nnn must give 0 to 126, 195 to 205 or 999",
-    "2 of 5 Interleaved takes digits only",
-    "2 of 5 Industrial takes digits only",
-    "Codabar takes digits, - $ : / . + and the lower-case letters a b c d",
-    "Postnet takes 5, 9 or 11 digits",
-    "PDF417 data must fit 923 codewords, with a module width and row ratio above 0 or -1",
-    "Data Matrix takes at most what the 144 x 144 symbol holds",
-};
 
 bool ParseInt(const char* text, int& value) {
   errno = 0;
@@ -124,6 +80,32 @@ bool MmToHundredths(double mm, long lo, long hi, int32_t& out) {
 
 }  // namespace
 
+std::string CliUsage() {
+  constexpr size_t kIndent = 25;
+  constexpr size_t kWidth = 100;
+  std::string usage =
+      "usage: quellmark-render --type TYPE --data TEXT -o FILE.tiff [options]\n"
+      "  --type TYPE           ";
+  size_t column = usage.size() - usage.rfind('\n') - 1;
+  auto word = [&](const std::string& w) {
+    if (column + 1 + w.size() > kWidth) {
+      usage += "\n" + std::string(kIndent - 1, ' ');
+      column = kIndent - 1;
+    }
+    usage += " " + w;
+    column += 1 + w.size();
+  };
+  for (const Symbology& s : kSymbologies) word(std::string(s.name));
+  word("(or");
+  word("the");
+  word("number");
+  word("0");
+  word("to");
+  word(std::to_string(kSymbologyCount - 1) + ")");
+  usage += "\n";
+  return usage + kOptionsHelp;
+}
+
 std::string ParseCommandLine(int argc, char** argv, CliRequest& r) {
   bool typeGiven = false;
   for (int i = 1; i < argc; ++i) {
@@ -163,13 +145,11 @@ std::string ParseCommandLine(int argc, char** argv, CliRequest& r) {
     int integer = 0;
     if (arg == "--type") {
       typeGiven = false;
-      for (const TypeName& t : kTypes) {
-        if (std::strcmp(value, t.name) == 0) {
-          r.codeType = t.type;
-          typeGiven = true;
-        }
+      if (const Symbology* s = FindSymbologyByName(value)) {
+        r.codeType = s->code;
+        typeGiven = true;
       }
-      if (!typeGiven && ParseInt(value, integer) && integer >= 0 && integer <= 14) {
+      if (!typeGiven && ParseInt(value, integer) && FindSymbology(integer) != nullptr) {
         r.codeType = integer;
         typeGiven = true;
       }
@@ -208,7 +188,8 @@ std::string ParseCommandLine(int argc, char** argv, CliRequest& r) {
 std::string ApplyRequest(const CliRequest& r) {
   LinearSettings& l = linearSettings;
   l.codeType = static_cast<int16_t>(r.codeType);
-  const bool linear = r.codeType <= kPostnet;
+  const Symbology* row = FindSymbology(r.codeType);
+  const bool linear = row == nullptr || row->family == SymbolFamily::kLinear;
 
   std::u16string font;
   if (r.font) {
@@ -239,7 +220,7 @@ std::string ApplyRequest(const CliRequest& r) {
     if (r.showStartStop) l.showStartStop = *r.showStartStop ? 1 : 0;
     if (r.font) SetFontFace(l.fontFace, font.c_str());
     if (r.fontSize) l.fontSize = *r.fontSize;
-  } else if (r.codeType == kPdf417) {
+  } else if (row->family == SymbolFamily::kPdf417) {
     Pdf417Settings& p = pdf417Settings;
     StoreSymbolText(p.data, p.dataLength, r.data ? Utf16(*r.data) : std::u16string());
     int32_t v = 0;
@@ -285,13 +266,7 @@ std::string DescribeRejection(int32_t dpi) {
   int drawn = RenderActiveSymbol(probe);
   renderDpi = saved;
   if (drawn != 0) return {};
-  int type = linearSettings.codeType;
-  bool empty = type == kPdf417       ? pdf417Settings.dataLength == 0
-               : type == kDataMatrix ? dataMatrixSettings.dataLength == 0
-                                     : linearSettings.dataLength == 0;
-  if (empty) return "there is no data to encode";
-  return std::string("the data cannot be encoded as ") + ActiveSymbologyName() + ": " +
-         kRequirements[type < 0 || type > 14 ? 0 : type];
+  return ActiveRefusalMessage(probe, dpi);
 }
 
 }  // namespace qm

@@ -9,7 +9,8 @@
 
 namespace qm {
 
-extern const char* const kCliUsage;
+// The --help text; the type names come from the symbology table.
+std::string CliUsage();
 
 struct CliRequest {
   bool help = false;
@@ -42,8 +43,8 @@ std::string ParseCommandLine(int argc, char** argv, CliRequest& request);
 // one-line reason.
 std::string ApplyRequest(const CliRequest& request);
 
-// Why the data of the active symbology is refused, in one line (empty when
-// nothing is known against it).
+// Why the active symbology draws nothing at `dpi`, in one line: the
+// renderer's own reason (empty when it draws).
 std::string DescribeRejection(int32_t dpi);
 
 }  // namespace qm

@@ -47,8 +47,8 @@ SymbolBitmap RenderSymbolBitmap(int32_t resolution) {
     int drawn = RenderActiveSymbol(renderTarget);
     renderTarget.graphics = nullptr;
     if (drawn == 0) {
-      result.error = std::string("There is no symbol to output: the data cannot be encoded as ") +
-                     ActiveSymbologyName() + ".";
+      result.error = std::string("There is no ") + ActiveSymbologyName() +
+                     " symbol to output: " + ActiveRefusalMessage(renderTarget, resolution) + ".";
       return result;
     }
   }
