@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
   qm::CliRequest request;
   const qm::CliResult parsed = qm::ParseCommandLine(argc, argv, request);
   if (request.help) {
-    std::fputs(qm::kCliUsage, stdout);
+    std::fputs(qm::CliUsage().c_str(), stdout);
     return std::fflush(stdout) == 0 ? 0 : static_cast<int>(qm::CliExit::kSystem);
   }
   if (request.version) {
