@@ -1,21 +1,22 @@
-// quellmark-render: draws one symbol with the program's renderers and saves
-// it as a TIFF, PNG, SVG, PDF or EPS file, or writes it to standard output,
-// without the desktop window.
+// quellmark-render: draws symbols with the program's renderers and saves
+// them as TIFF, PNG, SVG, PDF or EPS files, or writes one to standard
+// output, without the desktop window.
 #include <unistd.h>
 
 #include <QGuiApplication>
 #include <QString>
 #include <cerrno>
-#include <cmath>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
+#include "cli/batch.h"
 #include "cli/options.h"
 #include "core/settings.h"
 #include "output/export.h"
+#include "quellmark/version.h"
 
 namespace {
 
@@ -27,49 +28,79 @@ void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& mes
   }
 }
 
-// The file's bytes on standard output, all of them or a reason.
-std::string WriteStandardOutput(const qm::ExportOptions& options) {
+int qtArgc = 1;
+std::unique_ptr<QGuiApplication> app;
+
+// Text needs fonts, and fonts need a GUI application (no window is ever
+// shown). A symbol without text needs neither, and starting them is most
+// of what a short run costs, so they start only when a symbol needs them.
+void StartFonts(char** argv) {
+  if (app) return;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  app = std::make_unique<QGuiApplication>(qtArgc, argv);
+}
+
+// The file's bytes on standard output, all of them, or why not.
+qm::CliResult WriteStandardOutput(const qm::ExportOptions& options) {
   std::string bytes;
   std::string error = qm::RenderSymbolFile(options, bytes);
-  if (!error.empty()) return error;
+  if (!error.empty()) return qm::SystemError(std::move(error));
   // A reader that goes away early is reported, not a silent death by SIGPIPE.
   std::signal(SIGPIPE, SIG_IGN);
   size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return std::string("standard output cannot be written: ") + std::strerror(errno);
+    if (n <= 0) {
+      return qm::SystemError(std::string("standard output cannot be written: ") +
+                             std::strerror(n < 0 ? errno : EIO));
+    }
     done += static_cast<size_t>(n);
   }
   return {};
+}
+
+int Finish(const qm::CliResult& result) {
+  if (!result.ok()) std::fprintf(stderr, "quellmark-render: %s\n", result.message.c_str());
+  return static_cast<int>(result.exit);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   qInstallMessageHandler(QuietMessages);
-  // Fonts need a GUI application; no window is ever shown.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  int qtArgc = 1;
-  QGuiApplication app(qtArgc, argv);
-
   qm::SetDefaultSettings();
   qm::CliRequest request;
-  std::string error = qm::ParseCommandLine(argc, argv, request);
+  const qm::CliResult parsed = qm::ParseCommandLine(argc, argv, request);
   if (request.help) {
-    std::fputs(qm::kCliUsage, stdout);
-    return 0;
+    std::fputs(qm::CliUsage().c_str(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : static_cast<int>(qm::CliExit::kSystem);
   }
-  qm::ExportOptions exportOptions;
-  if (error.empty()) error = qm::ChooseExport(request, exportOptions);
-  if (error.empty()) error = qm::ApplyRequest(request);
-  if (error.empty()) {
-    error = request.output == "-" ? WriteStandardOutput(exportOptions)
-                                  : qm::SaveSymbolFile(request.output, exportOptions);
+  if (request.version) {
+    std::printf("quellmark-render %s\n", QUELLMARK_VERSION);
+    return std::fflush(stdout) == 0 ? 0 : static_cast<int>(qm::CliExit::kSystem);
   }
-  if (!error.empty()) {
-    std::fprintf(stderr, "quellmark-render: %s\n", error.c_str());
-    return 1;
+  if (!parsed.ok()) return Finish(parsed);
+  int status = 0;
+  if (request.batch) {
+    status = qm::RunBatchCommand(request, [argv] { StartFonts(argv); });
+  } else {
+    if (qm::DrawsText(request, qm::linearSettings, qm::pdf417Settings, qm::dataMatrixSettings)) {
+      StartFonts(argv);
+    }
+    // The dry run inside ApplyRequest has drawn the symbol already, so what
+    // the save reports is the file or the system, not the data.
+    qm::ExportOptions file;
+    qm::CliResult result = qm::ChooseExport(request, file);
+    if (result.ok()) result = qm::ApplyRequest(request);
+    if (result.ok() && request.output == "-") {
+      result = WriteStandardOutput(file);
+    } else if (result.ok()) {
+      std::string error = qm::SaveSymbolFile(request.output, file);
+      if (!error.empty()) result = qm::SystemError(std::move(error));
+    }
+    status = Finish(result);
   }
-  return 0;
+  app.reset();
+  return status;
 }

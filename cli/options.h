@@ -4,16 +4,39 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "core/settings.h"
 #include "output/export.h"
 
 namespace qm {
 
-extern const char* const kCliUsage;
+// The --help text; the type names come from the symbology table.
+std::string CliUsage();
+
+// The exit status of quellmark-render, one per kind of failure, so that a
+// script can tell them apart.
+enum class CliExit : int {
+  kOk = 0,
+  kRefused = 1,  // the symbology refuses the data or the settings
+  kUsage = 2,    // an unknown option, a missing value, a value the option does not take
+  kSystem = 3,   // the file cannot be written, or the system failed
+};
+
+// An outcome and, when it is not kOk, the one-line reason.
+struct CliResult {
+  CliExit exit = CliExit::kOk;
+  std::string message;
+  bool ok() const { return exit == CliExit::kOk; }
+};
+inline CliResult UsageError(std::string message) { return {CliExit::kUsage, std::move(message)}; }
+inline CliResult Refused(std::string message) { return {CliExit::kRefused, std::move(message)}; }
+inline CliResult SystemError(std::string message) { return {CliExit::kSystem, std::move(message)}; }
 
 struct CliRequest {
   bool help = false;
+  bool version = false;
   int codeType = 0;
   std::optional<std::string> data;  // UTF-8 as typed
   std::optional<std::string> addOn;
@@ -31,27 +54,56 @@ struct CliRequest {
   std::optional<std::string> font;
   std::optional<int> fontSize;
   int resolution = kDefaultOutputResolution;
+  std::string output;  // a file, "-" for standard output, or in a batch a pattern of names
   std::optional<std::string> format;  // --format, over the extension of -o
-  int bits = 24;
-  std::string output;  // "-" for standard output
+  std::optional<int> bits;            // --bits: 24 or 1
+
+  // A batch of symbols, one a line (see cli/batch.h).
+  std::optional<std::string> batch;  // the file, "-" for standard input
+  std::string batchFormat = "auto";  // auto, plain, csv or tsv
+  int jobs = 0;                      // workers; 0 is one per core
+  bool quiet = false;
+  bool stopOnError = false;
 };
 
-// Fills `request` from the arguments; returns an empty string or a one-line
-// reason.
-std::string ParseCommandLine(int argc, char** argv, CliRequest& request);
+// True when `name` (a long option without its dashes, such as "module-width")
+// describes one symbol, so a batch may take it from a column.
+bool IsSymbolOption(std::string_view name);
 
-// The file format and depth the request asks for: --format, or else the
-// extension of -o; standard output needs --format. Returns an empty string
-// or a one-line reason.
-std::string ChooseExport(const CliRequest& request, ExportOptions& options);
+// Sets one option of a symbol by its long name, as the command line would:
+// the one place that maps an option name to a request field. An option that
+// takes no value (--no-text) takes yes/no, 1/0 or true/false here. Returns an
+// empty string or a one-line reason.
+std::string SetSymbolOption(CliRequest& request, std::string_view name, std::string_view value);
+
+// Fills `request` from the arguments. Every failure is a usage error
+// naming the option.
+CliResult ParseCommandLine(int argc, char** argv, CliRequest& request);
+
+// The file format and depth of one symbol's file: --format, or else the
+// extension of -o; standard output needs --format, and 1 bit is for TIFF and
+// PNG. Every failure is a usage error.
+CliResult ChooseExport(const CliRequest& request, ExportOptions& options);
 
 // Stores the request into the settings records as the pages would, with
-// codeType selecting the active symbology. Returns an empty string or a
-// one-line reason.
-std::string ApplyRequest(const CliRequest& request);
+// codeType selecting the active symbology. A value outside what its option
+// takes is a usage error; data or settings the symbology cannot draw are
+// refused.
+CliResult ApplyRequest(const CliRequest& request);
 
-// Why the data of the active symbology is refused, in one line (empty when
-// nothing is known against it).
-std::string DescribeRejection(int32_t dpi);
+// The same into the given records (a batch worker's own), without the dry
+// run that tells why data is refused.
+std::string ApplyRequestTo(const CliRequest& request, LinearSettings& linear,
+                           Pdf417Settings& pdf417, DataMatrixSettings& dataMatrix);
+
+// Whether the symbol of the request, starting from these records, has
+// human-readable text (and so needs the font machinery).
+bool DrawsText(const CliRequest& request, const LinearSettings& linear,
+               const Pdf417Settings& pdf417, const DataMatrixSettings& dataMatrix);
+
+// Why the active symbology draws nothing at `dpi`, in one line: the
+// renderer's own reason (empty when it draws). With `bitmap`, a symbol too
+// large for an image at that resolution is refused too.
+std::string DescribeRejection(int32_t dpi, bool bitmap = true);
 
 }  // namespace qm

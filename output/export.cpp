@@ -66,39 +66,76 @@ std::optional<FileFormat> FormatFromExtension(std::string_view path) {
   return FormatFromName(name.substr(dot + 1));
 }
 
-std::string RenderSymbolFile(const ExportOptions& options, std::string& bytes) {
+namespace {
+
+// What both forms refuse before anything is drawn.
+std::string CheckOptions(const ExportOptions& options) {
   if (options.bits != 24 && options.bits != 1) {
     return "An image has 24 or 1 bits per pixel, not " + std::to_string(options.bits) + ".";
   }
-  if (IsVectorFormat(options.format)) {
-    if (options.bits == 1) {
-      return std::string("1-bit images are made as TIFF or PNG; ") + FormatName(options.format) +
-             " is vector artwork.";
-    }
-    VectorDrawing drawing;
-    std::string error = RenderVectorDrawing(drawing);
-    if (!error.empty()) return error;
-    switch (options.format) {
-      case FileFormat::kSvg:
-        bytes = WriteSvg(drawing);
-        break;
-      case FileFormat::kPdf:
-        bytes = WritePdf(drawing);
-        break;
-      default:
-        bytes = WriteEps(drawing);
-        break;
-    }
-    return {};
+  if (options.bits == 1 && IsVectorFormat(options.format)) {
+    return std::string("1-bit images are made as TIFF or PNG; ") + FormatName(options.format) +
+           " is vector artwork.";
   }
+  return {};
+}
 
-  SymbolBitmap bitmap = RenderSymbolBitmap(options.dpi);
-  if (bitmap.image.isNull()) return bitmap.error;
-  std::string made;
-  std::string error = options.format == FileFormat::kPng
-                          ? EncodePng(bitmap.image, options.dpi, options.bits, made)
-                          : EncodeTiffBytes(bitmap.image, options.dpi, options.bits, made);
+std::string WriteVector(FileFormat format, const VectorDrawing& drawing) {
+  switch (format) {
+    case FileFormat::kSvg:
+      return WriteSvg(drawing);
+    case FileFormat::kPdf:
+      return WritePdf(drawing);
+    default:
+      return WriteEps(drawing);
+  }
+}
+
+std::string EncodeBitmap(const ExportOptions& options, const QImage& image, std::string& bytes) {
+  return options.format == FileFormat::kPng
+             ? EncodePng(image, options.dpi, options.bits, bytes)
+             : EncodeTiffBytes(image, options.dpi, options.bits, bytes);
+}
+
+}  // namespace
+
+std::string RenderSymbolFile(const ExportOptions& options, std::string& bytes) {
+  std::string error = CheckOptions(options);
   if (!error.empty()) return error;
+  std::string made;
+  if (IsVectorFormat(options.format)) {
+    VectorDrawing drawing;
+    error = RenderVectorDrawing(drawing);
+    if (!error.empty()) return error;
+    made = WriteVector(options.format, drawing);
+  } else {
+    SymbolBitmap bitmap = RenderSymbolBitmap(options.dpi);
+    if (bitmap.image.isNull()) return bitmap.error;
+    error = EncodeBitmap(options, bitmap.image, made);
+    if (!error.empty()) return error;
+  }
+  bytes = std::move(made);
+  return {};
+}
+
+std::string RenderSymbolFile(const ExportOptions& options, int32_t margin,
+                             const std::function<int(RenderTarget&)>& paint, std::string& bytes,
+                             RefusalReason* refusal) {
+  std::string error = CheckOptions(options);
+  if (!error.empty()) return error;
+  std::string made;
+  if (IsVectorFormat(options.format)) {
+    VectorDrawing drawing;
+    error = RenderVectorDrawing(drawing, margin, paint, refusal);
+    if (!error.empty()) return error;
+    made = WriteVector(options.format, drawing);
+  } else {
+    SymbolBitmap bitmap = RenderSymbolBitmap(options.dpi, margin, paint, refusal);
+    if (bitmap.image.isNull())
+      return bitmap.error.empty() ? "There is no symbol to output." : bitmap.error;
+    error = EncodeBitmap(options, bitmap.image, made);
+    if (!error.empty()) return error;
+  }
   bytes = std::move(made);
   return {};
 }

@@ -5,9 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "core/render_target.h"
 
 namespace qm {
 
@@ -44,6 +47,16 @@ std::optional<FileFormat> FormatFromName(std::string_view name);
 // or 1 bit for a vector format. Keeps its state in the call, so several
 // threads may call it at once as far as the renderers allow.
 std::string RenderSymbolFile(const ExportOptions& options, std::string& bytes);
+
+// The same for any symbol: `paint` draws it on a target of the call's own
+// (surface, origin and renderDpi set, as RenderSymbolBitmap's painter), with
+// `margin` in tenths of a millimetre. Nothing process-wide is read or
+// written, so batch workers may call it in parallel with painters that keep
+// to their own records. When nothing is drawn, `refusal` (if given)
+// receives the renderer's reason, for the caller to name the symbology.
+std::string RenderSymbolFile(const ExportOptions& options, int32_t margin,
+                             const std::function<int(RenderTarget&)>& paint, std::string& bytes,
+                             RefusalReason* refusal = nullptr);
 
 // RenderSymbolFile, then SaveFileContents at `path`.
 std::string SaveSymbolFile(const std::string& path, const ExportOptions& options);

@@ -137,22 +137,38 @@ void VectorSurface::DrawStringAt(std::u16string_view text, const FontSpec& font,
 }
 
 std::string RenderVectorDrawing(VectorDrawing& drawing) {
+  RefusalReason refusal;
+  std::string error = RenderVectorDrawing(
+      drawing, renderTarget.margin, [](RenderTarget& target) { return RenderActiveSymbol(target); },
+      &refusal);
+  if (!error.empty() && refusal.kind != Refusal::kNone) {
+    return std::string("There is no ") + ActiveSymbologyName() +
+           " symbol to output: " + RefusalMessage(refusal, linearSettings.codeType, kVectorDpi) +
+           ".";
+  }
+  return error;
+}
+
+std::string RenderVectorDrawing(VectorDrawing& drawing, int32_t margin,
+                                const std::function<int(RenderTarget&)>& paint,
+                                RefusalReason* refusal) {
   drawing = VectorDrawing{};
   VectorSurface surface(drawing);
-  // A target of this call's own, so that nothing of it is shared with
-  // another output or thread; only the margin comes from the program's.
-  RenderTarget target = renderTarget;
-  const int32_t m = MulDiv(target.margin, kVectorDpi, 254);
+  RenderTarget target;
+  target.margin = margin;
+  const int32_t m = MulDiv(margin, kVectorDpi, 254);
   target.graphics = &surface;
   target.originX = m;
   target.originY = m;
+  // renderDpi is the thread's own; the caller's value is put back.
   const int32_t savedDpi = renderDpi;
   renderDpi = kVectorDpi;
-  const int drawn = RenderActiveSymbol(target);
+  const int drawn = paint(target);
   renderDpi = savedDpi;
+  target.graphics = nullptr;
   if (drawn == 0) {
-    return std::string("There is no symbol to output: the data cannot be encoded as ") +
-           ActiveSymbologyName() + ".";
+    if (refusal != nullptr) *refusal = target.refusal;
+    return "There is no symbol to output.";
   }
   const int64_t w = int64_t{target.width} + 2 * int64_t{m};
   const int64_t h = int64_t{target.height} + 2 * int64_t{m};

@@ -8,9 +8,11 @@
 #include <QPainterPath>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "core/render_target.h"
 #include "core/surface.h"
 
 namespace qm {
@@ -75,6 +77,14 @@ class VectorSurface : public Surface {
 // RenderTarget::margin around it. Returns an empty string, or why nothing
 // was drawn.
 std::string RenderVectorDrawing(VectorDrawing& drawing);
+
+// The same for any symbol, `paint` drawing it on a target of this call's
+// own (surface, origin and renderDpi set), with `margin` in tenths of a
+// millimetre: nothing process-wide is read or written. When nothing is
+// drawn, `refusal` (if given) receives the renderer's reason.
+std::string RenderVectorDrawing(VectorDrawing& drawing, int32_t margin,
+                                const std::function<int(RenderTarget&)>& paint,
+                                RefusalReason* refusal = nullptr);
 
 // The outline of every glyph of the text, in device units (y down).
 QPainterPath TextOutline(const VectorText& text);
