@@ -28,6 +28,48 @@ QImage NewBitmap(int width, int height) {
   return image;
 }
 
+namespace {
+
+// The measuring pass needs the extent only, so bars are not filled. Text
+// is still drawn: Qt's first drawing of a glyph can differ by a grey level
+// from later ones, and the real pass must not depend on what this thread
+// drew before. It also learns whether the symbol has text.
+class MeasuringSurface : public QtSurface {
+ public:
+  using QtSurface::QtSurface;
+  void FillRectangle(float, float, float, float) override {}
+  SizeF MeasureString(std::u16string_view text, const FontSpec& font, const RectF& layout,
+                      StringAlignment align) override {
+    hasText = true;
+    return QtSurface::MeasureString(text, font, layout, align);
+  }
+  void DrawString(std::u16string_view text, const FontSpec& font, const RectF& layout,
+                  StringAlignment align) override {
+    hasText = true;
+    QtSurface::DrawString(text, font, layout, align);
+  }
+  void DrawStringAt(std::u16string_view text, const FontSpec& font, float x, float y) override {
+    hasText = true;
+    QtSurface::DrawStringAt(text, font, x, y);
+  }
+
+  bool hasText = false;
+};
+
+// Qt fills 32-bit pixels directly and converts every 24-bit span on the
+// way. Bars come out the same either way; anti-aliased text can differ by
+// a grey level or two, so a symbol with text is still painted in 24 bits.
+QImage NewCanvas(int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
+  if (image.isNull()) return image;
+  image.setDotsPerMeterX(kBitmapDotsPerMeter);
+  image.setDotsPerMeterY(kBitmapDotsPerMeter);
+  image.fill(Qt::white);
+  return image;
+}
+
+}  // namespace
+
 SymbolBitmap RenderSymbolBitmap(int32_t resolution) {
   SymbolBitmap result =
       RenderSymbolBitmap(resolution, renderTarget.margin, [](RenderTarget& target) {
@@ -61,16 +103,18 @@ SymbolBitmap RenderSymbolBitmap(int32_t resolution, int32_t margin, const Symbol
   target.margin = margin;
 
   // Measuring pass: only the extent is kept.
+  bool hasText = false;
   {
-    QImage scratch = NewBitmap(100, 100);
+    QImage scratch = NewBitmap(1, 1);
     QPainter painter(&scratch);
-    QtSurface surface(painter);
+    MeasuringSurface surface(painter);
     target.graphics = &surface;
     target.originX = 0;
     target.originY = 0;
     renderDpi = resolution;
     int drawn = paint(target);
     target.graphics = nullptr;
+    hasText = surface.hasText;
     if (drawn == 0) {
       if (refusal != nullptr) *refusal = target.refusal;
       return result;  // the caller names the symbology
@@ -87,7 +131,8 @@ SymbolBitmap RenderSymbolBitmap(int32_t resolution, int32_t margin, const Symbol
     return result;
   }
 
-  QImage image = NewBitmap(static_cast<int>(w), static_cast<int>(h));
+  QImage image = hasText ? NewBitmap(static_cast<int>(w), static_cast<int>(h))
+                         : NewCanvas(static_cast<int>(w), static_cast<int>(h));
   if (image.isNull()) {
     result.error = "There is not enough memory for the image.";
     return result;
@@ -102,7 +147,11 @@ SymbolBitmap RenderSymbolBitmap(int32_t resolution, int32_t margin, const Symbol
     paint(target);
     target.graphics = nullptr;
   }
-  result.image = std::move(image);
+  result.image = hasText ? std::move(image) : image.convertToFormat(QImage::Format_RGB888);
+  if (result.image.isNull()) {
+    result.error = "There is not enough memory for the image.";
+    return result;
+  }
   result.marginPixels = m;
   result.symbolWidth = target.width;
   result.symbolHeight = target.height;
