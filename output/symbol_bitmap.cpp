@@ -6,6 +6,7 @@
 #include "core/render_target.h"
 #include "core/settings.h"
 #include "output/active_symbol.h"
+#include "output/gray_raster.h"
 #include "output/qt_surface.h"
 
 namespace qm {
@@ -33,38 +34,26 @@ namespace {
 // The measuring pass needs the extent only, so bars are not filled. Text
 // is still drawn: Qt's first drawing of a glyph can differ by a grey level
 // from later ones, and the real pass must not depend on what this thread
-// drew before. It also learns whether the symbol has text.
+// drew before.
 class MeasuringSurface : public QtSurface {
  public:
   using QtSurface::QtSurface;
   void FillRectangle(float, float, float, float) override {}
-  SizeF MeasureString(std::u16string_view text, const FontSpec& font, const RectF& layout,
-                      StringAlignment align) override {
-    hasText = true;
-    return QtSurface::MeasureString(text, font, layout, align);
-  }
-  void DrawString(std::u16string_view text, const FontSpec& font, const RectF& layout,
-                  StringAlignment align) override {
-    hasText = true;
-    QtSurface::DrawString(text, font, layout, align);
-  }
-  void DrawStringAt(std::u16string_view text, const FontSpec& font, float x, float y) override {
-    hasText = true;
-    QtSurface::DrawStringAt(text, font, x, y);
-  }
-
-  bool hasText = false;
 };
 
-// Qt fills 32-bit pixels directly and converts every 24-bit span on the
-// way. Bars come out the same either way; anti-aliased text can differ by
-// a grey level or two, so a symbol with text is still painted in 24 bits.
-QImage NewCanvas(int width, int height) {
-  QImage image(width, height, QImage::Format_RGB32);
+// The grey raster as the 24-bit image the bitmap outputs hand out.
+QImage ToBitmap(const GrayRaster& raster) {
+  QImage image(raster.width, raster.height, QImage::Format_RGB888);
   if (image.isNull()) return image;
   image.setDotsPerMeterX(kBitmapDotsPerMeter);
   image.setDotsPerMeterY(kBitmapDotsPerMeter);
-  image.fill(Qt::white);
+  for (int32_t y = 0; y < raster.height; ++y) {
+    const uint8_t* in = raster.Row(y);
+    uchar* out = image.scanLine(y);
+    for (int32_t x = 0; x < raster.width; ++x) {
+      out[3 * x] = out[3 * x + 1] = out[3 * x + 2] = in[x];
+    }
+  }
   return image;
 }
 
@@ -99,11 +88,37 @@ SymbolBitmap RenderSymbolBitmap(int32_t resolution, int32_t margin, const Symbol
     result.error = "The resolution must be at least 1 dpi.";
     return result;
   }
+  // A symbol without text is drawn without Qt, and comes out the same.
+  {
+    GrayRaster raster;
+    std::string error;
+    RefusalReason reason;
+    switch (RenderSymbolRaster(resolution, margin, paint, raster, reason, error)) {
+      case RasterOutcome::kDrawn:
+        result.image = ToBitmap(raster);
+        if (result.image.isNull()) {
+          result.error = "There is not enough memory for the image.";
+          return result;
+        }
+        result.marginPixels = MulDiv(margin, resolution, 254);
+        result.symbolWidth = raster.width - 2 * result.marginPixels;
+        result.symbolHeight = raster.height - 2 * result.marginPixels;
+        return result;
+      case RasterOutcome::kRefused:
+        if (refusal != nullptr) *refusal = reason;
+        return result;
+      case RasterOutcome::kTooLarge:
+        result.error = error;
+        return result;
+      case RasterOutcome::kHasText:
+        break;
+    }
+  }
+
   RenderTarget target;
   target.margin = margin;
 
   // Measuring pass: only the extent is kept.
-  bool hasText = false;
   {
     QImage scratch = NewBitmap(1, 1);
     QPainter painter(&scratch);
@@ -114,7 +129,6 @@ SymbolBitmap RenderSymbolBitmap(int32_t resolution, int32_t margin, const Symbol
     renderDpi = resolution;
     int drawn = paint(target);
     target.graphics = nullptr;
-    hasText = surface.hasText;
     if (drawn == 0) {
       if (refusal != nullptr) *refusal = target.refusal;
       return result;  // the caller names the symbology
@@ -131,8 +145,7 @@ SymbolBitmap RenderSymbolBitmap(int32_t resolution, int32_t margin, const Symbol
     return result;
   }
 
-  QImage image = hasText ? NewBitmap(static_cast<int>(w), static_cast<int>(h))
-                         : NewCanvas(static_cast<int>(w), static_cast<int>(h));
+  QImage image = NewBitmap(static_cast<int>(w), static_cast<int>(h));
   if (image.isNull()) {
     result.error = "There is not enough memory for the image.";
     return result;
@@ -147,11 +160,7 @@ SymbolBitmap RenderSymbolBitmap(int32_t resolution, int32_t margin, const Symbol
     paint(target);
     target.graphics = nullptr;
   }
-  result.image = hasText ? std::move(image) : image.convertToFormat(QImage::Format_RGB888);
-  if (result.image.isNull()) {
-    result.error = "There is not enough memory for the image.";
-    return result;
-  }
+  result.image = std::move(image);
   result.marginPixels = m;
   result.symbolWidth = target.width;
   result.symbolHeight = target.height;

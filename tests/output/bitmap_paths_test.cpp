@@ -1,6 +1,7 @@
-// The bitmap outputs paint on a 32-bit canvas and hand out 24-bit images:
-// every pixel must be what painting straight into the 24-bit image gives,
-// text included.
+// The bitmap outputs draw symbols without text on a grey raster of their
+// own and skip the bars in the measuring pass: every pixel must be what
+// painting straight into the 24-bit image with QPainter gives, text or not,
+// and a second rendering must give the same image as the first.
 #include <gtest/gtest.h>
 
 #include <QPainter>
@@ -16,8 +17,7 @@
 namespace qm {
 namespace {
 
-// The symbol painted straight into a white 24-bit image, as the bitmaps
-// were made before the canvas.
+// The symbol painted straight into a white 24-bit image with QPainter.
 QImage PaintedDirectly(int32_t dpi, int width, int height, int32_t margin) {
   QImage image = NewBitmap(width, height);
   QPainter painter(&image);
@@ -31,7 +31,7 @@ QImage PaintedDirectly(int32_t dpi, int width, int height, int32_t margin) {
   return image;
 }
 
-TEST(BitmapCanvas, PixelsAreThoseOfPaintingIn24Bits) {
+TEST(BitmapPaths, PixelsAreThoseOfPaintingWithQt) {
   struct Case {
     int codeType;
     std::u16string data;
