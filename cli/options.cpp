@@ -10,6 +10,7 @@
 
 #include "core/recording_surface.h"
 #include "core/render_target.h"
+#include "core/scoped_render.h"
 #include "core/settings.h"
 #include "core/symbology.h"
 #include "core/text_codec.h"
@@ -360,14 +361,9 @@ std::string ApplyRequestTo(const CliRequest& r, LinearSettings& l, Pdf417Setting
 std::string DescribeRejection(int32_t dpi) {
   // A dry run on a recording surface tells whether the data can be drawn.
   RecordingSurface surface;
-  RenderTarget probe = renderTarget;
-  probe.graphics = &surface;
-  const int32_t saved = renderDpi;
-  renderDpi = dpi;
-  int drawn = RenderActiveSymbol(probe);
-  renderDpi = saved;
-  if (drawn != 0) return {};
-  return ActiveRefusalMessage(probe, dpi);
+  ScopedRender probe(surface, dpi);
+  if (RenderActiveSymbol(probe.Target()) != 0) return {};
+  return ActiveRefusalMessage(probe.Target(), dpi);
 }
 
 bool DrawsText(const CliRequest& r, const LinearSettings& l, const Pdf417Settings& p,
