@@ -21,16 +21,14 @@
 
 #include "cli/batch_input.h"
 #include "cli/batch_names.h"
-#include "core/linear_frame.h"
 #include "core/render_target.h"
 #include "core/settings.h"
 #include "core/text_codec.h"
-#include "datamatrix/datamatrix_renderer.h"
+#include "output/active_symbol.h"
 #include "output/file_save.h"
 #include "output/gray_raster.h"
 #include "output/symbol_bitmap.h"
 #include "output/tiff_packbits.h"
-#include "pdf417/pdf417_renderer.h"
 
 namespace qm {
 
@@ -65,27 +63,10 @@ struct LabelRecords {
     ReleaseSymbolText(pdf417.data, pdf417.dataLength);
     ReleaseSymbolText(dataMatrix.data, dataMatrix.dataLength);
   }
-  bool EmptyData() const {
-    switch (linear.codeType) {
-      case kPdf417:
-        return pdf417.dataLength == 0;
-      case kDataMatrix:
-        return dataMatrix.dataLength == 0;
-      default:
-        return linear.dataLength == 0;
-    }
-  }
 };
 
 int RenderLabel(RenderTarget& target, const LabelRecords& r) {
-  switch (r.linear.codeType) {
-    case kPdf417:
-      return RenderPdf417(target, r.pdf417);
-    case kDataMatrix:
-      return RenderDataMatrix(target, r.dataMatrix);
-    default:
-      return RenderLinear(target, r.linear);
-  }
+  return RenderSymbol(target, SymbolSettings{r.linear.codeType, &r.linear, &r.pdf417, &r.dataMatrix});
 }
 
 bool EndsWithNoCase(std::string_view text, std::string_view tail) {
@@ -134,14 +115,15 @@ std::string Execute(const Job& job, const LabelRecords& start, int32_t margin, W
       error = EncodeTiffPackBits(state.raster, job.request.resolution, state.bytes);
       break;
     case RasterOutcome::kRefused:
-      return RejectionMessage(rec.linear.codeType, rec.EmptyData());
+      return RefusalMessage(refusal, rec.linear.codeType, job.request.resolution);
     case RasterOutcome::kTooLarge:
       return error;
     case RasterOutcome::kHasText: {
       SymbolBitmap bitmap = RenderSymbolBitmap(job.request.resolution, margin, paint, &refusal);
       if (bitmap.image.isNull()) {
-        return bitmap.error.empty() ? RejectionMessage(rec.linear.codeType, rec.EmptyData())
-                                    : bitmap.error;
+        return bitmap.error.empty()
+                   ? RefusalMessage(refusal, rec.linear.codeType, job.request.resolution)
+                   : bitmap.error;
       }
       error = EncodeTiffPackBits(bitmap.image, job.request.resolution, state.bytes);
       break;

@@ -51,7 +51,7 @@ RasterOutcome RenderSymbolRaster(int32_t resolution, int32_t margin,
   {
     GrayRasterSurface probe(nullptr);
     target.graphics = &probe;
-    renderDpi = resolution;
+    target.dpi = resolution;
     int drawn = paint(target);
     target.graphics = nullptr;
     if (probe.sawText) return RasterOutcome::kHasText;
@@ -76,7 +76,7 @@ RasterOutcome RenderSymbolRaster(int32_t resolution, int32_t margin,
   target.graphics = &surface;
   target.originX = m;
   target.originY = m;
-  renderDpi = resolution;
+  target.dpi = resolution;
   paint(target);
   return RasterOutcome::kDrawn;
 }

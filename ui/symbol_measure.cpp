@@ -13,6 +13,7 @@ namespace qm::ui {
 
 SymbolExtent MeasureActiveSymbol(int32_t dpi, int deviceDpi) {
   SymbolExtent extent;
+  extent.dpi = dpi;
   QImage scratch(1, 1, QImage::Format_RGB888);
   const int dotsPerMeter = static_cast<int>(std::lround(deviceDpi / 0.0254));
   scratch.setDotsPerMeterX(dotsPerMeter);
@@ -20,30 +21,24 @@ SymbolExtent MeasureActiveSymbol(int32_t dpi, int deviceDpi) {
   QPainter painter(&scratch);
   QtSurface surface(painter);
 
-  const RenderTarget saved = renderTarget;
-  const int32_t savedDpi = renderDpi;
-  renderTarget.graphics = &surface;
-  renderTarget.originX = 0;
-  renderTarget.originY = 0;
-  renderTarget.refusal = {};
-  renderDpi = dpi;
-  extent.drawn = RenderActiveSymbol(renderTarget) != 0;
+  // Nothing of this pass may show in the next output: it draws on a target
+  // of its own, from the process-wide records.
+  RenderTarget target;
+  target.graphics = &surface;
+  target.dpi = dpi;
+  extent.drawn = RenderActiveSymbol(target) != 0;
   if (extent.drawn) {
-    extent.width = renderTarget.width;
-    extent.height = renderTarget.height;
+    extent.width = target.width;
+    extent.height = target.height;
   } else {
-    extent.refusal = renderTarget.refusal;
+    extent.refusal = target.refusal;
   }
-  // Nothing of this pass may show in the next output.
-  renderTarget = saved;
-  renderDpi = savedDpi;
   return extent;
 }
 
 std::string NothingToOutput(const SymbolExtent& extent) {
-  std::string why = std::string("The data cannot be encoded as ") + ActiveSymbologyName();
-  if (!extent.refusal.detail.empty()) why += ": " + extent.refusal.detail;
-  return why + ".";
+  return std::string("The ") + ActiveSymbologyName() + " symbol cannot be drawn: " +
+         RefusalMessage(extent.refusal, linearSettings.codeType, extent.dpi) + ".";
 }
 
 }  // namespace qm::ui

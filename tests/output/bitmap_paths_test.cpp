@@ -26,7 +26,7 @@ QImage PaintedDirectly(int32_t dpi, int width, int height, int32_t margin) {
   target.graphics = &surface;
   target.originX = margin;
   target.originY = margin;
-  renderDpi = dpi;
+  target.dpi = dpi;
   RenderActiveSymbol(target);
   return image;
 }

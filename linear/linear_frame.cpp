@@ -1,4 +1,4 @@
-#include "core/linear_frame.h"
+#include "linear/linear_frame.h"
 
 #include <limits>
 #include <string>
@@ -41,9 +41,13 @@ int32_t TruncatedHeight(float total, int32_t symbolHeight) {
 }  // namespace
 
 int RenderLinear(RenderTarget& target, const LinearSettings& settings) {
-  if (settings.dataLength == 0) return 0;
+  target.refusal = {};
+  if (settings.dataLength == 0) return Refuse(target, Refusal::kNoData);
   std::string text;
-  if (settings.codeType < 0 || settings.codeType >= kEncoderCount) return 0;
+  if (settings.codeType < 0 || settings.codeType >= kEncoderCount) {
+    return Refuse(target, Refusal::kInvalidData,
+                  "code type " + std::to_string(settings.codeType) + " is no linear symbology");
+  }
 
   int32_t symbolWidth = 0;
   int32_t symbolHeight = 0;
@@ -58,7 +62,7 @@ int RenderLinear(RenderTarget& target, const LinearSettings& settings) {
     return 1;
   }
 
-  FontSpec font{FontFaceName(settings.fontFace), PointsToEm(settings.fontSize)};
+  FontSpec font{FontFaceName(settings.fontFace), PointsToEm(settings.fontSize, target.dpi)};
   StringAlignment align = AlignmentFromSetting(settings.textAlignment);
   std::u16string wide = DisplayText(text);
   RectF layout{0, 0, static_cast<float>(symbolWidth), 1000.0f};
