@@ -11,6 +11,7 @@
 #include "core/render_target.h"
 #include "core/settings.h"
 #include "core/text_codec.h"
+#include "gs1/gs1.h"
 #include "output/active_symbol.h"
 
 namespace qm {
@@ -33,6 +34,8 @@ const char* const kCliUsage =
     "  --no-checksum          leave out the optional check character\n"
     "  --show-checksum | --no-show-checksum\n"
     "  --show-start-stop      show start and stop characters in the text\n"
+    "  --gs1                  the data is GS1 data, (01)09501101530003(10)ABC (datamatrix;\n"
+    "                         code128-ean-ucc takes data that starts with a bracket as GS1)\n"
     "  --font FAMILY          font of the human-readable text\n"
     "  --font-size POINTS     size of the human-readable text\n"
     "  --resolution DPI       resolution of the image (default 300)\n"
@@ -156,6 +159,10 @@ std::string ParseCommandLine(int argc, char** argv, CliRequest& r) {
       r.showStartStop = true;
       continue;
     }
+    if (arg == "--gs1") {
+      r.gs1 = true;
+      continue;
+    }
 
     if (i + 1 >= argc) return "the option " + arg + " needs a value";
     const char* value = argv[++i];
@@ -216,6 +223,15 @@ std::string ApplyRequest(const CliRequest& r) {
     if (font.empty()) return "the font family must not be empty";
   }
   if (r.fontSize && *r.fontSize <= 0) return "--font-size must be at least 1 point";
+  if (r.gs1 && r.codeType != kCode128EanUcc && r.codeType != kDataMatrix) {
+    return "--gs1 is for the types code128-ean-ucc and datamatrix";
+  }
+  // Code 128 EAN/UCC data without a bracket keeps its raw form; asked for
+  // GS1, it has to be GS1 data.
+  if (r.gs1 && r.codeType == kCode128EanUcc && !(r.data && gs1::LooksBracketed(*r.data))) {
+    return "the data cannot be encoded as GS1: it starts with an Application Identifier in "
+           "brackets, such as (01)";
+  }
 
   if (linear) {
     std::u16string data = r.data ? Utf16(*r.data) : FromAnsi(l.data);
@@ -268,6 +284,7 @@ std::string ApplyRequest(const CliRequest& r) {
       d.moduleSize = v;
     }
     if (r.showText) d.showText = *r.showText ? 1 : 0;
+    d.gs1 = r.gs1 ? 1 : 0;
     if (r.font) SetFontFace(d.fontFace, font.c_str());
     if (r.fontSize) d.fontSize = *r.fontSize;
   }
@@ -290,8 +307,10 @@ std::string DescribeRejection(int32_t dpi) {
                : type == kDataMatrix ? dataMatrixSettings.dataLength == 0
                                      : linearSettings.dataLength == 0;
   if (empty) return "there is no data to encode";
+  // The renderer's own reason, where it gave one, says more than the rule.
+  const std::string& detail = probe.refusal.detail;
   return std::string("the data cannot be encoded as ") + ActiveSymbologyName() + ": " +
-         kRequirements[type < 0 || type > 14 ? 0 : type];
+         (detail.empty() ? kRequirements[type < 0 || type > 14 ? 0 : type] : detail);
 }
 
 }  // namespace qm
