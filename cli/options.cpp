@@ -36,7 +36,7 @@ constexpr const char* kOptionsHelp =
     "  --no-checksum          leave out the optional check character\n"
     "  --show-checksum | --no-show-checksum\n"
     "  --show-start-stop      show start and stop characters in the text\n"
-    "  --gs1                  the data is GS1 data, (01)09501101530003(10)ABC (datamatrix;\n"
+    "  --gs1 | --no-gs1       the data is GS1 data, (01)09501101530003(10)ABC (datamatrix;\n"
     "                         code128-ean-ucc takes data that starts with a bracket as GS1)\n"
     "  --font FAMILY          font of the human-readable text\n"
     "  --font-size POINTS     size of the human-readable text\n"
@@ -131,6 +131,8 @@ constexpr Flag kFlags[] = {
     {"no-show-checksum", &CliRequest::showChecksum, false},
     {"show-start-stop", &CliRequest::showStartStop, true},
     {"no-show-start-stop", &CliRequest::showStartStop, false},
+    {"gs1", &CliRequest::gs1, true},
+    {"no-gs1", &CliRequest::gs1, false},
 };
 
 const Flag* FindFlag(std::string_view name) {
@@ -267,10 +269,6 @@ CliResult ParseCommandLine(int argc, char** argv, CliRequest& r) {
       r.*(flag->field) = flag->value;
       continue;
     }
-    if (arg == "--gs1") {
-      r.gs1 = true;
-      continue;
-    }
 
     if (!IsValueOption(name) && name != "batch" && name != "batch-format" && name != "jobs")
       return UsageError("unknown option " + arg + " (see --help)");
@@ -325,14 +323,15 @@ std::string ApplyRequestTo(const CliRequest& r, LinearSettings& l, Pdf417Setting
     if (font.empty()) return "--font: the font family must not be empty";
   }
   if (r.fontSize && *r.fontSize <= 0) return "--font-size must be at least 1 point";
-  if (r.gs1 && r.codeType != kCode128EanUcc && r.codeType != kDataMatrix) {
+  const bool gs1 = r.gs1.value_or(false);
+  if (gs1 && r.codeType != kCode128EanUcc && r.codeType != kDataMatrix) {
     return "--gs1 is for the types code128-ean-ucc and datamatrix";
   }
   // Code 128 EAN/UCC data without a bracket keeps its raw form; asked for
   // GS1, it has to be GS1 data.
-  if (r.gs1 && r.codeType == kCode128EanUcc && !(r.data && gs1::LooksBracketed(*r.data))) {
-    return "the data cannot be encoded as GS1: it starts with an Application Identifier in "
-           "brackets, such as (01)";
+  if (gs1 && r.codeType == kCode128EanUcc && !(r.data && gs1::LooksBracketed(*r.data))) {
+    return "--gs1 takes GS1 data with its Application Identifiers in brackets, such as "
+           "(01)09501101530003";
   }
 
   if (linear) {
@@ -384,7 +383,7 @@ std::string ApplyRequestTo(const CliRequest& r, LinearSettings& l, Pdf417Setting
       d.moduleSize = v;
     }
     if (r.showText) d.showText = *r.showText ? 1 : 0;
-    d.gs1 = r.gs1 ? 1 : 0;
+    d.gs1 = gs1 ? 1 : 0;
     if (r.font) SetFontFace(d.fontFace, font.c_str());
     if (r.fontSize) d.fontSize = *r.fontSize;
   }
