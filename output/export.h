@@ -49,7 +49,7 @@ std::optional<FileFormat> FormatFromName(std::string_view name);
 std::string RenderSymbolFile(const ExportOptions& options, std::string& bytes);
 
 // The same for any symbol: `paint` draws it on a target of the call's own
-// (surface, origin and renderDpi set, as RenderSymbolBitmap's painter), with
+// (surface, origin and dpi set, as RenderSymbolBitmap's painter), with
 // `margin` in tenths of a millimetre. Nothing process-wide is read or
 // written, so batch workers may call it in parallel with painters that keep
 // to their own records. When nothing is drawn, `refusal` (if given)

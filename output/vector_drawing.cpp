@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "core/render_target.h"
+#include "core/scoped_render.h"
 #include "core/settings.h"
 #include "output/active_symbol.h"
 #include "output/symbol_bitmap.h"
@@ -139,7 +140,18 @@ void VectorSurface::DrawStringAt(std::u16string_view text, const FontSpec& font,
 std::string RenderVectorDrawing(VectorDrawing& drawing) {
   RefusalReason refusal;
   std::string error = RenderVectorDrawing(
-      drawing, renderTarget.margin, [](RenderTarget& target) { return RenderActiveSymbol(target); },
+      drawing, renderTarget.margin,
+      [](RenderTarget& target) {
+        // The window's target, set up and put back; the window's resolution
+        // stays what it was.
+        ScopedRender render(*target.graphics, target.dpi, target.originX, target.originY,
+                            ScopedRender::Resolution::kRestore);
+        const int drawn = RenderActiveSymbol(render.Target());
+        target.width = renderTarget.width;
+        target.height = renderTarget.height;
+        target.refusal = renderTarget.refusal;
+        return drawn;
+      },
       &refusal);
   if (!error.empty() && refusal.kind != Refusal::kNone) {
     return std::string("There is no ") + ActiveSymbologyName() +
@@ -160,11 +172,8 @@ std::string RenderVectorDrawing(VectorDrawing& drawing, int32_t margin,
   target.graphics = &surface;
   target.originX = m;
   target.originY = m;
-  // renderDpi is the thread's own; the caller's value is put back.
-  const int32_t savedDpi = renderDpi;
-  renderDpi = kVectorDpi;
+  target.dpi = kVectorDpi;
   const int drawn = paint(target);
-  renderDpi = savedDpi;
   target.graphics = nullptr;
   if (drawn == 0) {
     if (refusal != nullptr) *refusal = target.refusal;

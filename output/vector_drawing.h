@@ -79,7 +79,7 @@ class VectorSurface : public Surface {
 std::string RenderVectorDrawing(VectorDrawing& drawing);
 
 // The same for any symbol, `paint` drawing it on a target of this call's
-// own (surface, origin and renderDpi set), with `margin` in tenths of a
+// own (surface, origin and dpi set), with `margin` in tenths of a
 // millimetre: nothing process-wide is read or written. When nothing is
 // drawn, `refusal` (if given) receives the renderer's reason.
 std::string RenderVectorDrawing(VectorDrawing& drawing, int32_t margin,

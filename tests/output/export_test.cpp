@@ -390,7 +390,7 @@ Reference Recorded() {
   target.graphics = &surface;
   target.originX = m;
   target.originY = m;
-  renderDpi = kVectorDpi;
+  target.dpi = kVectorDpi;
   EXPECT_EQ(RenderActiveSymbol(target), 1);
   return {surface.fills, target.width + 2 * m, target.height + 2 * m};
 }
