@@ -9,6 +9,7 @@ namespace qm {
 LinearSettings linearSettings{};
 Pdf417Settings pdf417Settings{};
 DataMatrixSettings dataMatrixSettings{};
+QrCodeSettings qrCodeSettings{};
 thread_local int32_t renderDpi = 0;
 RenderTarget renderTarget{};
 
@@ -60,6 +61,20 @@ void SetDefaultSettings() {
   d.textAlignment = 0;
   SetFontFace(d.fontFace, u"Arial");
   d.fontSize = 10;
+
+  QrCodeSettings& q = qrCodeSettings;
+  q.moduleSize = 50;
+  q.eccLevel = kQrLevelM;
+  q.version = 0;
+  q.mask = -1;
+  q.eci = 0;
+  q.raiseLevel = 0;
+  q.gs1 = 0;
+  q.showText = 0;
+  q.textPosition = 1;
+  q.textAlignment = 0;
+  SetFontFace(q.fontFace, u"Arial");
+  q.fontSize = 10;
 
   renderTarget.margin = 10;
 }

@@ -4,6 +4,7 @@
 #include "core/settings.h"
 #include "datamatrix/datamatrix_renderer.h"
 #include "pdf417/pdf417_renderer.h"
+#include "qrcode/qrcode_renderer.h"
 
 namespace qm {
 
@@ -13,6 +14,8 @@ int RenderActiveSymbol(RenderTarget& target) {
       return RenderPdf417(target, pdf417Settings);
     case kDataMatrix:
       return RenderDataMatrix(target, dataMatrixSettings);
+    case kQrCode:
+      return RenderQrCode(target, qrCodeSettings);
     default:
       return RenderLinear(target, linearSettings);
   }
@@ -33,9 +36,10 @@ const char* ActiveSymbologyName() {
                                        "Codabar",
                                        "Postnet",
                                        "PDF417",
-                                       "Data Matrix"};
+                                       "Data Matrix",
+                                       "QR Code"};
   int type = linearSettings.codeType;
-  if (type < 0 || type > 14) return "the selected symbology";
+  if (type < 0 || type > 15) return "the selected symbology";
   return kNames[type];
 }
 
