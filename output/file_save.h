@@ -12,11 +12,27 @@ struct SaveOptions {
   // Flush the file and its folder before reporting success. A batch turns
   // this off per file and makes everything durable once at the end.
   bool durable = true;
+  // Write through an unnamed temporary file (O_TMPFILE) where the file
+  // system has them. Turned off only to exercise the named temporary that
+  // file systems without them get.
+  bool unnamedTemporary = true;
 };
 
-// Writes `bytes` as the file at `path`, beside the target first and then
-// moved into place, so a failed save leaves an existing file whole. Returns
-// an empty string on success, or what went wrong in plain words.
+// Writes `bytes` as the file at `path`. Returns an empty string on success,
+// or what went wrong in plain words (the system's reason included).
+//
+// - A symbolic link is followed to the file it names; a link that names no
+//   file yet makes that file (as the shell's `>` does).
+// - Only regular files are written: a directory, device, FIFO or socket is
+//   refused without being opened.
+// - The bytes go into a temporary file beside the target, which then takes
+//   the target's place in one step, so a failed or interrupted save leaves
+//   an existing file whole. The temporary is unnamed where the file system
+//   allows it; a named one is removed when SIGINT or SIGTERM ends the
+//   program during the save.
+// - A replaced file's mode, owner and group are kept.
+// - With options.durable the file, and then its folder, are flushed to the
+//   disk before success is reported.
 std::string SaveFileContents(const std::string& path, std::string_view bytes,
                              const SaveOptions& options = {});
 

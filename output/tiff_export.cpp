@@ -1,16 +1,16 @@
 #include "output/tiff_export.h"
 
-#include <sys/stat.h>
 #include <tiffio.h>
-#include <unistd.h>
 
-#include <cerrno>
+#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <vector>
 
+#include "output/file_save.h"
 #include "output/symbol_bitmap.h"
 
 namespace qm {
@@ -23,31 +23,64 @@ uint32_t ReadLe(const unsigned char* p, int bytes) {
   return v;
 }
 
-struct FileCloser {
-  void operator()(FILE* f) const { std::fclose(f); }
+// A growing byte buffer that libtiff reads, writes and seeks in as in a
+// file.
+struct MemoryFile {
+  std::string bytes;
+  uint64_t position = 0;
 };
 
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
+tmsize_t MemoryRead(thandle_t handle, void* buffer, tmsize_t size) {
+  auto* file = static_cast<MemoryFile*>(handle);
+  if (size <= 0 || file->position >= file->bytes.size()) return 0;
+  const uint64_t n =
+      std::min<uint64_t>(static_cast<uint64_t>(size), file->bytes.size() - file->position);
+  std::memcpy(buffer, file->bytes.data() + file->position, n);
+  file->position += n;
+  return static_cast<tmsize_t>(n);
 }
 
-std::string BaseName(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
+tmsize_t MemoryWrite(thandle_t handle, void* buffer, tmsize_t size) {
+  auto* file = static_cast<MemoryFile*>(handle);
+  if (size <= 0) return 0;
+  const uint64_t end = file->position + static_cast<uint64_t>(size);
+  if (end > uint64_t{4} << 30) return -1;  // far past any image we make
+  if (end > file->bytes.size()) file->bytes.resize(end);
+  std::memcpy(file->bytes.data() + file->position, buffer, static_cast<size_t>(size));
+  file->position = end;
+  return size;
 }
+
+toff_t MemorySeek(thandle_t handle, toff_t offset, int whence) {
+  auto* file = static_cast<MemoryFile*>(handle);
+  int64_t base = whence == SEEK_CUR   ? static_cast<int64_t>(file->position)
+                 : whence == SEEK_END ? static_cast<int64_t>(file->bytes.size())
+                                      : 0;
+  int64_t target = base + static_cast<int64_t>(offset);
+  if (target < 0) return static_cast<toff_t>(-1);
+  file->position = static_cast<uint64_t>(target);
+  return file->position;
+}
+
+int MemoryClose(thandle_t) { return 0; }
+
+toff_t MemorySize(thandle_t handle) { return static_cast<MemoryFile*>(handle)->bytes.size(); }
+
+int MemoryMap(thandle_t, void**, toff_t*) { return 0; }
+
+void MemoryUnmap(thandle_t, void*, toff_t) {}
 
 }  // namespace
 
-std::string WriteTiff(const std::string& path, const QImage& source, int32_t dpi) {
+std::string EncodeTiff(const QImage& source, int32_t dpi, std::string& bytes) {
   QImage image = source.convertToFormat(QImage::Format_RGB888);
   if (image.isNull()) return "There is no image to save.";
   TIFFSetWarningHandler(nullptr);
   TIFFSetErrorHandler(nullptr);
-  TIFF* tiff = TIFFOpen(path.c_str(), "wl");
-  if (tiff == nullptr) return "The file " + path + " cannot be written.";
+  MemoryFile memory;
+  TIFF* tiff = TIFFClientOpen("memory", "wl", &memory, MemoryRead, MemoryWrite, MemorySeek,
+                              MemoryClose, MemorySize, MemoryMap, MemoryUnmap);
+  if (tiff == nullptr) return "The TIFF image cannot be made.";
   const uint32_t width = static_cast<uint32_t>(image.width());
   const uint32_t height = static_cast<uint32_t>(image.height());
   TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width);
@@ -63,87 +96,67 @@ std::string WriteTiff(const std::string& path, const QImage& source, int32_t dpi
   TIFFSetField(tiff, TIFFTAG_XRESOLUTION, static_cast<float>(dpi));
   TIFFSetField(tiff, TIFFTAG_YRESOLUTION, static_cast<float>(dpi));
   bool ok = true;
+  // libtiff takes a non-const buffer; each scan line is copied once.
+  std::vector<unsigned char> line(static_cast<size_t>(width) * 3);
   for (uint32_t row = 0; row < height && ok; ++row) {
-    // libtiff takes a non-const buffer; the scan line is copied once.
-    std::vector<unsigned char> line(image.constScanLine(static_cast<int>(row)),
-                                    image.constScanLine(static_cast<int>(row)) + width * 3);
+    const uchar* scan = image.constScanLine(static_cast<int>(row));
+    std::copy(scan, scan + line.size(), line.begin());
     ok = TIFFWriteScanline(tiff, line.data(), row, 0) >= 0;
   }
   ok = ok && TIFFWriteDirectory(tiff) != 0;
   TIFFClose(tiff);
-  if (!ok) return "The file " + path + " could not be written completely.";
+  if (!ok) return "The TIFF image could not be made completely.";
+  bytes = std::move(memory.bytes);
   return {};
 }
 
-void PatchTiffResolution(const std::string& path, int32_t dpi) {
-  std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "r+b"));
-  if (!file) return;
-  FILE* f = file.get();
-  if (std::fseek(f, 0, SEEK_END) != 0) return;
-  const long size = std::ftell(f);
-  if (size < 8) return;
-
-  unsigned char header[8];
-  if (std::fseek(f, 0, SEEK_SET) != 0 || std::fread(header, 1, 8, f) != 8) return;
-  if (header[0] != 'I' || header[1] != 'I') return;
-  const uint32_t ifd = ReadLe(header + 4, 4);
-  if (ifd > static_cast<uint32_t>(size) - 2) return;
-
-  unsigned char countBytes[2];
-  if (std::fseek(f, static_cast<long>(ifd), SEEK_SET) != 0 ||
-      std::fread(countBytes, 1, 2, f) != 2) {
-    return;
-  }
-  const int16_t count = static_cast<int16_t>(ReadLe(countBytes, 2));
+void PatchTiffResolutionBytes(std::string& bytes, int32_t dpi) {
+  const uint64_t size = bytes.size();
+  auto* b = reinterpret_cast<unsigned char*>(bytes.data());
+  if (size < 8 || b[0] != 'I' || b[1] != 'I') return;
+  const uint64_t ifd = ReadLe(b + 4, 4);
+  if (ifd + 2 > size) return;
+  // Entries are read one after the other from the bytes being rewritten,
+  // as they would be from a file patched in place.
+  const int count = static_cast<int16_t>(ReadLe(b + ifd, 2));
   for (int i = 0; i < count; ++i) {
-    unsigned char entry[12];
-    if (std::fread(entry, 1, 12, f) != 12) return;
-    const uint32_t tag = ReadLe(entry, 2);
-    const uint32_t type = ReadLe(entry + 2, 2);
-    const uint32_t valueOffset = ReadLe(entry + 8, 4);
-    if (tag != 282 && tag != 283) continue;
+    const uint64_t at = ifd + 2 + 12 * static_cast<uint64_t>(i);
+    if (at + 12 > size) return;
+    const uint32_t tag = ReadLe(b + at, 2);
+    const uint32_t type = ReadLe(b + at + 2, 2);
+    const uint64_t valueOffset = ReadLe(b + at + 8, 4);
     constexpr uint32_t kRational = 5;
-    if (type != kRational || valueOffset > static_cast<uint32_t>(size) - 8) continue;
-    const long resume = std::ftell(f);
+    if ((tag != 282 && tag != 283) || type != kRational || valueOffset + 8 > size) continue;
     const uint32_t value = static_cast<uint32_t>(dpi);
-    const unsigned char numerator[4] = {
-        static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
-        static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
-    if (std::fseek(f, static_cast<long>(valueOffset), SEEK_SET) != 0) return;
-    if (std::fwrite(numerator, 1, 4, f) != 4) return;
-    if (std::fseek(f, resume, SEEK_SET) != 0) return;
+    for (int k = 0; k < 4; ++k) b[valueOffset + k] = static_cast<unsigned char>(value >> (8 * k));
   }
 }
 
-std::string SaveSymbolTiff(const std::string& path, int32_t dpi) {
+void PatchTiffResolution(const std::string& path, int32_t dpi) {
+  std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+  if (!file) return;
+  std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  const std::string before = bytes;
+  PatchTiffResolutionBytes(bytes, dpi);
+  if (bytes == before) return;
+  file.clear();
+  file.seekp(0);
+  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string RenderSymbolTiff(int32_t dpi, std::string& bytes) {
   SymbolBitmap bitmap = RenderSymbolBitmap(dpi);
   if (bitmap.image.isNull()) return bitmap.error;
-
-  std::string pattern = FolderOf(path) + "/." + BaseName(path) + ".XXXXXX";
-  std::vector<char> temp(pattern.begin(), pattern.end());
-  temp.push_back('\0');
-  int fd = mkstemp(temp.data());
-  if (fd < 0) {
-    return "The file " + path + " cannot be written: " + std::strerror(errno) + ".";
-  }
-  // Give the file the permissions a newly created file would have.
-  mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, 0666 & ~mask);
-  close(fd);
-  const std::string tempPath(temp.data());
-
-  std::string error = WriteTiff(tempPath, bitmap.image, dpi);
-  if (error.empty()) PatchTiffResolution(tempPath, dpi);
-  if (error.empty() && std::rename(tempPath.c_str(), path.c_str()) != 0) {
-    error = "The file " + path + " cannot be written: " + std::strerror(errno) + ".";
-  }
-  if (!error.empty()) {
-    std::remove(tempPath.c_str());
-    if (error.find(tempPath) != std::string::npos)
-      error = "The file " + path + " cannot be written.";
-  }
+  std::string error = EncodeTiff(bitmap.image, dpi, bytes);
+  if (error.empty()) PatchTiffResolutionBytes(bytes, dpi);
   return error;
+}
+
+std::string SaveSymbolTiff(const std::string& path, int32_t dpi) {
+  std::string bytes;
+  std::string error = RenderSymbolTiff(dpi, bytes);
+  if (!error.empty()) return error;
+  return SaveFileContents(path, bytes);
 }
 
 }  // namespace qm

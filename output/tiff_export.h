@@ -1,5 +1,5 @@
-// TIFF files: writing a bitmap, the in-place resolution rewrite and the
-// whole export of the active symbol.
+// TIFF files: encoding a bitmap, the resolution rewrite and the whole
+// export of the active symbol.
 #pragma once
 
 #include <QImage>
@@ -8,20 +8,28 @@
 
 namespace qm {
 
-// Writes a little-endian, 24-bit RGB TIFF with XResolution and YResolution
-// dpi/1 in inches. Returns an empty string, or why it failed.
-std::string WriteTiff(const std::string& path, const QImage& image, int32_t dpi);
+// Encodes the image as a little-endian, 24-bit RGB, LZW-compressed TIFF
+// whose XResolution and YResolution are dpi/1 per inch, in memory. Returns
+// an empty string and the file's bytes in `bytes`, or why it failed.
+std::string EncodeTiff(const QImage& image, int32_t dpi, std::string& bytes);
 
 // Rewrites the numerators of XResolution (282) and YResolution (283) of the
-// file's first directory to `dpi`. A file that is not little-endian TIFF,
-// whose entries are not RATIONALs or whose offsets point outside it is left
-// as it is.
+// first directory of the TIFF file held in `bytes` to `dpi`. Bytes that are
+// not little-endian TIFF, entries that are not RATIONALs and offsets that
+// point outside the bytes are left as they are; the length never changes.
+void PatchTiffResolutionBytes(std::string& bytes, int32_t dpi);
+
+// The same rewrite on a file, in place; a file that cannot be opened is
+// left alone.
 void PatchTiffResolution(const std::string& path, int32_t dpi);
 
-// Renders the active symbol at `dpi` and saves it at `path`, through a
-// temporary file in the same folder that is renamed into place, so a failed
-// save leaves an existing file untouched. Returns an empty string on
-// success, or what went wrong in plain words.
+// Renders the active symbol at `dpi` into TIFF bytes, the resolution
+// written in.
+std::string RenderSymbolTiff(int32_t dpi, std::string& bytes);
+
+// RenderSymbolTiff, then SaveFileContents at `path`: a failed save leaves
+// an existing file untouched. Returns an empty string on success, or what
+// went wrong in plain words.
 std::string SaveSymbolTiff(const std::string& path, int32_t dpi);
 
 }  // namespace qm
