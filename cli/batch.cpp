@@ -63,16 +63,6 @@ struct LabelRecords {
     ReleaseSymbolText(pdf417.data, pdf417.dataLength);
     ReleaseSymbolText(dataMatrix.data, dataMatrix.dataLength);
   }
-  bool EmptyData() const {
-    switch (linear.codeType) {
-      case kPdf417:
-        return pdf417.dataLength == 0;
-      case kDataMatrix:
-        return dataMatrix.dataLength == 0;
-      default:
-        return linear.dataLength == 0;
-    }
-  }
 };
 
 int RenderLabel(RenderTarget& target, const LabelRecords& r) {
@@ -128,8 +118,9 @@ std::string Execute(const Job& job, const LabelRecords& start, int32_t margin, W
       job.request.resolution, margin,
       [&rec](RenderTarget& target) { return RenderLabel(target, rec); }, &refusal);
   if (bitmap.image.isNull()) {
-    return bitmap.error.empty() ? RejectionMessage(rec.linear.codeType, rec.EmptyData())
-                                : bitmap.error;
+    return bitmap.error.empty()
+               ? RefusalMessage(refusal, rec.linear.codeType, job.request.resolution)
+               : bitmap.error;
   }
   error = EncodeTiffPackBits(bitmap.image, job.request.resolution, state.bytes);
   if (!error.empty()) return error;

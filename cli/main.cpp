@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
   qm::CliRequest request;
   std::string error = qm::ParseCommandLine(argc, argv, request);
   if (request.help) {
-    std::fputs(qm::kCliUsage, stdout);
+    std::fputs(qm::CliUsage().c_str(), stdout);
     return 0;
   }
   int status = 0;

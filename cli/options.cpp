@@ -11,16 +11,16 @@
 #include "core/recording_surface.h"
 #include "core/render_target.h"
 #include "core/settings.h"
+#include "core/symbology.h"
 #include "core/text_codec.h"
 #include "output/active_symbol.h"
 
 namespace qm {
 
-const char* const kCliUsage =
-    "usage: quellmark-render --type TYPE --data TEXT -o FILE.tiff [options]\n"
-    "  --type TYPE            ean8 ean13 ean13-addon2 ean13-addon5 upce upca code39 code128\n"
-    "                         code128-ean-ucc 2of5-interleaved 2of5-industrial codabar postnet\n"
-    "                         pdf417 datamatrix, or the number 0 to 14\n"
+namespace {
+
+// Everything in the help after the list of types.
+constexpr const char* kOptionsHelp =
     "  --data TEXT            the data as typed (tilde escapes where the symbology has them)\n"
     "  --addon DIGITS         EAN add-on, 2 or 5 digits\n"
     "  --module-width MM      narrow module width (linear and PDF417; -1 automatic for PDF417)\n"
@@ -38,50 +38,6 @@ const char* const kCliUsage =
     "  --font-size POINTS     size of the human-readable text\n"
     "  --resolution DPI       resolution of the image (default 300)\n"
     "  -o FILE                the TIFF file to write\n";
-
-namespace {
-
-struct TypeName {
-  const char* name;
-  int type;
-};
-
-constexpr TypeName kTypes[] = {
-    {"ean8", 0},
-    {"ean13", 1},
-    {"ean13-addon2", 2},
-    {"ean13-addon5", 3},
-    {"upce", 4},
-    {"upca", 5},
-    {"code39", 6},
-    {"code128", 7},
-    {"code128-ean-ucc", 8},
-    {"2of5-interleaved", 9},
-    {"2of5-industrial", 10},
-    {"codabar", 11},
-    {"postnet", 12},
-    {"pdf417", 13},
-    {"datamatrix", 14},
-};
-
-// What each symbology accepts, said when its data is refused.
-constexpr const char* kRequirements[] = {
-    "EAN-8 takes 7 or 8 digits; an add-on of 2 or 5 characters must be digits",
-    "EAN-13 takes 12 or 13 digits; an add-on of 2 or 5 characters must be digits",
-    "EAN-13 takes 12 or 13 digits; an add-on of 2 or 5 characters must be digits",
-    "EAN-13 takes 12 or 13 digits; an add-on of 2 or 5 characters must be digits",
-    "UPC-E takes 7 or 8 digits, the first (the number system) 0 or 1",
-    "UPC-A takes 11 or 12 digits",
-    "Code 39 takes ASCII characters 0 to 127; escapes ~nnn must give 0 to 127 (nnn modulo 256)",
-    "Code 128 takes ASCII but DEL; an escape ~nnn must give 0 to 126, 195 to 205 or 999",
-    "Code 128 EAN/UCC takes ASCII but DEL; an escape ~nnn must give 0 to 126, 195 to 205 or 999",
-    "2 of 5 Interleaved takes digits only",
-    "2 of 5 Industrial takes digits only",
-    "Codabar takes digits, - $ : / . + and the lower-case letters a b c d",
-    "Postnet takes 5, 9 or 11 digits",
-    "PDF417 data must fit 923 codewords, with a module width and row ratio above 0 or -1",
-    "Data Matrix takes at most what the 144 x 144 symbol holds",
-};
 
 bool ParseInt(const char* text, int& value) {
   errno = 0;
@@ -124,6 +80,28 @@ bool MmToHundredths(double mm, long lo, long hi, int32_t& out) {
 }
 
 }  // namespace
+
+std::string CliUsage() {
+  constexpr size_t kIndent = 25;
+  constexpr size_t kWidth = 100;
+  std::string usage =
+      "usage: quellmark-render --type TYPE --data TEXT -o FILE.tiff [options]\n"
+      "  --type TYPE           ";
+  size_t column = usage.size() - usage.rfind('\n') - 1;
+  auto word = [&](const std::string& w) {
+    if (column + 1 + w.size() > kWidth) {
+      usage += "\n" + std::string(kIndent - 1, ' ');
+      column = kIndent - 1;
+    }
+    usage += " " + w;
+    column += 1 + w.size();
+  };
+  for (const Symbology& s : kSymbologies) word(std::string(s.name));
+  for (const char* w : {"(or", "the", "number", "0", "to"}) word(w);
+  word(std::to_string(kSymbologyCount - 1) + ")");
+  usage += "\n";
+  return usage + kOptionsHelp;
+}
 
 namespace {
 
@@ -191,13 +169,11 @@ std::string SetValueOption(CliRequest& r, std::string_view name, const char* val
   double number = 0;
   int integer = 0;
   if (name == "type") {
-    for (const TypeName& t : kTypes) {
-      if (std::strcmp(value, t.name) == 0) {
-        r.codeType = t.type;
-        return {};
-      }
+    if (const Symbology* s = FindSymbologyByName(value)) {
+      r.codeType = s->code;
+      return {};
     }
-    if (ParseInt(value, integer) && integer >= 0 && integer <= 14) {
+    if (ParseInt(value, integer) && FindSymbology(integer) != nullptr) {
       r.codeType = integer;
       return {};
     }
@@ -315,7 +291,8 @@ std::string ApplyRequest(const CliRequest& r) {
 std::string ApplyRequestTo(const CliRequest& r, LinearSettings& l, Pdf417Settings& p,
                            DataMatrixSettings& d) {
   l.codeType = static_cast<int16_t>(r.codeType);
-  const bool linear = r.codeType <= kPostnet;
+  const Symbology* row = FindSymbology(r.codeType);
+  const bool linear = row == nullptr || row->family == SymbolFamily::kLinear;
 
   std::u16string font;
   if (r.font) {
@@ -346,7 +323,7 @@ std::string ApplyRequestTo(const CliRequest& r, LinearSettings& l, Pdf417Setting
     if (r.showStartStop) l.showStartStop = *r.showStartStop ? 1 : 0;
     if (r.font) SetFontFace(l.fontFace, font.c_str());
     if (r.fontSize) l.fontSize = *r.fontSize;
-  } else if (r.codeType == kPdf417) {
+  } else if (row->family == SymbolFamily::kPdf417) {
     StoreSymbolText(p.data, p.dataLength, r.data ? Utf16(*r.data) : std::u16string());
     int32_t v = 0;
     if (r.moduleWidthMm) {
@@ -390,11 +367,7 @@ std::string DescribeRejection(int32_t dpi) {
   int drawn = RenderActiveSymbol(probe);
   renderDpi = saved;
   if (drawn != 0) return {};
-  int type = linearSettings.codeType;
-  bool empty = type == kPdf417       ? pdf417Settings.dataLength == 0
-               : type == kDataMatrix ? dataMatrixSettings.dataLength == 0
-                                     : linearSettings.dataLength == 0;
-  return RejectionMessage(type, empty);
+  return ActiveRefusalMessage(probe, dpi);
 }
 
 bool DrawsText(const CliRequest& r, const LinearSettings& l, const Pdf417Settings& p,
@@ -407,27 +380,6 @@ bool DrawsText(const CliRequest& r, const LinearSettings& l, const Pdf417Setting
     default:
       return r.showText.value_or(l.showText != 0);
   }
-}
-
-std::string RejectionMessage(int type, bool empty) {
-  if (empty) return "there is no data to encode";
-  if (type < 0 || type > 14) return "the data cannot be encoded";
-  static const char* const kNames[] = {"EAN-8",
-                                       "EAN-13",
-                                       "EAN-13 with 2-digit add-on",
-                                       "EAN-13 with 5-digit add-on",
-                                       "UPC-E",
-                                       "UPC-A",
-                                       "Code 39",
-                                       "Code 128",
-                                       "Code 128 EAN/UCC",
-                                       "2 of 5 Interleaved",
-                                       "2 of 5 Industrial",
-                                       "Codabar",
-                                       "Postnet",
-                                       "PDF417",
-                                       "Data Matrix"};
-  return std::string("the data cannot be encoded as ") + kNames[type] + ": " + kRequirements[type];
 }
 
 }  // namespace qm

@@ -10,7 +10,8 @@
 
 namespace qm {
 
-extern const char* const kCliUsage;
+// The --help text; the type names come from the symbology table.
+std::string CliUsage();
 
 struct CliRequest {
   bool help = false;
@@ -70,11 +71,8 @@ std::string ApplyRequestTo(const CliRequest& request, LinearSettings& linear,
 bool DrawsText(const CliRequest& request, const LinearSettings& linear,
                const Pdf417Settings& pdf417, const DataMatrixSettings& dataMatrix);
 
-// Why the data of `codeType` was refused, in one line.
-std::string RejectionMessage(int codeType, bool emptyData);
-
-// Why the data of the active symbology is refused, in one line (empty when
-// nothing is known against it).
+// Why the active symbology draws nothing at `dpi`, in one line: the
+// renderer's own reason (empty when it draws).
 std::string DescribeRejection(int32_t dpi);
 
 }  // namespace qm

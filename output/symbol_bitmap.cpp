@@ -44,8 +44,8 @@ SymbolBitmap RenderSymbolBitmap(int32_t resolution) {
         return drawn;
       });
   if (result.image.isNull() && result.error.empty()) {
-    result.error = std::string("There is no symbol to output: the data cannot be encoded as ") +
-                   ActiveSymbologyName() + ".";
+    result.error = std::string("There is no ") + ActiveSymbologyName() +
+                   " symbol to output: " + ActiveRefusalMessage(renderTarget, resolution) + ".";
   }
   return result;
 }

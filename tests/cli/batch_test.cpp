@@ -209,8 +209,7 @@ TEST_F(Batch, AFailingLineIsReportedAndTheOthersAreWritten) {
   }
   Outcome run = Render({"--batch", "mixed.csv"}, dir.path());
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.err.find("line 3: the data cannot be encoded as EAN-8"), std::string::npos)
-      << run.err;
+  EXPECT_NE(run.err.find("line 3: EAN-8 takes digits only"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("line 4: a quoted field is not closed"), std::string::npos) << run.err;
   EXPECT_EQ(Files(Path("out")), (QStringList{"good1.tiff", "good2.tiff", "good3.tiff"}));
 
@@ -251,7 +250,7 @@ TEST_F(Batch, FilesAreTheSameWhateverTheNumberOfWorkers) {
 
 TEST_F(Batch, StandardInputIsReadAsItComes) {
   Outcome run = Render({"--batch", "-", "--type", "code128", "--no-text", "-o", "s{n}.tiff"},
-                   dir.path(), "first\nsecond\nthird");
+                       dir.path(), "first\nsecond\nthird");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Files(dir.path()), (QStringList{"s1.tiff", "s2.tiff", "s3.tiff"}));
   auto got = test::DecodeZxing(ReadTiff(Path("s3.tiff")), ZXing::BarcodeFormat::Code128);
