@@ -59,12 +59,15 @@ std::u16string Utf8DisplayText(std::string_view bytes) {
 }  // namespace
 
 int RenderQrCode(RenderTarget& target, const QrCodeSettings& settings) {
+  target.refusal = {};
   if (settings.dataLength <= 0 || settings.data == nullptr) {
     return Refuse(target, Refusal::kNoData);
   }
-  if (target.graphics == nullptr) return Refuse(target, Refusal::kNoData, "nothing to draw on");
+  if (target.graphics == nullptr) {
+    return Refuse(target, Refusal::kNone, "there is no surface to draw on");
+  }
   if (settings.moduleSize <= 0) {
-    return Refuse(target, Refusal::kModuleSize, "the QR Code module size must be above 0 mm");
+    return Refuse(target, Refusal::kModuleSize, "the module size must be above 0 mm");
   }
   if (settings.eccLevel < kQrLevelL || settings.eccLevel > kQrLevelH) {
     return Refuse(target, Refusal::kInvalidData, "the error-correction level is L, M, Q or H");
@@ -86,11 +89,11 @@ int RenderQrCode(RenderTarget& target, const QrCodeSettings& settings) {
 
   const float o = MmToPixels(settings.moduleSize);
   if (!(o > 0)) {
-    return Refuse(target, Refusal::kModuleSize, "the module size is below one device unit");
+    return Refuse(target, Refusal::kModuleSize, "the resolution must be at least 1 dpi");
   }
   const float sideF = static_cast<float>(m.size) * o;
   if (!FitsExtent(target.originX, sideF) || !FitsExtent(target.originY, sideF + o)) {
-    return Refuse(target, Refusal::kExtentTooLarge, "the QR Code symbol would pass 2^31 pixels");
+    return Refuse(target, Refusal::kExtentTooLarge);
   }
   const auto width = static_cast<int32_t>(sideF);
   int32_t height = static_cast<int32_t>(sideF);
@@ -112,7 +115,8 @@ int RenderQrCode(RenderTarget& target, const QrCodeSettings& settings) {
     const SizeF box = target.graphics->MeasureString(text, font, layout, align);
     textTop = static_cast<int32_t>(sideF + o);
     if (!FitsExtent(static_cast<int64_t>(target.originY) + textTop, box.height)) {
-      return Refuse(target, Refusal::kExtentTooLarge, "the text would pass 2^31 pixels");
+      return Refuse(target, Refusal::kExtentTooLarge,
+                    "the text is taller than 32-bit extents hold; choose a smaller font");
     }
     textHeight = static_cast<int32_t>(box.height);
   }
