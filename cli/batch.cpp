@@ -29,6 +29,7 @@
 #include "output/symbol_bitmap.h"
 #include "output/tiff_packbits.h"
 #include "pdf417/pdf417_renderer.h"
+#include "qrcode/qrcode_renderer.h"
 
 namespace qm {
 
@@ -42,6 +43,7 @@ struct LabelRecords {
   LinearSettings linear{};
   Pdf417Settings pdf417{};
   DataMatrixSettings dataMatrix{};
+  QrCodeSettings qrCode{};
 
   LabelRecords() = default;
   LabelRecords(const LabelRecords&) = delete;
@@ -54,14 +56,18 @@ struct LabelRecords {
     linear = start.linear;
     pdf417 = start.pdf417;
     dataMatrix = start.dataMatrix;
+    qrCode = start.qrCode;
     pdf417.data = nullptr;
     pdf417.dataLength = 0;
     dataMatrix.data = nullptr;
     dataMatrix.dataLength = 0;
+    qrCode.data = nullptr;
+    qrCode.dataLength = 0;
   }
   void Release() {
     ReleaseSymbolText(pdf417.data, pdf417.dataLength);
     ReleaseSymbolText(dataMatrix.data, dataMatrix.dataLength);
+    ReleaseSymbolText(qrCode.data, qrCode.dataLength);
   }
 };
 
@@ -71,6 +77,8 @@ int RenderLabel(RenderTarget& target, const LabelRecords& r) {
       return RenderPdf417(target, r.pdf417);
     case kDataMatrix:
       return RenderDataMatrix(target, r.dataMatrix);
+    case kQrCode:
+      return RenderQrCode(target, r.qrCode);
     default:
       return RenderLinear(target, r.linear);
   }
@@ -111,7 +119,8 @@ std::string Execute(const Job& job, const LabelRecords& start, int32_t margin, W
   if (!job.error.empty()) return job.error;
   LabelRecords& rec = state.records;
   rec.Reset(start);
-  std::string error = ApplyRequestTo(job.request, rec.linear, rec.pdf417, rec.dataMatrix);
+  std::string error =
+      ApplyRequestTo(job.request, rec.linear, rec.pdf417, rec.dataMatrix, rec.qrCode);
   if (!error.empty()) return error;
   RefusalReason refusal;
   SymbolBitmap bitmap = RenderSymbolBitmap(
@@ -486,11 +495,14 @@ BatchResult RunBatch(const BatchConfig& config, const BatchHooks& hooks) {
   start.linear = linearSettings;
   start.pdf417 = pdf417Settings;
   start.dataMatrix = dataMatrixSettings;
+  start.qrCode = qrCodeSettings;
   // The records' own buffers stay with the process-wide records.
   start.pdf417.data = nullptr;
   start.pdf417.dataLength = 0;
   start.dataMatrix.data = nullptr;
   start.dataMatrix.dataLength = 0;
+  start.qrCode.data = nullptr;
+  start.qrCode.dataLength = 0;
   const int32_t margin = renderTarget.margin;
 
   int workers = config.base.jobs > 0 ? config.base.jobs
@@ -597,7 +609,7 @@ BatchResult RunBatch(const BatchConfig& config, const BatchHooks& hooks) {
     if (job.error.empty()) job.error = layout.RequestOf(record, job.request);
     if (job.error.empty()) durable.Note(job.path);
     if (job.error.empty() && !fontsReady &&
-        DrawsText(job.request, start.linear, start.pdf417, start.dataMatrix)) {
+        DrawsText(job.request, start.linear, start.pdf417, start.dataMatrix, start.qrCode)) {
       // Drain the workers first: the font machinery starts on this thread
       // while nothing else draws.
       std::unique_lock lock(mutex);

@@ -48,8 +48,8 @@ int main(int argc, char** argv) {
   if (error.empty() && request.batch) {
     status = qm::RunBatchCommand(request, [argv] { StartFonts(argv); });
   } else {
-    if (error.empty() &&
-        qm::DrawsText(request, qm::linearSettings, qm::pdf417Settings, qm::dataMatrixSettings)) {
+    if (error.empty() && qm::DrawsText(request, qm::linearSettings, qm::pdf417Settings,
+                                       qm::dataMatrixSettings, qm::qrCodeSettings)) {
       StartFonts(argv);
     }
     if (error.empty()) error = qm::ApplyRequest(request);
