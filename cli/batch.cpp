@@ -20,16 +20,13 @@
 
 #include "cli/batch_input.h"
 #include "cli/batch_names.h"
-#include "core/linear_frame.h"
 #include "core/render_target.h"
 #include "core/settings.h"
 #include "core/text_codec.h"
-#include "datamatrix/datamatrix_renderer.h"
+#include "output/active_symbol.h"
 #include "output/file_save.h"
 #include "output/symbol_bitmap.h"
 #include "output/tiff_packbits.h"
-#include "pdf417/pdf417_renderer.h"
-#include "qrcode/qrcode_renderer.h"
 
 namespace qm {
 
@@ -72,16 +69,8 @@ struct LabelRecords {
 };
 
 int RenderLabel(RenderTarget& target, const LabelRecords& r) {
-  switch (r.linear.codeType) {
-    case kPdf417:
-      return RenderPdf417(target, r.pdf417);
-    case kDataMatrix:
-      return RenderDataMatrix(target, r.dataMatrix);
-    case kQrCode:
-      return RenderQrCode(target, r.qrCode);
-    default:
-      return RenderLinear(target, r.linear);
-  }
+  return RenderSymbol(
+      target, SymbolSettings{r.linear.codeType, &r.linear, &r.pdf417, &r.dataMatrix, &r.qrCode});
 }
 
 bool EndsWithNoCase(std::string_view text, std::string_view tail) {

@@ -10,6 +10,7 @@
 
 #include "core/recording_surface.h"
 #include "core/render_target.h"
+#include "core/scoped_render.h"
 #include "core/settings.h"
 #include "core/symbology.h"
 #include "core/text_codec.h"
@@ -451,18 +452,14 @@ std::string ApplyRequestTo(const CliRequest& r, LinearSettings& l, Pdf417Setting
 std::string DescribeRejection(int32_t dpi) {
   // A dry run on a recording surface tells whether the data can be drawn.
   RecordingSurface surface;
-  RenderTarget probe = renderTarget;
-  probe.graphics = &surface;
-  const int32_t saved = renderDpi;
-  renderDpi = dpi;
-  int drawn = RenderActiveSymbol(probe);
-  renderDpi = saved;
-  if (drawn != 0) {
+  ScopedRender probe(surface, dpi);
+  RenderTarget& target = probe.Target();
+  if (RenderActiveSymbol(target) != 0) {
     // The image the file holds has limits of its own; a symbol beyond them
     // is refused like data, before anything is written.
-    const int64_t m = MulDiv(probe.margin, dpi, 254);
-    const int64_t w = int64_t{probe.width} + 2 * m;
-    const int64_t h = int64_t{probe.height} + 2 * m;
+    const int64_t m = MulDiv(target.margin, dpi, 254);
+    const int64_t w = int64_t{target.width} + 2 * m;
+    const int64_t h = int64_t{target.height} + 2 * m;
     if (w > kMaxBitmapSide || h > kMaxBitmapSide || w * h * 3 > kMaxBitmapBytes) {
       return "the symbol is too large for an image at " + std::to_string(dpi) + " dpi (" +
              std::to_string(w) + " x " + std::to_string(h) +
@@ -470,7 +467,7 @@ std::string DescribeRejection(int32_t dpi) {
     }
     return {};
   }
-  return ActiveRefusalMessage(probe, dpi);
+  return ActiveRefusalMessage(target, dpi);
 }
 
 bool DrawsText(const CliRequest& r, const LinearSettings& l, const Pdf417Settings& p,

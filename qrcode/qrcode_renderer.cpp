@@ -87,7 +87,7 @@ int RenderQrCode(RenderTarget& target, const QrCodeSettings& settings) {
   if (!encoded.symbol) return Refuse(target, RefusalOf(encoded.failure), encoded.detail);
   const QrMatrix& m = encoded.symbol->matrix;
 
-  const float o = MmToPixels(settings.moduleSize);
+  const float o = MmToPixels(settings.moduleSize, target.dpi);
   if (!(o > 0)) {
     return Refuse(target, Refusal::kModuleSize, "the resolution must be at least 1 dpi");
   }
@@ -108,7 +108,7 @@ int RenderQrCode(RenderTarget& target, const QrCodeSettings& settings) {
   int32_t textTop = 0;
   int32_t textHeight = 0;
   if (settings.showText == 1) {
-    font = FontSpec{FontFaceName(settings.fontFace), PointsToEm(settings.fontSize)};
+    font = FontSpec{FontFaceName(settings.fontFace), PointsToEm(settings.fontSize, target.dpi)};
     // In UTF-8 data the text is shown as the characters it holds.
     text = options.data.eciUtf8 ? Utf8DisplayText(expanded.text) : DisplayText(expanded.text);
     const RectF layout{0, 0, static_cast<float>(width), 1000.0f};

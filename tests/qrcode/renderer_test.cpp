@@ -30,8 +30,7 @@ class QrRenderer : public ::testing::Test {
   }
   int Render(int dpi, int originX = 0, int originY = 0) {
     surface = RecordingSurface(static_cast<float>(dpi));
-    target = RenderTarget{&surface, originX, originY, -7, -9, 10, {}};
-    renderDpi = dpi;
+    target = RenderTarget{&surface, originX, originY, -7, -9, 10, dpi, {}};
     return RenderQrCode(target, qrCodeSettings);
   }
   RecordingSurface surface;
@@ -55,7 +54,7 @@ TEST_F(QrRenderer, DarkRunsOfARowAreOneRectangleEach) {
   QrEncodeResult encoded = EncodeQrCode("HELLO WORLD", {});
   ASSERT_TRUE(encoded.symbol);
   const QrMatrix& m = encoded.symbol->matrix;
-  const float o = MmToPixels(50);
+  const float o = MmToPixels(50, 300);
   EXPECT_EQ(target.width, static_cast<int32_t>(21 * o));  // 124 at 300 dpi
   EXPECT_EQ(target.width, 124);
   EXPECT_EQ(target.height, target.width);
@@ -88,7 +87,7 @@ TEST_F(QrRenderer, TextStartsOneModuleBelowTheSymbol) {
   ASSERT_EQ(surface.texts.size(), 1u);
   const auto& text = surface.texts[0];
   EXPECT_EQ(text.text, u"Hi~there");
-  const float o = MmToPixels(50);
+  const float o = MmToPixels(50, 300);
   const auto top = static_cast<int32_t>(21 * o + o);
   EXPECT_EQ(text.layout.y, static_cast<float>(top));
   EXPECT_EQ(text.layout.width, static_cast<float>(target.width));
