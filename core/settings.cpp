@@ -61,6 +61,7 @@ void SetDefaultSettings() {
   d.textAlignment = 0;
   SetFontFace(d.fontFace, u"Arial");
   d.fontSize = 10;
+  d.gs1 = 0;
 
   QrCodeSettings& q = qrCodeSettings;
   q.moduleSize = 50;

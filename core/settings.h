@@ -71,6 +71,9 @@ struct DataMatrixSettings {
   int32_t textAlignment;
   char16_t fontFace[kFontFaceUnits];
   int32_t fontSize;
+  // bool: the data is GS1 data with its identifiers in brackets, encoded
+  // after FNC1 in first position
+  int32_t gs1;
 };
 
 // Error-correction levels of QrCodeSettings::eccLevel.
