@@ -13,6 +13,7 @@ namespace qm::ui {
 
 SymbolExtent MeasureActiveSymbol(int32_t dpi, int deviceDpi) {
   SymbolExtent extent;
+  extent.dpi = dpi;
   QImage scratch(1, 1, QImage::Format_RGB888);
   const int dotsPerMeter = static_cast<int>(std::lround(deviceDpi / 0.0254));
   scratch.setDotsPerMeterX(dotsPerMeter);
@@ -41,9 +42,8 @@ SymbolExtent MeasureActiveSymbol(int32_t dpi, int deviceDpi) {
 }
 
 std::string NothingToOutput(const SymbolExtent& extent) {
-  std::string why = std::string("The data cannot be encoded as ") + ActiveSymbologyName();
-  if (!extent.refusal.detail.empty()) why += ": " + extent.refusal.detail;
-  return why + ".";
+  return std::string("The ") + ActiveSymbologyName() + " symbol cannot be drawn: " +
+         RefusalMessage(extent.refusal, linearSettings.codeType, extent.dpi) + ".";
 }
 
 }  // namespace qm::ui

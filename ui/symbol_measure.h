@@ -15,6 +15,7 @@ struct SymbolExtent {
   int32_t width = 0;  // pixels at the resolution measured, margin not included
   int32_t height = 0;
   RefusalReason refusal;  // why, when nothing was drawn
+  int32_t dpi = 0;        // the resolution measured at
 };
 
 // One pass of the active symbol at `dpi` on a scratch bitmap whose own
