@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QTabBar>
 #include <QToolButton>
@@ -92,6 +93,12 @@ bool CMainDlg::OnInitDialog() {
     setMinimumSize(layout->StartSize());
     resize(layout->StartSize());
     layout->Apply(size());
+    // Room for the first symbol (the start EAN-8 with its digits), so the
+    // window does not open on a cut-off symbol; within reason.
+    auto* frame = Control<QScrollArea>(kMainPreview);
+    const QSize shown = frame->size() - QSize(2, 2) * frame->frameWidth();
+    const QSize lacking = (preview->minimumSize() - shown).expandedTo(QSize(0, 0));
+    resize(size() + lacking.boundedTo(QSize(400, 300)));
   }
   setSizeGripEnabled(true);
   WireNotifications();

@@ -21,7 +21,7 @@ QString SymbolStatus(int32_t outputDpi, bool fitted, int32_t shownDpi, int32_t s
   const int32_t dpi = outputDpi > 0 ? outputDpi : kMeasureDpi;
   const SymbolExtent extent = MeasureActiveSymbol(dpi);
   if (!extent.drawn) {
-    return QStringLiteral("Nothing to draw. ") + QString::fromStdString(NothingToOutput(extent));
+    return QString::fromStdString(NothingToOutput(extent, "draw"));
   }
   QString text = QStringLiteral("Symbol %1 \u00d7 %2 mm")
                      .arg(Millimetres(extent.width, dpi), Millimetres(extent.height, dpi));

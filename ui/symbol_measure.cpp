@@ -14,6 +14,7 @@ namespace qm::ui {
 SymbolExtent MeasureActiveSymbol(int32_t dpi, int deviceDpi) {
   SymbolExtent extent;
   extent.dpi = dpi;
+  extent.dpi = dpi;
   QImage scratch(1, 1, QImage::Format_RGB888);
   const int dotsPerMeter = static_cast<int>(std::lround(deviceDpi / 0.0254));
   scratch.setDotsPerMeterX(dotsPerMeter);
@@ -41,9 +42,11 @@ SymbolExtent MeasureActiveSymbol(int32_t dpi, int deviceDpi) {
   return extent;
 }
 
-std::string NothingToOutput(const SymbolExtent& extent) {
-  return std::string("The ") + ActiveSymbologyName() + " symbol cannot be drawn: " +
-         RefusalMessage(extent.refusal, linearSettings.codeType, extent.dpi) + ".";
+std::string NothingToOutput(const SymbolExtent& extent, const char* what) {
+  RenderTarget refused;
+  refused.refusal = extent.refusal;
+  return std::string("There is no ") + ActiveSymbologyName() + " symbol to " + what + ": " +
+         ActiveRefusalMessage(refused, extent.dpi) + ".";
 }
 
 }  // namespace qm::ui

@@ -54,7 +54,10 @@ class WindowTest : public MainDialogTest {
 
 TEST_F(WindowTest, TheWindowGrowsAndThePreviewTakesTheRoom) {
   EXPECT_TRUE(dialog->windowFlags() & Qt::WindowMaximizeButtonHint);
-  EXPECT_EQ(dialog->minimumSize(), dialog->size()) << "starts at its smallest useful size";
+  // It opens large enough for the start symbol, digits included.
+  EXPECT_TRUE(dialog->minimumSize().isValid());
+  EXPECT_EQ(Frame()->verticalScrollBar()->maximum(), 0);
+  EXPECT_EQ(Frame()->horizontalScrollBar()->maximum(), 0);
   QWidget* close = Main(ui::kMainClose);
   QWidget* copy = Main(ui::kMainCopy);
   QWidget* facts = Main(ui::kMainFacts);
@@ -142,7 +145,7 @@ TEST_F(WindowTest, TheStatusLineTellsTheSizeAtTheOutputResolutionAndAReplacedChe
   TypeInto(data, QStringLiteral("5901234123457"));
   EXPECT_FALSE(Status().contains("check digit")) << Status().toStdString();
   TypeInto(data, QStringLiteral("59012341234x"));
-  EXPECT_TRUE(Status().startsWith("Nothing to draw")) << Status().toStdString();
+  EXPECT_TRUE(Status().startsWith("There is no EAN-13 symbol to draw")) << Status().toStdString();
   EXPECT_TRUE(Status().contains("EAN-13")) << Status().toStdString();
 }
 
