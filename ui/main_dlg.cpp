@@ -20,6 +20,7 @@
 #include "ui/key_guard.h"
 #include "ui/main_layout.h"
 #include "ui/message_box.h"
+#include "ui/mnemonics.h"
 #include "ui/page_tab_ctrl.h"
 #include "ui/preview_area.h"
 #include "ui/print_button.h"
@@ -49,6 +50,7 @@ CMainDlg::CMainDlg(QWidget* parent)
                            }
                            return nullptr;
                          });
+  ApplyMnemonics(DialogTemplateById(102), controls);
   OnInitDialog();
 }
 
@@ -75,7 +77,7 @@ bool CMainDlg::OnInitDialog() {
   statusLine = new QLabel(this);
   statusLine->setTextFormat(Qt::PlainText);
   statusLine->setObjectName(QStringLiteral("statusLine"));
-  fitBox = new QCheckBox(QStringLiteral("Fit"), this);
+  fitBox = new QCheckBox(QStringLiteral("&Fit"), this);
   fitBox->setToolTip(QStringLiteral("Draw the symbol as large as the preview area holds"));
   const int statusRow = QFontMetrics(font()).height() + 6;
   layout = std::make_unique<MainLayout>(DialogTemplateById(102), controls, kMainPreview, statusRow);
