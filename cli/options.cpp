@@ -10,10 +10,12 @@
 
 #include "core/recording_surface.h"
 #include "core/render_target.h"
+#include "core/scoped_render.h"
 #include "core/settings.h"
 #include "core/symbology.h"
 #include "core/text_codec.h"
 #include "output/active_symbol.h"
+#include "output/symbol_bitmap.h"
 
 namespace qm {
 
@@ -37,7 +39,12 @@ constexpr const char* kOptionsHelp =
     "  --font FAMILY          font of the human-readable text\n"
     "  --font-size POINTS     size of the human-readable text\n"
     "  --resolution DPI       resolution of the image (default 300)\n"
-    "  -o FILE                the TIFF file to write\n";
+    "  -o FILE                the TIFF file to write\n"
+    "  -h, --help             print this help and exit\n"
+    "  --version              print the version and exit\n"
+    "exit status: 0 written (or help, version), 1 the data or settings are refused,\n"
+    "  2 a usage error (unknown option, missing or bad value), 3 the file cannot be\n"
+    "  written or the system failed\n";
 
 bool ParseInt(const char* text, int& value) {
   errno = 0;
@@ -86,6 +93,7 @@ std::string CliUsage() {
   constexpr size_t kWidth = 100;
   std::string usage =
       "usage: quellmark-render --type TYPE --data TEXT -o FILE.tiff [options]\n"
+      "       quellmark-render --help | --version\n"
       "  --type TYPE           ";
   size_t column = usage.size() - usage.rfind('\n') - 1;
   auto word = [&](const std::string& w) {
@@ -177,7 +185,7 @@ std::string SetValueOption(CliRequest& r, std::string_view name, const char* val
       r.codeType = integer;
       return {};
     }
-    return std::string("unknown symbology type: ") + value;
+    return std::string("--type: unknown symbology type ") + value;
   }
   if (name == "data") {
     r.data = value;
@@ -229,11 +237,15 @@ std::string SetSymbolOption(CliRequest& r, std::string_view name, std::string_vi
   return SetValueOption(r, name, held.c_str());
 }
 
-std::string ParseCommandLine(int argc, char** argv, CliRequest& r) {
+CliResult ParseCommandLine(int argc, char** argv, CliRequest& r) {
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "-h" || arg == "--help") {
       r.help = true;
+      return {};
+    }
+    if (arg == "--version") {
+      r.version = true;
       return {};
     }
     if (arg == "--quiet" || arg == "-q") {
@@ -247,14 +259,16 @@ std::string ParseCommandLine(int argc, char** argv, CliRequest& r) {
     std::string_view name = arg;
     if (name == "-o") name = "--output";
     if (name == "-j") name = "--jobs";
-    if (name.substr(0, 2) != "--") return "unknown option " + arg + " (see --help)";
+    if (name.substr(0, 2) != "--") return UsageError("unknown option " + arg + " (see --help)");
     name.remove_prefix(2);
     if (const Flag* flag = FindFlag(name)) {
       r.*(flag->field) = flag->value;
       continue;
     }
 
-    if (i + 1 >= argc) return "the option " + arg + " needs a value";
+    if (!IsValueOption(name) && name != "batch" && name != "batch-format" && name != "jobs")
+      return UsageError("unknown option " + arg + " (see --help)");
+    if (i + 1 >= argc) return UsageError("the option " + arg + " needs a value");
     const char* value = argv[++i];
     int integer = 0;
     if (name == "batch") {
@@ -263,29 +277,34 @@ std::string ParseCommandLine(int argc, char** argv, CliRequest& r) {
       r.batchFormat = value;
       if (r.batchFormat != "auto" && r.batchFormat != "plain" && r.batchFormat != "csv" &&
           r.batchFormat != "tsv") {
-        return std::string("--batch-format takes auto, plain, csv or tsv, not ") + value;
+        return UsageError(std::string("--batch-format takes auto, plain, csv or tsv, not ") +
+                          value);
       }
     } else if (name == "jobs") {
       if (!ParseInt(value, integer) || integer < 0 || integer > 1024)
-        return std::string("-j takes a number of workers from 0 (all cores) to 1024, not ") + value;
+        return UsageError(
+            std::string("-j takes a number of workers from 0 (all cores) to 1024, not ") + value);
       r.jobs = integer;
     } else {
       std::string error = SetValueOption(r, name, value);
       if (!error.empty()) {
         // Keep the option's spelling as typed.
-        if (error.rfind("unknown option", 0) == 0) return "unknown option " + arg + " (see --help)";
-        return error;
+        if (error.rfind("unknown option", 0) == 0)
+          return UsageError("unknown option " + arg + " (see --help)");
+        return UsageError(error);
       }
     }
   }
-  if (r.output.empty() && !r.batch) return "no output file given (-o FILE.tiff)";
+  if (r.output.empty() && !r.batch) return UsageError("no output file given (-o FILE.tiff)");
   return {};
 }
 
-std::string ApplyRequest(const CliRequest& r) {
+CliResult ApplyRequest(const CliRequest& r) {
   std::string error = ApplyRequestTo(r, linearSettings, pdf417Settings, dataMatrixSettings);
-  if (!error.empty()) return error;
-  return DescribeRejection(r.resolution);
+  if (!error.empty()) return UsageError(std::move(error));
+  std::string refusal = DescribeRejection(r.resolution);
+  if (!refusal.empty()) return Refused(std::move(refusal));
+  return {};
 }
 
 std::string ApplyRequestTo(const CliRequest& r, LinearSettings& l, Pdf417Settings& p,
@@ -297,7 +316,7 @@ std::string ApplyRequestTo(const CliRequest& r, LinearSettings& l, Pdf417Setting
   std::u16string font;
   if (r.font) {
     font = Utf16(*r.font);
-    if (font.empty()) return "the font family must not be empty";
+    if (font.empty()) return "--font: the font family must not be empty";
   }
   if (r.fontSize && *r.fontSize <= 0) return "--font-size must be at least 1 point";
 
@@ -360,14 +379,22 @@ std::string ApplyRequestTo(const CliRequest& r, LinearSettings& l, Pdf417Setting
 std::string DescribeRejection(int32_t dpi) {
   // A dry run on a recording surface tells whether the data can be drawn.
   RecordingSurface surface;
-  RenderTarget probe = renderTarget;
-  probe.graphics = &surface;
-  const int32_t saved = renderDpi;
-  renderDpi = dpi;
-  int drawn = RenderActiveSymbol(probe);
-  renderDpi = saved;
-  if (drawn != 0) return {};
-  return ActiveRefusalMessage(probe, dpi);
+  ScopedRender probe(surface, dpi);
+  RenderTarget& target = probe.Target();
+  if (RenderActiveSymbol(target) != 0) {
+    // The image the file holds has limits of its own; a symbol beyond them
+    // is refused like data, before anything is written.
+    const int64_t m = MulDiv(target.margin, dpi, 254);
+    const int64_t w = int64_t{target.width} + 2 * m;
+    const int64_t h = int64_t{target.height} + 2 * m;
+    if (w > kMaxBitmapSide || h > kMaxBitmapSide || w * h * 3 > kMaxBitmapBytes) {
+      return "the symbol is too large for an image at " + std::to_string(dpi) + " dpi (" +
+             std::to_string(w) + " x " + std::to_string(h) +
+             " pixels); choose a lower resolution or smaller modules";
+    }
+    return {};
+  }
+  return ActiveRefusalMessage(target, dpi);
 }
 
 bool DrawsText(const CliRequest& r, const LinearSettings& l, const Pdf417Settings& p,

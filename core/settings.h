@@ -77,9 +77,12 @@ extern LinearSettings linearSettings;
 extern Pdf417Settings pdf417Settings;
 extern DataMatrixSettings dataMatrixSettings;
 
-// The resolution every renderer converts with. Each output stores it just
-// before it renders; it is per thread so that a batch may render in parallel.
-extern thread_local int32_t renderDpi;
+// The window's resolution state, process-wide like the records: each output
+// of the window stores the resolution it renders at (through ScopedRender,
+// which also puts it in the target). Renderers never read it; they convert
+// with RenderTarget::dpi, so a batch renders on threads with targets of its
+// own.
+extern int32_t renderDpi;
 
 // Start value of the main dialog's "Resolution" edit.
 constexpr int32_t kDefaultOutputResolution = 300;

@@ -60,7 +60,7 @@ int RenderDataMatrix(RenderTarget& target, const DataMatrixSettings& settings) {
   std::vector<uint8_t> modules = BuildSymbolModules(*size, encoding->codewords);
   if (modules.empty()) return Refuse(target, Refusal::kTooMuchData, tooMuch);
 
-  const float o = MmToPixels(settings.moduleSize);
+  const float o = MmToPixels(settings.moduleSize, target.dpi);
   if (!(o > 0)) {
     return Refuse(target, Refusal::kModuleSize, "the resolution must be at least 1 dpi");
   }
@@ -82,7 +82,7 @@ int RenderDataMatrix(RenderTarget& target, const DataMatrixSettings& settings) {
   StringAlignment align = AlignmentFromSetting(settings.textAlignment);
   int32_t textHeight = 0;
   if (settings.showText == 1) {
-    font = FontSpec{FontFaceName(settings.fontFace), PointsToEm(settings.fontSize)};
+    font = FontSpec{FontFaceName(settings.fontFace), PointsToEm(settings.fontSize, target.dpi)};
     text = DisplayText(encoding->text);
     RectF layout{0, 0, static_cast<float>(width), 1000.0f};
     SizeF box = target.graphics->MeasureString(text, font, layout, align);

@@ -172,8 +172,8 @@ int EncodeCode128(RenderTarget& target, const LinearSettings& settings, int32_t&
     if (check <= 94) text.push_back(static_cast<char>(check + 32));
   }
 
-  const float module = MmToPixels(settings.moduleWidth);
-  const float barHeight = MmToPixels(settings.moduleHeight);
+  const float module = MmToPixels(settings.moduleWidth, target.dpi);
+  const float barHeight = MmToPixels(settings.moduleHeight, target.dpi);
   if (!UsableSizes(target, module, barHeight)) return 0;
   const int k = static_cast<int>(symbol.values.size()) + (withCheck ? 1 : 0);
   // An extent that has no int32 (huge modules at a huge resolution) is

@@ -4,7 +4,7 @@
 #include <QScrollBar>
 #include <algorithm>
 
-#include "core/render_target.h"
+#include "core/scoped_render.h"
 #include "core/settings.h"
 #include "output/active_symbol.h"
 #include "output/qt_surface.h"
@@ -78,13 +78,10 @@ void PreviewArea::paintEvent(QPaintEvent*) {
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.fillRect(rect(), Qt::white);
   QtSurface surface(painter);
-  renderTarget.graphics = &surface;
-  renderTarget.originX = kOrigin;
-  renderTarget.originY = kOrigin;
-  renderDpi = ShownDpi();
-  RenderActiveSymbol(renderTarget);
-  // The surface ends with this call; nothing may keep pointing at it.
-  renderTarget.graphics = nullptr;
+  // The surface ends with this call; the scope leaves no target pointing at
+  // it, and the resolution shown stays as the window's.
+  ScopedRender render(surface, ShownDpi(), kOrigin, kOrigin, ScopedRender::Resolution::kKeep);
+  RenderActiveSymbol(render.Target());
 }
 
 PreviewScroll::PreviewScroll(QWidget* parent) : QScrollArea(parent) {

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "core/linear_frame.h"
 #include "core/recording_surface.h"
 #include "core/settings.h"
 #include "core/text_codec.h"
+#include "linear/linear_frame.h"
 
 namespace qm {
 namespace {
@@ -40,11 +40,10 @@ TEST(ReplacedCheckDigitTest, TellsTheTypedAndTheDrawnDigitWhenTheyDiffer) {
     EXPECT_EQ(change->drawn, expected[1]) << c.data;
     // The digit reported is the one the encoder draws.
     RecordingSurface surface;
-    renderTarget.graphics = &surface;
-    renderTarget.originX = renderTarget.originY = 0;
-    renderDpi = 300;
-    ASSERT_EQ(RenderLinear(renderTarget, linearSettings), 1) << c.data;
-    renderTarget.graphics = nullptr;
+    RenderTarget target;
+    target.graphics = &surface;
+    target.dpi = 300;
+    ASSERT_EQ(RenderLinear(target, linearSettings), 1) << c.data;
     std::string drawn;
     for (const auto& t : surface.texts) drawn += ToAnsi(t.text);
     ASSERT_GE(drawn.size(), std::string(c.data).size()) << c.data;
