@@ -1,6 +1,7 @@
 #include "cli/batch.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +26,7 @@
 #include "core/text_codec.h"
 #include "output/active_symbol.h"
 #include "output/file_save.h"
+#include "output/gray_raster.h"
 #include "output/symbol_bitmap.h"
 #include "output/tiff_packbits.h"
 
@@ -95,6 +97,7 @@ struct Outcome {
 // What a worker keeps from one symbol to the next.
 struct WorkerState {
   LabelRecords records;
+  GrayRaster raster;
   std::string bytes;
 };
 
@@ -104,16 +107,28 @@ std::string Execute(const Job& job, const LabelRecords& start, int32_t margin, W
   rec.Reset(start);
   std::string error = ApplyRequestTo(job.request, rec.linear, rec.pdf417, rec.dataMatrix);
   if (!error.empty()) return error;
+  auto paint = [&rec](RenderTarget& target) { return RenderLabel(target, rec); };
   RefusalReason refusal;
-  SymbolBitmap bitmap = RenderSymbolBitmap(
-      job.request.resolution, margin,
-      [&rec](RenderTarget& target) { return RenderLabel(target, rec); }, &refusal);
-  if (bitmap.image.isNull()) {
-    return bitmap.error.empty()
-               ? RefusalMessage(refusal, rec.linear.codeType, job.request.resolution)
-               : bitmap.error;
+  // Without text the symbol goes straight from the grey raster to the file.
+  switch (RenderSymbolRaster(job.request.resolution, margin, paint, state.raster, refusal, error)) {
+    case RasterOutcome::kDrawn:
+      error = EncodeTiffPackBits(state.raster, job.request.resolution, state.bytes);
+      break;
+    case RasterOutcome::kRefused:
+      return RefusalMessage(refusal, rec.linear.codeType, job.request.resolution);
+    case RasterOutcome::kTooLarge:
+      return error;
+    case RasterOutcome::kHasText: {
+      SymbolBitmap bitmap = RenderSymbolBitmap(job.request.resolution, margin, paint, &refusal);
+      if (bitmap.image.isNull()) {
+        return bitmap.error.empty()
+                   ? RefusalMessage(refusal, rec.linear.codeType, job.request.resolution)
+                   : bitmap.error;
+      }
+      error = EncodeTiffPackBits(bitmap.image, job.request.resolution, state.bytes);
+      break;
+    }
   }
-  error = EncodeTiffPackBits(bitmap.image, job.request.resolution, state.bytes);
   if (!error.empty()) return error;
   return SaveFileContents(job.path, state.bytes, SaveOptions{.durable = false});
 }
@@ -682,6 +697,12 @@ class ProgressLine {
 }  // namespace
 
 int RunBatchCommand(const CliRequest& request, const std::function<void()>& needFonts) {
+  // Every symbol allocates and frees bitmaps of the same few sizes. By
+  // default the C library hands large blocks back to the system at once and
+  // maps them afresh, so every symbol would pay for its pages again; keep
+  // them in the heap instead.
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
   const BatchConfig config{request, {}};
   ProgressLine bar(!request.quiet && isatty(STDERR_FILENO) != 0);
   BatchHooks hooks;
