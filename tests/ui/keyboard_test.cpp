@@ -145,7 +145,8 @@ TEST_F(KeyboardTest, EveryPageHasDistinctLettersThatReachTheirControls) {
     return false;
   });
   ui::CPageTabCtrl& tabs = dialog->TabControl();
-  for (int index = 0; index < 3; ++index) {
+  ASSERT_GE(tabs.count(), 3);
+  for (int index = 0; index < tabs.count(); ++index) {
     ClickTab(index);
     std::map<QChar, QString> letters;
     int marked = 0;
