@@ -52,9 +52,9 @@ struct LabelRecords {
     linear = start.linear;
     pdf417 = start.pdf417;
     dataMatrix = start.dataMatrix;
-    pdf417.data = nullptr;
+    pdf417.data.clear();
     pdf417.dataLength = 0;
-    dataMatrix.data = nullptr;
+    dataMatrix.data.clear();
     dataMatrix.dataLength = 0;
   }
   void Release() {
@@ -478,9 +478,9 @@ BatchResult RunBatch(const BatchConfig& config, const BatchHooks& hooks) {
   start.pdf417 = pdf417Settings;
   start.dataMatrix = dataMatrixSettings;
   // The records' own buffers stay with the process-wide records.
-  start.pdf417.data = nullptr;
+  start.pdf417.data.clear();
   start.pdf417.dataLength = 0;
-  start.dataMatrix.data = nullptr;
+  start.dataMatrix.data.clear();
   start.dataMatrix.dataLength = 0;
   const int32_t margin = renderTarget.margin;
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace qm {
 
@@ -47,8 +48,12 @@ struct LinearSettings {
   int32_t fontSize;  // points
 };
 
+// The data of a PDF417 or Data Matrix record: the dataLength bytes and, as
+// the pages store them, five zero bytes after them (see StoreSymbolText).
+using SymbolData = std::vector<unsigned char>;
+
 struct Pdf417Settings {
-  unsigned char* data;  // owned by the record; see StoreSymbolText
+  SymbolData data;  // owned by the record
   int32_t dataLength;
   int32_t eccLevel;
   int32_t rows;
@@ -62,7 +67,7 @@ struct Pdf417Settings {
 };
 
 struct DataMatrixSettings {
-  unsigned char* data;  // owned by the record; see StoreSymbolText
+  SymbolData data;  // owned by the record
   int32_t dataLength;
   int32_t moduleSize;  // 1/100 mm
   int32_t showText;    // bool

@@ -30,7 +30,10 @@ bool FitsExtent(int64_t origin, float extent) {
 
 int RenderDataMatrix(RenderTarget& target, const DataMatrixSettings& settings) {
   target.refusal = {};
-  if (settings.dataLength <= 0 || settings.data == nullptr) return Refuse(target, Refusal::kNoData);
+  // A length beyond the buffer is no data the page stored.
+  if (settings.dataLength <= 0 || settings.data.size() < static_cast<size_t>(settings.dataLength)) {
+    return Refuse(target, Refusal::kNoData);
+  }
   if (target.graphics == nullptr) {
     return Refuse(target, Refusal::kNone, "there is no surface to draw on");
   }
@@ -40,7 +43,7 @@ int RenderDataMatrix(RenderTarget& target, const DataMatrixSettings& settings) {
 
   bool inputLimit = false;
   std::optional<DataMatrixEncoding> encoding =
-      EncodeDataMatrix(settings.data, settings.dataLength, &inputLimit);
+      EncodeDataMatrix(settings.data.data(), settings.dataLength, &inputLimit);
   if (!encoding && inputLimit) {
     return Refuse(target, Refusal::kInputLimit,
                   "Data Matrix takes at most " + std::to_string(kDataMatrixBufferBytes - 1) +

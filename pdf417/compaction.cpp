@@ -81,9 +81,12 @@ RunLengths::RunLengths(std::string_view data)
 Pdf417Compaction CompactPdf417(const Pdf417Settings& settings) {
   Pdf417Compaction result;
   result.codewords.push_back(0);  // the length descriptor's slot
-  if (settings.data == nullptr || settings.dataLength <= 0) return result;
+  // A length beyond the buffer is no data the page stored.
+  if (settings.dataLength <= 0 || settings.data.size() < static_cast<size_t>(settings.dataLength)) {
+    return result;
+  }
 
-  const std::string_view input(reinterpret_cast<const char*>(settings.data),
+  const std::string_view input(reinterpret_cast<const char*>(settings.data.data()),
                                static_cast<size_t>(settings.dataLength));
   EscapedData escaped = ResolveEscapes(input);
   result.displayText = std::move(escaped.display);
