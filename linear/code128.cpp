@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/units.h"
+#include "linear/bar_pen.h"
 #include "linear/code128_tables.h"
 #include "linear/encoders.h"
 
@@ -55,17 +56,6 @@ size_t RunLength(const std::vector<unsigned char>& codes, size_t at,
   size_t n = 0;
   while (at + n < codes.size() && member(codes[at + n])) ++n;
   return n;
-}
-
-void Draw(RenderTarget& target, const unsigned char* widths, int count, float module,
-          float barHeight, float& position) {
-  const float x0 = static_cast<float>(target.originX);
-  const float y0 = static_cast<float>(target.originY);
-  for (int i = 0; i < count; ++i) {
-    const float w = static_cast<float>(widths[i]) * module;
-    if (i % 2 == 0) target.graphics->FillRectangle(x0 + position, y0, w, barHeight);
-    position += w;
-  }
 }
 
 }  // namespace
@@ -186,13 +176,13 @@ int EncodeCode128(RenderTarget& target, const LinearSettings& settings, int32_t&
   symbolWidth = *width;
   symbolHeight = *height;
 
-  float position = 0;
+  BarPen pen(*target.graphics, static_cast<float>(target.originX),
+             static_cast<float>(target.originY));
   for (unsigned char held : symbol.values) {
-    Draw(target, kCode128Patterns[Code128Value(held)], 6, module, barHeight, position);
+    pen.Run(kCode128Patterns[Code128Value(held)], 6, true, module, barHeight);
   }
-  if (withCheck)
-    Draw(target, kCode128Patterns[Code128Value(symbol.check)], 6, module, barHeight, position);
-  Draw(target, kCode128Stop, 7, module, barHeight, position);
+  if (withCheck) pen.Run(kCode128Patterns[Code128Value(symbol.check)], 6, true, module, barHeight);
+  pen.Run(kCode128Stop, 7, true, module, barHeight);
   return 1;
 }
 

@@ -4,6 +4,7 @@
 #include "linear/code39.h"
 
 #include "core/units.h"
+#include "linear/bar_pen.h"
 #include "linear/encoders.h"
 
 namespace qm {
@@ -129,17 +130,16 @@ int EncodeCode39(RenderTarget& target, const LinearSettings& settings, int32_t& 
   std::optional<int32_t> height = Truncated(barHeight);
   if (!UsableExtent(target, width, height, ratio, height && widthAt(3.0f))) return 0;
 
-  const float left = static_cast<float>(target.originX);
-  const float top = static_cast<float>(target.originY);
-  float position = 0.0f;
+  BarPen pen(*target.graphics, static_cast<float>(target.originX),
+             static_cast<float>(target.originY));
   auto draw = [&](int value) {
     const char* pattern = kPatterns[value];
     for (int e = 0; e < 9; ++e) {
       const float w = pattern[e] == 'W' ? wide : module;
-      if (e % 2 == 0) target.graphics->FillRectangle(left + position, top, w, barHeight);
-      position += w;
+      if (e % 2 == 0) pen.Fill(w, barHeight);
+      pen.Advance(w);
     }
-    position += module;  // the gap between characters
+    pen.Advance(module);  // the gap between characters
   };
   draw(kStartStop);
   for (char c : symbol->characters) draw(ValueOf(c));
