@@ -60,6 +60,7 @@ void SetDefaultSettings() {
   d.textAlignment = 0;
   SetFontFace(d.fontFace, u"Arial");
   d.fontSize = 10;
+  d.gs1 = 0;
 
   renderTarget.margin = 10;
 }

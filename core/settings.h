@@ -75,6 +75,9 @@ struct DataMatrixSettings {
   int32_t textAlignment;
   char16_t fontFace[kFontFaceUnits];
   int32_t fontSize;
+  // bool: the data is GS1 data with its identifiers in brackets, encoded
+  // after FNC1 in first position
+  int32_t gs1;
 };
 
 // The process-wide records, written by the pages and read by the renderers.

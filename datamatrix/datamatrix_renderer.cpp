@@ -6,6 +6,8 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/text_codec.h"
@@ -14,6 +16,7 @@
 #include "datamatrix/placement.h"
 #include "datamatrix/reed_solomon.h"
 #include "datamatrix/size_table.h"
+#include "gs1/gs1.h"
 
 namespace qm {
 
@@ -42,8 +45,18 @@ int RenderDataMatrix(RenderTarget& target, const DataMatrixSettings& settings) {
   }
 
   bool inputLimit = false;
-  std::optional<DataMatrixEncoding> encoding =
-      EncodeDataMatrix(settings.data.data(), settings.dataLength, &inputLimit);
+  std::optional<DataMatrixEncoding> encoding;
+  if (settings.gs1 != 0) {
+    gs1::ElementString element;
+    const std::string_view data(reinterpret_cast<const char*>(settings.data.data()),
+                                static_cast<size_t>(settings.dataLength));
+    if (std::string refusal = gs1::ParseBracketed(data, element); !refusal.empty()) {
+      return Refuse(target, Refusal::kInvalidData, std::move(refusal));
+    }
+    encoding = EncodeGs1DataMatrix(element.data, std::move(element.text));
+  } else {
+    encoding = EncodeDataMatrix(settings.data.data(), settings.dataLength, &inputLimit);
+  }
   if (!encoding && inputLimit) {
     return Refuse(target, Refusal::kInputLimit,
                   "Data Matrix takes at most " + std::to_string(kDataMatrixBufferBytes - 1) +
