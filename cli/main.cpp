@@ -27,8 +27,10 @@ void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& mes
 
 int main(int argc, char** argv) {
   qInstallMessageHandler(QuietMessages);
-  // Fonts need a GUI application; no window is ever shown.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Fonts need a GUI application, but no window is ever shown: the
+  // off-screen platform always, whatever platform the environment names
+  // (a display that is not there would abort the program).
+  qputenv("QT_QPA_PLATFORM", "offscreen");
   int qtArgc = 1;
   QGuiApplication app(qtArgc, argv);
 

@@ -122,6 +122,28 @@ bool MmToHundredths(double mm, long lo, long hi, int32_t& out) {
   return true;
 }
 
+// The window converts what is typed to Windows-1252 and stores what fits;
+// the command line has no preview to show what was lost, so data that
+// would change on the way is refused instead, naming the limit.
+std::string CheckStoredText(const std::u16string& text, const char* what, size_t maxBytes,
+                            const char* limit = "") {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t unit = text[i];
+    if (unit == u'?' || ToAnsiByte(unit) != '?') continue;
+    const bool pair = unit >= 0xD800 && unit < 0xDC00 && i + 1 < text.size();
+    const QString character =
+        QString(reinterpret_cast<const QChar*>(text.data() + i), pair ? 2 : 1);
+    return std::string(what) + " holds \"" + character.toStdString() +
+           "\", which is not a Windows-1252 character; only those can be encoded";
+  }
+  const size_t bytes = ToAnsi(text).size();
+  if (bytes > maxBytes) {
+    return std::string(what) + " is " + std::to_string(bytes) + " bytes long; " + limit +
+           " at most " + std::to_string(maxBytes);
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string ParseCommandLine(int argc, char** argv, CliRequest& r) {
@@ -220,6 +242,14 @@ std::string ApplyRequest(const CliRequest& r) {
   if (linear) {
     std::u16string data = r.data ? Utf16(*r.data) : FromAnsi(l.data);
     std::u16string addOn = r.addOn ? Utf16(*r.addOn) : FromAnsi(l.addOn);
+    constexpr size_t kMaxData = sizeof l.data - 1;
+    constexpr size_t kMaxAddOn = 5;
+    if (std::string error = CheckStoredText(data, "the data", kMaxData, "linear symbols take");
+        !error.empty())
+      return error;
+    if (std::string error = CheckStoredText(addOn, "the add-on", kMaxAddOn, "an add-on has");
+        !error.empty())
+      return error;
     StoreLinearText(l, data, addOn);
     int32_t v = 0;
     if (r.moduleWidthMm) {
@@ -241,7 +271,10 @@ std::string ApplyRequest(const CliRequest& r) {
     if (r.fontSize) l.fontSize = *r.fontSize;
   } else if (r.codeType == kPdf417) {
     Pdf417Settings& p = pdf417Settings;
-    StoreSymbolText(p.data, p.dataLength, r.data ? Utf16(*r.data) : std::u16string());
+    const std::u16string data = r.data ? Utf16(*r.data) : std::u16string();
+    if (std::string error = CheckStoredText(data, "the data", data.size()); !error.empty())
+      return error;
+    StoreSymbolText(p.data, p.dataLength, data);
     int32_t v = 0;
     if (r.moduleWidthMm) {
       if (*r.moduleWidthMm == -1) {
@@ -260,7 +293,10 @@ std::string ApplyRequest(const CliRequest& r) {
     if (r.fontSize) p.fontSize = *r.fontSize;
   } else {
     DataMatrixSettings& d = dataMatrixSettings;
-    StoreSymbolText(d.data, d.dataLength, r.data ? Utf16(*r.data) : std::u16string());
+    const std::u16string data = r.data ? Utf16(*r.data) : std::u16string();
+    if (std::string error = CheckStoredText(data, "the data", data.size()); !error.empty())
+      return error;
+    StoreSymbolText(d.data, d.dataLength, data);
     int32_t v = 0;
     if (r.moduleSizeMm) {
       if (!MmToHundredths(*r.moduleSizeMm, 1, 1000000, v))

@@ -165,9 +165,11 @@ int EncodeCode128(RenderTarget& target, const LinearSettings& settings, int32_t&
   }
   if (!BuildCode128(settings.data, settings.dataLength, eanUcc != 0, symbol)) return 0;
 
-  const bool withCheck = settings.checksum != 0;
+  // The check character is mandatory in Code 128 (a reader refuses a symbol
+  // without it), so the checksum switch has no say here; whether it is
+  // shown in the text is still the display switch's.
   text = symbol.text;
-  if (withCheck && settings.showChecksum != 0) {
+  if (settings.showChecksum != 0) {
     // Check values 95 to 102 have no character of code set B to show.
     const int check = Code128Value(symbol.check);
     if (check <= 94) text.push_back(static_cast<char>(check + 32));
@@ -175,7 +177,7 @@ int EncodeCode128(RenderTarget& target, const LinearSettings& settings, int32_t&
 
   const float module = MmToPixels(settings.moduleWidth);
   const float barHeight = MmToPixels(settings.moduleHeight);
-  const int k = static_cast<int>(symbol.values.size()) + (withCheck ? 1 : 0);
+  const int k = static_cast<int>(symbol.values.size()) + 1;
   // An extent that has no int32 (huge modules at a huge resolution) is
   // refused like data the symbology cannot take.
   const float barsExtent = static_cast<float>(11 * k + 13) * module;
@@ -190,8 +192,7 @@ int EncodeCode128(RenderTarget& target, const LinearSettings& settings, int32_t&
   for (unsigned char held : symbol.values) {
     Draw(target, kCode128Patterns[Code128Value(held)], 6, module, barHeight, position);
   }
-  if (withCheck)
-    Draw(target, kCode128Patterns[Code128Value(symbol.check)], 6, module, barHeight, position);
+  Draw(target, kCode128Patterns[Code128Value(symbol.check)], 6, module, barHeight, position);
   Draw(target, kCode128Stop, 7, module, barHeight, position);
   return 1;
 }

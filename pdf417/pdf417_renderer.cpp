@@ -53,7 +53,9 @@ int RenderPdf417(RenderTarget& target, const Pdf417Settings& settings) {
 
   Pdf417Compaction compaction = CompactPdf417(settings);
   Pdf417Symbol symbol;
-  if (!LayOutPdf417(std::move(compaction.codewords), eccLevel, rows, symbol)) return 0;
+  if (!LayOutPdf417(std::move(compaction.codewords), eccLevel, rows, symbol, settings.rows == -1)) {
+    return Refuse(target, Refusal::kTooMuchData, symbol.refusal);
+  }
 
   const float mw = MmToPixels(moduleWidth);
   const double rowHeight = rowRatio * static_cast<double>(mw);

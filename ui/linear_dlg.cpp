@@ -44,8 +44,8 @@ constexpr TypeRow kTypeRows[13] = {
     kEanRow,                                             // UPC-E
     kEanRow,                                             // UPC-A
     {-1, -1, -1, true, true, true, true, false, true},   // Code 39
-    {-1, 0, -1, true, true, false, false, false, true},  // Code 128
-    {-1, 0, -1, true, true, false, false, false, true},  // Code 128 EAN/UCC
+    {1, 0, -1, false, true, false, false, false, true},  // Code 128: check mandatory
+    {1, 0, -1, false, true, false, false, false, true},  // Code 128 EAN/UCC
     {-1, 0, -1, true, true, false, true, false, true},   // 2/5 Interleaved
     {-1, 0, -1, true, true, false, true, false, true},   // 2/5 Industrial
     {0, 0, 0, false, false, false, true, false, true},   // Codabar
