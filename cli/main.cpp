@@ -1,14 +1,12 @@
-// quellmark-render: draws one symbol with the program's renderers and saves
-// it as a TIFF file, without the desktop window.
+// quellmark-render: draws symbols with the program's renderers and saves
+// them as TIFF files, without the desktop window.
 #include <QGuiApplication>
 #include <QString>
-#include <cerrno>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <memory>
 #include <string>
 
+#include "cli/batch.h"
 #include "cli/options.h"
 #include "core/settings.h"
 #include "output/tiff_export.h"
@@ -23,29 +21,46 @@ void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& mes
   }
 }
 
+int qtArgc = 1;
+std::unique_ptr<QGuiApplication> app;
+
+// Text needs fonts, and fonts need a GUI application (no window is ever
+// shown). A symbol without text needs neither, and starting them is most
+// of what a short run costs, so they start only when a symbol needs them.
+// The platform is always the off-screen one, whatever the environment
+// names: a display that is not there would abort the program.
+void StartFonts(char** argv) {
+  if (app) return;
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  app = std::make_unique<QGuiApplication>(qtArgc, argv);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   qInstallMessageHandler(QuietMessages);
-  // Fonts need a GUI application, but no window is ever shown: the
-  // off-screen platform always, whatever platform the environment names
-  // (a display that is not there would abort the program).
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  int qtArgc = 1;
-  QGuiApplication app(qtArgc, argv);
-
   qm::SetDefaultSettings();
   qm::CliRequest request;
   std::string error = qm::ParseCommandLine(argc, argv, request);
   if (request.help) {
-    std::fputs(qm::kCliUsage, stdout);
+    std::fputs(qm::CliUsage().c_str(), stdout);
     return 0;
   }
-  if (error.empty()) error = qm::ApplyRequest(request);
-  if (error.empty()) error = qm::SaveSymbolTiff(request.output, request.resolution);
-  if (!error.empty()) {
-    std::fprintf(stderr, "quellmark-render: %s\n", error.c_str());
-    return 1;
+  int status = 0;
+  if (error.empty() && request.batch) {
+    status = qm::RunBatchCommand(request, [argv] { StartFonts(argv); });
+  } else {
+    if (error.empty() &&
+        qm::DrawsText(request, qm::linearSettings, qm::pdf417Settings, qm::dataMatrixSettings)) {
+      StartFonts(argv);
+    }
+    if (error.empty()) error = qm::ApplyRequest(request);
+    if (error.empty()) error = qm::SaveSymbolTiff(request.output, request.resolution);
+    if (!error.empty()) {
+      std::fprintf(stderr, "quellmark-render: %s\n", error.c_str());
+      status = 1;
+    }
   }
-  return 0;
+  app.reset();
+  return status;
 }

@@ -1,6 +1,7 @@
 #include "cli/options.h"
 
 #include <QString>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -10,16 +11,16 @@
 #include "core/recording_surface.h"
 #include "core/render_target.h"
 #include "core/settings.h"
+#include "core/symbology.h"
 #include "core/text_codec.h"
 #include "output/active_symbol.h"
 
 namespace qm {
 
-const char* const kCliUsage =
-    "usage: quellmark-render --type TYPE --data TEXT -o FILE.tiff [options]\n"
-    "  --type TYPE            ean8 ean13 ean13-addon2 ean13-addon5 upce upca code39 code128\n"
-    "                         code128-ean-ucc 2of5-interleaved 2of5-industrial codabar postnet\n"
-    "                         pdf417 datamatrix, or the number 0 to 14\n"
+namespace {
+
+// Everything in the help after the list of types.
+constexpr const char* kOptionsHelp =
     "  --data TEXT            the data as typed (tilde escapes where the symbology has them)\n"
     "  --addon DIGITS         EAN add-on, 2 or 5 digits\n"
     "  --module-width MM      narrow module width (linear and PDF417; -1 automatic for PDF417)\n"
@@ -37,50 +38,6 @@ const char* const kCliUsage =
     "  --font-size POINTS     size of the human-readable text\n"
     "  --resolution DPI       resolution of the image (default 300)\n"
     "  -o FILE                the TIFF file to write\n";
-
-namespace {
-
-struct TypeName {
-  const char* name;
-  int type;
-};
-
-constexpr TypeName kTypes[] = {
-    {"ean8", 0},
-    {"ean13", 1},
-    {"ean13-addon2", 2},
-    {"ean13-addon5", 3},
-    {"upce", 4},
-    {"upca", 5},
-    {"code39", 6},
-    {"code128", 7},
-    {"code128-ean-ucc", 8},
-    {"2of5-interleaved", 9},
-    {"2of5-industrial", 10},
-    {"codabar", 11},
-    {"postnet", 12},
-    {"pdf417", 13},
-    {"datamatrix", 14},
-};
-
-// What each symbology accepts, said when its data is refused.
-constexpr const char* kRequirements[] = {
-    "EAN-8 takes 7 or 8 digits; an add-on of 2 or 5 characters must be digits",
-    "EAN-13 takes 12 or 13 digits; an add-on of 2 or 5 characters must be digits",
-    "EAN-13 takes 12 or 13 digits; an add-on of 2 or 5 characters must be digits",
-    "EAN-13 takes 12 or 13 digits; an add-on of 2 or 5 characters must be digits",
-    "UPC-E takes 7 or 8 digits, the first (the number system) 0 or 1",
-    "UPC-A takes 11 or 12 digits",
-    "Code 39 takes ASCII characters 0 to 127; escapes ~nnn must give 0 to 127 (nnn modulo 256)",
-    "Code 128 takes ASCII but DEL; an escape ~nnn must give 0 to 126, 195 to 205 or 999",
-    "Code 128 EAN/UCC takes ASCII but DEL; an escape ~nnn must give 0 to 126, 195 to 205 or 999",
-    "2 of 5 Interleaved takes digits only",
-    "2 of 5 Industrial takes digits only",
-    "Codabar takes digits, - $ : / . + and the lower-case letters a b c d",
-    "Postnet takes 5, 9 or 11 digits",
-    "PDF417 data must fit 923 codewords, with a module width and row ratio above 0 or -1",
-    "Data Matrix takes at most what the 144 x 144 symbol holds",
-};
 
 bool ParseInt(const char* text, int& value) {
   errno = 0;
@@ -146,91 +103,218 @@ std::string CheckStoredText(const std::u16string& text, const char* what, size_t
 
 }  // namespace
 
+std::string CliUsage() {
+  constexpr size_t kIndent = 25;
+  constexpr size_t kWidth = 100;
+  std::string usage =
+      "usage: quellmark-render --type TYPE --data TEXT -o FILE.tiff [options]\n"
+      "  --type TYPE           ";
+  size_t column = usage.size() - usage.rfind('\n') - 1;
+  auto word = [&](const std::string& w) {
+    if (column + 1 + w.size() > kWidth) {
+      usage += "\n" + std::string(kIndent - 1, ' ');
+      column = kIndent - 1;
+    }
+    usage += " " + w;
+    column += 1 + w.size();
+  };
+  for (const Symbology& s : kSymbologies) word(std::string(s.name));
+  for (const char* w : {"(or", "the", "number", "0", "to"}) word(w);
+  word(std::to_string(kSymbologyCount - 1) + ")");
+  usage += "\n";
+  return usage + kOptionsHelp;
+}
+
+namespace {
+
+// Options that take no value: the field they set and the value they give it.
+struct Flag {
+  const char* name;
+  std::optional<bool> CliRequest::*field;
+  bool value;
+};
+
+constexpr Flag kFlags[] = {
+    {"text", &CliRequest::showText, true},
+    {"no-text", &CliRequest::showText, false},
+    {"checksum", &CliRequest::checksum, true},
+    {"no-checksum", &CliRequest::checksum, false},
+    {"show-checksum", &CliRequest::showChecksum, true},
+    {"no-show-checksum", &CliRequest::showChecksum, false},
+    {"show-start-stop", &CliRequest::showStartStop, true},
+    {"no-show-start-stop", &CliRequest::showStartStop, false},
+};
+
+const Flag* FindFlag(std::string_view name) {
+  for (const Flag& f : kFlags) {
+    if (name == f.name) return &f;
+  }
+  return nullptr;
+}
+
+// Options of one symbol that take a value, by their long name.
+constexpr const char* kValueOptions[] = {
+    "type",      "data", "addon",     "module-width", "module-height", "module-size", "ratio",
+    "row-ratio", "rows", "ecc-level", "font",         "font-size",     "resolution",  "output",
+};
+
+bool IsValueOption(std::string_view name) {
+  for (const char* o : kValueOptions) {
+    if (name == o) return true;
+  }
+  return false;
+}
+
+bool ParseBool(std::string_view text, bool& value) {
+  static constexpr const char* kTrue[] = {"1", "yes", "true", "on", "y"};
+  static constexpr const char* kFalse[] = {"0", "no", "false", "off", "n"};
+  std::string lower(text);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* t : kTrue) {
+    if (lower == t) {
+      value = true;
+      return true;
+    }
+  }
+  for (const char* f : kFalse) {
+    if (lower == f) {
+      value = false;
+      return true;
+    }
+  }
+  return false;
+}
+
+// The value option `name` set from `value` (a NUL-terminated string).
+std::string SetValueOption(CliRequest& r, std::string_view name, const char* value) {
+  const std::string option = "--" + std::string(name);
+  double number = 0;
+  int integer = 0;
+  if (name == "type") {
+    if (const Symbology* s = FindSymbologyByName(value)) {
+      r.codeType = s->code;
+      return {};
+    }
+    if (ParseInt(value, integer) && FindSymbology(integer) != nullptr) {
+      r.codeType = integer;
+      return {};
+    }
+    return std::string("unknown symbology type: ") + value;
+  }
+  if (name == "data") {
+    r.data = value;
+  } else if (name == "addon") {
+    r.addOn = value;
+  } else if (name == "output") {
+    r.output = value;
+  } else if (name == "font") {
+    r.font = value;
+  } else if (name == "module-width" || name == "module-height" || name == "module-size" ||
+             name == "ratio") {
+    if (!ParseNumber(value, number)) return option + " takes a number, not " + value;
+    if (name == "module-width") r.moduleWidthMm = number;
+    if (name == "module-height") r.moduleHeightMm = number;
+    if (name == "module-size") r.moduleSizeMm = number;
+    if (name == "ratio") r.ratio = number;
+  } else if (name == "resolution" || name == "rows" || name == "row-ratio" || name == "ecc-level" ||
+             name == "font-size") {
+    if (!ParseInt(value, integer)) return option + " takes a whole number, not " + value;
+    if (name == "resolution") r.resolution = integer;
+    if (name == "rows") r.rows = integer;
+    if (name == "row-ratio") r.rowRatio = integer;
+    if (name == "ecc-level") r.eccLevel = integer;
+    if (name == "font-size") r.fontSize = integer;
+  } else {
+    return "unknown option " + option + " (see --help)";
+  }
+  return {};
+}
+
+}  // namespace
+
+bool IsSymbolOption(std::string_view name) {
+  return FindFlag(name) != nullptr || IsValueOption(name);
+}
+
+std::string SetSymbolOption(CliRequest& r, std::string_view name, std::string_view value) {
+  if (const Flag* flag = FindFlag(name)) {
+    bool on = false;
+    if (!ParseBool(value, on)) {
+      return "the column " + std::string(name) + " takes yes or no (1 or 0), not " +
+             std::string(value);
+    }
+    r.*(flag->field) = on ? flag->value : !flag->value;
+    return {};
+  }
+  if (!IsValueOption(name)) return "unknown option " + std::string(name);
+  const std::string held(value);
+  return SetValueOption(r, name, held.c_str());
+}
+
 std::string ParseCommandLine(int argc, char** argv, CliRequest& r) {
-  bool typeGiven = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "-h" || arg == "--help") {
       r.help = true;
       return {};
     }
-    if (arg == "--no-text") {
-      r.showText = false;
+    if (arg == "--quiet" || arg == "-q") {
+      r.quiet = true;
       continue;
     }
-    if (arg == "--text") {
-      r.showText = true;
+    if (arg == "--stop-on-error") {
+      r.stopOnError = true;
       continue;
     }
-    if (arg == "--no-checksum") {
-      r.checksum = false;
-      continue;
-    }
-    if (arg == "--show-checksum") {
-      r.showChecksum = true;
-      continue;
-    }
-    if (arg == "--no-show-checksum") {
-      r.showChecksum = false;
-      continue;
-    }
-    if (arg == "--show-start-stop") {
-      r.showStartStop = true;
+    std::string_view name = arg;
+    if (name == "-o") name = "--output";
+    if (name == "-j") name = "--jobs";
+    if (name.substr(0, 2) != "--") return "unknown option " + arg + " (see --help)";
+    name.remove_prefix(2);
+    if (const Flag* flag = FindFlag(name)) {
+      r.*(flag->field) = flag->value;
       continue;
     }
 
     if (i + 1 >= argc) return "the option " + arg + " needs a value";
     const char* value = argv[++i];
-    double number = 0;
     int integer = 0;
-    if (arg == "--type") {
-      typeGiven = false;
-      for (const TypeName& t : kTypes) {
-        if (std::strcmp(value, t.name) == 0) {
-          r.codeType = t.type;
-          typeGiven = true;
-        }
+    if (name == "batch") {
+      r.batch = value;
+    } else if (name == "batch-format") {
+      r.batchFormat = value;
+      if (r.batchFormat != "auto" && r.batchFormat != "plain" && r.batchFormat != "csv" &&
+          r.batchFormat != "tsv") {
+        return std::string("--batch-format takes auto, plain, csv or tsv, not ") + value;
       }
-      if (!typeGiven && ParseInt(value, integer) && integer >= 0 && integer <= 14) {
-        r.codeType = integer;
-        typeGiven = true;
-      }
-      if (!typeGiven) return std::string("unknown symbology type: ") + value;
-    } else if (arg == "--data") {
-      r.data = value;
-    } else if (arg == "--addon") {
-      r.addOn = value;
-    } else if (arg == "-o" || arg == "--output") {
-      r.output = value;
-    } else if (arg == "--font") {
-      r.font = value;
-    } else if (arg == "--module-width" || arg == "--module-height" || arg == "--module-size" ||
-               arg == "--ratio") {
-      if (!ParseNumber(value, number)) return arg + " takes a number, not " + value;
-      if (arg == "--module-width") r.moduleWidthMm = number;
-      if (arg == "--module-height") r.moduleHeightMm = number;
-      if (arg == "--module-size") r.moduleSizeMm = number;
-      if (arg == "--ratio") r.ratio = number;
-    } else if (arg == "--resolution" || arg == "--rows" || arg == "--row-ratio" ||
-               arg == "--ecc-level" || arg == "--font-size") {
-      if (!ParseInt(value, integer)) return arg + " takes a whole number, not " + value;
-      if (arg == "--resolution") r.resolution = integer;
-      if (arg == "--rows") r.rows = integer;
-      if (arg == "--row-ratio") r.rowRatio = integer;
-      if (arg == "--ecc-level") r.eccLevel = integer;
-      if (arg == "--font-size") r.fontSize = integer;
+    } else if (name == "jobs") {
+      if (!ParseInt(value, integer) || integer < 0 || integer > 1024)
+        return std::string("-j takes a number of workers from 0 (all cores) to 1024, not ") + value;
+      r.jobs = integer;
     } else {
-      return "unknown option " + arg + " (see --help)";
+      std::string error = SetValueOption(r, name, value);
+      if (!error.empty()) {
+        // Keep the option's spelling as typed.
+        if (error.rfind("unknown option", 0) == 0) return "unknown option " + arg + " (see --help)";
+        return error;
+      }
     }
   }
-  if (r.output.empty()) return "no output file given (-o FILE.tiff)";
+  if (r.output.empty() && !r.batch) return "no output file given (-o FILE.tiff)";
   return {};
 }
 
 std::string ApplyRequest(const CliRequest& r) {
-  LinearSettings& l = linearSettings;
+  std::string error = ApplyRequestTo(r, linearSettings, pdf417Settings, dataMatrixSettings);
+  if (!error.empty()) return error;
+  return DescribeRejection(r.resolution);
+}
+
+std::string ApplyRequestTo(const CliRequest& r, LinearSettings& l, Pdf417Settings& p,
+                           DataMatrixSettings& d) {
   l.codeType = static_cast<int16_t>(r.codeType);
-  const bool linear = r.codeType <= kPostnet;
+  const Symbology* row = FindSymbology(r.codeType);
+  const bool linear = row == nullptr || row->family == SymbolFamily::kLinear;
 
   std::u16string font;
   if (r.font) {
@@ -269,8 +353,7 @@ std::string ApplyRequest(const CliRequest& r) {
     if (r.showStartStop) l.showStartStop = *r.showStartStop ? 1 : 0;
     if (r.font) SetFontFace(l.fontFace, font.c_str());
     if (r.fontSize) l.fontSize = *r.fontSize;
-  } else if (r.codeType == kPdf417) {
-    Pdf417Settings& p = pdf417Settings;
+  } else if (row->family == SymbolFamily::kPdf417) {
     const std::u16string data = r.data ? Utf16(*r.data) : std::u16string();
     if (std::string error = CheckStoredText(data, "the data", data.size()); !error.empty())
       return error;
@@ -292,7 +375,6 @@ std::string ApplyRequest(const CliRequest& r) {
     if (r.font) SetFontFace(p.fontFace, font.c_str());
     if (r.fontSize) p.fontSize = *r.fontSize;
   } else {
-    DataMatrixSettings& d = dataMatrixSettings;
     const std::u16string data = r.data ? Utf16(*r.data) : std::u16string();
     if (std::string error = CheckStoredText(data, "the data", data.size()); !error.empty())
       return error;
@@ -308,7 +390,7 @@ std::string ApplyRequest(const CliRequest& r) {
     if (r.fontSize) d.fontSize = *r.fontSize;
   }
   if (r.resolution <= 0) return "--resolution must be at least 1 dpi";
-  return DescribeRejection(r.resolution);
+  return {};
 }
 
 std::string DescribeRejection(int32_t dpi) {
@@ -321,13 +403,19 @@ std::string DescribeRejection(int32_t dpi) {
   int drawn = RenderActiveSymbol(probe);
   renderDpi = saved;
   if (drawn != 0) return {};
-  int type = linearSettings.codeType;
-  bool empty = type == kPdf417       ? pdf417Settings.dataLength == 0
-               : type == kDataMatrix ? dataMatrixSettings.dataLength == 0
-                                     : linearSettings.dataLength == 0;
-  if (empty) return "there is no data to encode";
-  return std::string("the data cannot be encoded as ") + ActiveSymbologyName() + ": " +
-         kRequirements[type < 0 || type > 14 ? 0 : type];
+  return ActiveRefusalMessage(probe, dpi);
+}
+
+bool DrawsText(const CliRequest& r, const LinearSettings& l, const Pdf417Settings& p,
+               const DataMatrixSettings& d) {
+  switch (r.codeType) {
+    case kPdf417:
+      return r.showText.value_or(p.showText != 0);
+    case kDataMatrix:
+      return r.showText.value_or(d.showText != 0);
+    default:
+      return r.showText.value_or(l.showText != 0);
+  }
 }
 
 }  // namespace qm

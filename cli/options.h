@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/settings.h"
 
 namespace qm {
 
-extern const char* const kCliUsage;
+// The --help text; the type names come from the symbology table.
+std::string CliUsage();
 
 struct CliRequest {
   bool help = false;
@@ -30,8 +32,25 @@ struct CliRequest {
   std::optional<std::string> font;
   std::optional<int> fontSize;
   int resolution = kDefaultOutputResolution;
-  std::string output;
+  std::string output;  // a file, or in a batch a pattern of names
+
+  // A batch of symbols, one a line (see cli/batch.h).
+  std::optional<std::string> batch;  // the file, "-" for standard input
+  std::string batchFormat = "auto";  // auto, plain, csv or tsv
+  int jobs = 0;                      // workers; 0 is one per core
+  bool quiet = false;
+  bool stopOnError = false;
 };
+
+// True when `name` (a long option without its dashes, such as "module-width")
+// describes one symbol, so a batch may take it from a column.
+bool IsSymbolOption(std::string_view name);
+
+// Sets one option of a symbol by its long name, as the command line would:
+// the one place that maps an option name to a request field. An option that
+// takes no value (--no-text) takes yes/no, 1/0 or true/false here. Returns an
+// empty string or a one-line reason.
+std::string SetSymbolOption(CliRequest& request, std::string_view name, std::string_view value);
 
 // Fills `request` from the arguments; returns an empty string or a one-line
 // reason.
@@ -42,8 +61,18 @@ std::string ParseCommandLine(int argc, char** argv, CliRequest& request);
 // one-line reason.
 std::string ApplyRequest(const CliRequest& request);
 
-// Why the data of the active symbology is refused, in one line (empty when
-// nothing is known against it).
+// The same into the given records (a batch worker's own), without the dry
+// run that tells why data is refused.
+std::string ApplyRequestTo(const CliRequest& request, LinearSettings& linear,
+                           Pdf417Settings& pdf417, DataMatrixSettings& dataMatrix);
+
+// Whether the symbol of the request, starting from these records, has
+// human-readable text (and so needs the font machinery).
+bool DrawsText(const CliRequest& request, const LinearSettings& linear,
+               const Pdf417Settings& pdf417, const DataMatrixSettings& dataMatrix);
+
+// Why the active symbology draws nothing at `dpi`, in one line: the
+// renderer's own reason (empty when it draws).
 std::string DescribeRejection(int32_t dpi);
 
 }  // namespace qm

@@ -41,9 +41,13 @@ int32_t TruncatedHeight(float total, int32_t symbolHeight) {
 }  // namespace
 
 int RenderLinear(RenderTarget& target, const LinearSettings& settings) {
-  if (settings.dataLength == 0) return 0;
+  target.refusal = {};
+  if (settings.dataLength == 0) return Refuse(target, Refusal::kNoData);
   std::string text;
-  if (settings.codeType < 0 || settings.codeType >= kEncoderCount) return 0;
+  if (settings.codeType < 0 || settings.codeType >= kEncoderCount) {
+    return Refuse(target, Refusal::kInvalidData,
+                  "code type " + std::to_string(settings.codeType) + " is no linear symbology");
+  }
 
   int32_t symbolWidth = 0;
   int32_t symbolHeight = 0;

@@ -24,7 +24,13 @@ enum class Refusal : uint8_t {
 // ("EAN-8 takes 7 or 8 digits").
 struct RefusalReason {
   Refusal kind = Refusal::kNone;
-  std::string detail;
+  std::string detail;  // a whole clause for a person; empty for the usual wording
 };
+
+// The reason worded for a person in one line, without a final full stop:
+// the detail when the renderer gave one, otherwise the usual wording of the
+// kind for that symbology (codeType) and resolution ("EAN-8 takes 7 or 8
+// digits", "there is no data to encode"). Empty for kNone.
+std::string RefusalMessage(const RefusalReason& reason, int codeType, int32_t dpi);
 
 }  // namespace qm

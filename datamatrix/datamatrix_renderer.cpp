@@ -29,28 +29,51 @@ bool FitsExtent(int64_t origin, float extent) {
 }  // namespace
 
 int RenderDataMatrix(RenderTarget& target, const DataMatrixSettings& settings) {
-  if (settings.dataLength <= 0 || settings.data == nullptr || target.graphics == nullptr) return 0;
-  if (settings.moduleSize <= 0) return 0;
+  target.refusal = {};
+  if (settings.dataLength <= 0 || settings.data == nullptr) return Refuse(target, Refusal::kNoData);
+  if (target.graphics == nullptr) {
+    return Refuse(target, Refusal::kNone, "there is no surface to draw on");
+  }
+  if (settings.moduleSize <= 0) {
+    return Refuse(target, Refusal::kModuleSize, "the module size must be above 0 mm");
+  }
 
-  std::optional<DataMatrixEncoding> encoding = EncodeDataMatrix(settings.data, settings.dataLength);
-  if (!encoding) return 0;
+  bool inputLimit = false;
+  std::optional<DataMatrixEncoding> encoding =
+      EncodeDataMatrix(settings.data, settings.dataLength, &inputLimit);
+  if (!encoding && inputLimit) {
+    return Refuse(target, Refusal::kInputLimit,
+                  "Data Matrix takes at most " + std::to_string(kDataMatrixBufferBytes - 1) +
+                      " characters (an escape such as ~065 counts as one)");
+  }
+  const DataMatrixSymbolSize& largest = DataMatrixSizeTable().back();
+  const std::string tooMuch =
+      "the data needs more than the " + std::to_string(largest.dataCapacity) +
+      " codewords of the largest Data Matrix symbol (" + std::to_string(largest.symbolRows) +
+      " x " + std::to_string(largest.symbolColumns) + ")";
+  if (!encoding) return Refuse(target, Refusal::kTooMuchData, tooMuch);
   BuildGaloisTables();
   const DataMatrixSymbolSize* size = SmallestSymbolFor(encoding->codewordCount);
-  if (size == nullptr) return 0;
+  if (size == nullptr) return Refuse(target, Refusal::kTooMuchData, tooMuch);
   PadCodewords(*encoding, size->dataCapacity);
   AddErrorCorrection(*encoding, *size);
   std::vector<uint8_t> modules = BuildSymbolModules(*size, encoding->codewords);
-  if (modules.empty()) return 0;
+  if (modules.empty()) return Refuse(target, Refusal::kTooMuchData, tooMuch);
 
   const float o = MmToPixels(settings.moduleSize);
-  if (!(o > 0)) return 0;
+  if (!(o > 0)) {
+    return Refuse(target, Refusal::kModuleSize, "the resolution must be at least 1 dpi");
+  }
   // Two module widths more than the symbol itself, lying right of it and
   // below it.
   const float widthF = static_cast<float>(size->symbolColumns + 2) * o;
   const float heightF = static_cast<float>(size->symbolRows + 2) * o;
-  if (!FitsExtent(target.originX, widthF) || !FitsExtent(target.originY, heightF)) return 0;
+  if (!FitsExtent(target.originX, widthF) || !FitsExtent(target.originY, heightF)) {
+    return Refuse(target, Refusal::kExtentTooLarge);
+  }
   const auto width = static_cast<int32_t>(widthF);
   int32_t height = static_cast<int32_t>(heightF);
+  if (width <= 0 || height <= 0) return Refuse(target, Refusal::kExtentTooSmall);
 
   // The text is measured before anything is drawn, so a text too tall for
   // the extent leaves the surface untouched.
@@ -63,7 +86,10 @@ int RenderDataMatrix(RenderTarget& target, const DataMatrixSettings& settings) {
     text = DisplayText(encoding->text);
     RectF layout{0, 0, static_cast<float>(width), 1000.0f};
     SizeF box = target.graphics->MeasureString(text, font, layout, align);
-    if (!FitsExtent(static_cast<int64_t>(target.originY) + height, box.height)) return 0;
+    if (!FitsExtent(static_cast<int64_t>(target.originY) + height, box.height)) {
+      return Refuse(target, Refusal::kExtentTooLarge,
+                    "the text is taller than 32-bit extents hold; choose a smaller font");
+    }
     textHeight = static_cast<int32_t>(box.height);
   }
 

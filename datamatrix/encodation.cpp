@@ -252,12 +252,14 @@ std::optional<std::vector<uint8_t>> PackValues(const std::vector<uint8_t>& value
   return out;
 }
 
-std::optional<DataMatrixEncoding> EncodeDataMatrix(const unsigned char* data, int32_t dataLength) {
+std::optional<DataMatrixEncoding> EncodeDataMatrix(const unsigned char* data, int32_t dataLength,
+                                                   bool* inputLimit) {
   std::string_view input;
   if (data != nullptr && dataLength > 0) {
     input = std::string_view(reinterpret_cast<const char*>(data), static_cast<size_t>(dataLength));
   }
   std::optional<ExpandedData> expanded = ExpandTildeEscapes(input);
+  if (inputLimit != nullptr) *inputLimit = !expanded;
   if (!expanded) return std::nullopt;
   std::optional<std::vector<uint8_t>> values = SelectEncodation(expanded->bytes);
   if (!values) return std::nullopt;

@@ -51,8 +51,11 @@ std::optional<std::vector<uint8_t>> SelectEncodation(std::string_view bytes);
 // every segment ends with an unlatch, so the codewords end in ASCII.
 std::optional<std::vector<uint8_t>> PackValues(const std::vector<uint8_t>& values);
 
-// The three steps above; nothing when the input does not fit.
-std::optional<DataMatrixEncoding> EncodeDataMatrix(const unsigned char* data, int32_t dataLength);
+// The three steps above; nothing when the input does not fit. `inputLimit`,
+// when given, tells whether it was the typed input that passed the work
+// area (rather than the codewords it gives).
+std::optional<DataMatrixEncoding> EncodeDataMatrix(const unsigned char* data, int32_t dataLength,
+                                                   bool* inputLimit = nullptr);
 
 // Pads the data codewords up to `capacity` (at most the buffer length).
 void PadCodewords(DataMatrixEncoding& encoding, int32_t capacity);

@@ -34,10 +34,10 @@ int IndexOf(unsigned char c) {
 int EncodeCodabar(RenderTarget& target, const LinearSettings& settings, int32_t& symbolWidth,
                   int32_t& symbolHeight, std::string& text) {
   const int length = settings.dataLength;
-  if (length < 0 || length >= static_cast<int>(sizeof settings.data)) return 0;
+  if (!UsableLength(target, settings)) return 0;
   const auto* data = reinterpret_cast<const unsigned char*>(settings.data);
   for (int i = 0; i < length; ++i) {
-    if (IndexOf(data[i]) < 0) return 0;
+    if (IndexOf(data[i]) < 0) return Refuse(target, Refusal::kInvalidData);
   }
 
   // No control writes the start/stop field; a value it cannot hold means
@@ -50,13 +50,17 @@ int EncodeCodabar(RenderTarget& target, const LinearSettings& settings, int32_t&
   const float module = MmToPixels(settings.moduleWidth);
   const float barHeight = MmToPixels(settings.moduleHeight);
   const float ratio = settings.ratio;
+  if (!UsableSizes(target, module, barHeight) || !UsableRatio(target, ratio)) return 0;
   const float wide = (ratio - 1.0f + 1.0f) * module;
   const int k = length + 2;
-  std::optional<int32_t> w = Truncated((3.0f * ratio + 6.0f) * module * static_cast<float>(k));
-  if (!w) return 0;
-  std::optional<int32_t> width = Truncated(2.0f * module * ratio + static_cast<float>(*w));
+  auto widthAt = [&](float r) -> std::optional<int32_t> {
+    std::optional<int32_t> w = Truncated((3.0f * r + 6.0f) * module * static_cast<float>(k));
+    if (!w) return std::nullopt;
+    return Truncated(2.0f * module * r + static_cast<float>(*w));
+  };
+  std::optional<int32_t> width = widthAt(ratio);
   std::optional<int32_t> height = Truncated(barHeight);
-  if (!width || !height) return 0;
+  if (!UsableExtent(target, width, height, ratio, height && widthAt(3.0f))) return 0;
 
   const float left = static_cast<float>(target.originX);
   const float top = static_cast<float>(target.originY);

@@ -159,11 +159,10 @@ bool BuildCode128(const char* data, int length, bool eanUcc, Code128Symbol& symb
 int EncodeCode128(RenderTarget& target, const LinearSettings& settings, int32_t& symbolWidth,
                   int32_t& symbolHeight, std::string& text, int eanUcc) {
   Code128Symbol symbol;
-  if (settings.dataLength < 0 ||
-      settings.dataLength >= static_cast<int32_t>(sizeof settings.data)) {
-    return 0;
+  if (!UsableLength(target, settings)) return 0;
+  if (!BuildCode128(settings.data, settings.dataLength, eanUcc != 0, symbol)) {
+    return Refuse(target, Refusal::kInvalidData);
   }
-  if (!BuildCode128(settings.data, settings.dataLength, eanUcc != 0, symbol)) return 0;
 
   // The check character is mandatory in Code 128 (a reader refuses a symbol
   // without it), so the checksum switch has no say here; whether it is
@@ -177,16 +176,17 @@ int EncodeCode128(RenderTarget& target, const LinearSettings& settings, int32_t&
 
   const float module = MmToPixels(settings.moduleWidth);
   const float barHeight = MmToPixels(settings.moduleHeight);
+  if (!UsableSizes(target, module, barHeight)) return 0;
   const int k = static_cast<int>(symbol.values.size()) + 1;
   // An extent that has no int32 (huge modules at a huge resolution) is
-  // refused like data the symbology cannot take.
-  const float barsExtent = static_cast<float>(11 * k + 13) * module;
-  if (!FitsInt32(barsExtent) || !FitsInt32(barHeight)) return 0;
-  const int32_t bars = static_cast<int32_t>(barsExtent);
-  const float widthExtent = static_cast<float>(bars) + 4.0f * module;
-  if (!FitsInt32(widthExtent)) return 0;
-  symbolWidth = static_cast<int32_t>(widthExtent);
-  symbolHeight = static_cast<int32_t>(barHeight);
+  // refused before anything is drawn.
+  std::optional<int32_t> bars = Truncated(static_cast<float>(11 * k + 13) * module);
+  std::optional<int32_t> width;
+  if (bars) width = Truncated(static_cast<float>(*bars) + 4.0f * module);
+  std::optional<int32_t> height = Truncated(barHeight);
+  if (!UsableExtent(target, width, height)) return 0;
+  symbolWidth = *width;
+  symbolHeight = *height;
 
   float position = 0;
   for (unsigned char held : symbol.values) {

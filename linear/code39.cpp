@@ -107,22 +107,27 @@ std::optional<Code39Symbol> BuildCode39(const LinearSettings& settings) {
 
 int EncodeCode39(RenderTarget& target, const LinearSettings& settings, int32_t& symbolWidth,
                  int32_t& symbolHeight, std::string& text) {
+  if (!UsableLength(target, settings)) return 0;
   std::optional<Code39Symbol> symbol = BuildCode39(settings);
-  if (!symbol) return 0;
+  if (!symbol) return Refuse(target, Refusal::kInvalidData);
 
   const float module = MmToPixels(settings.moduleWidth);
   const float barHeight = MmToPixels(settings.moduleHeight);
   const float ratio = settings.ratio;
+  if (!UsableSizes(target, module, barHeight) || !UsableRatio(target, ratio)) return 0;
   const float wide = (ratio - 1.0f + 1.0f) * module;
 
   // The check character, when present, is already among the characters.
   const int k = static_cast<int>(symbol->characters.size()) + 2;
-  std::optional<int32_t> v =
-      Truncated((3.0f * ratio * module + 7.0f * module) * static_cast<float>(k));
-  if (!v) return 0;
-  std::optional<int32_t> width = Truncated(module * ratio + static_cast<float>(*v));
+  auto widthAt = [&](float r) -> std::optional<int32_t> {
+    std::optional<int32_t> v =
+        Truncated((3.0f * r * module + 7.0f * module) * static_cast<float>(k));
+    if (!v) return std::nullopt;
+    return Truncated(module * r + static_cast<float>(*v));
+  };
+  std::optional<int32_t> width = widthAt(ratio);
   std::optional<int32_t> height = Truncated(barHeight);
-  if (!width || !height) return 0;
+  if (!UsableExtent(target, width, height, ratio, height && widthAt(3.0f))) return 0;
 
   const float left = static_cast<float>(target.originX);
   const float top = static_cast<float>(target.originY);

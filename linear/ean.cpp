@@ -94,12 +94,21 @@ int EncodeEan(RenderTarget& target, const LinearSettings& settings, int32_t& sym
   text.clear();
   const bool ean8 = settings.codeType == kEan8;
   const int length = settings.dataLength;
-  if (ean8 ? (length != 7 && length != 8) : (length != 12 && length != 13)) return 0;
+  if (ean8 ? (length != 7 && length != 8) : (length != 12 && length != 13)) {
+    return Refuse(target, Refusal::kInvalidData,
+                  ean8 ? "EAN-8 takes 7 or 8 digits" : "EAN-13 takes 12 or 13 digits");
+  }
 
   const int addOnLength = static_cast<int>(strnlen(settings.addOn, sizeof settings.addOn));
   const bool hasAddOn = addOnLength == 2 || addOnLength == 5;
-  if (hasAddOn && !AllDigits(settings.addOn, addOnLength)) return 0;
-  if (!AllDigits(settings.data, length)) return 0;
+  if (hasAddOn && !AllDigits(settings.addOn, addOnLength)) {
+    return Refuse(target, Refusal::kInvalidData,
+                  "an EAN add-on of 2 or 5 characters takes digits only");
+  }
+  if (!AllDigits(settings.data, length)) {
+    return Refuse(target, Refusal::kInvalidData,
+                  ean8 ? "EAN-8 takes digits only" : "EAN-13 takes digits only");
+  }
 
   const int dataDigits = ean8 ? 7 : 12;
   char digits[13];
@@ -109,8 +118,9 @@ int EncodeEan(RenderTarget& target, const LinearSettings& settings, int32_t& sym
   const bool showText = settings.showText != 0;
   const float module = MmToPixels(settings.moduleWidth);
   const float barHeight = MmToPixels(settings.moduleHeight);
+  if (!UsableSizes(target, module, barHeight)) return 0;
   // Sizes no int32 extent can hold draw nothing.
-  if (!EanExtentsFit(module, barHeight)) return 0;
+  if (!EanExtentsFit(module, barHeight)) return Refuse(target, Refusal::kExtentTooLarge);
   const int32_t shortening = showText ? static_cast<int32_t>(4.0f * module) : 0;
 
   int h = ean8 ? 10 : 14;
@@ -121,6 +131,7 @@ int EncodeEan(RenderTarget& target, const LinearSettings& settings, int32_t& sym
                                         2.0 * static_cast<double>(module));
   if (hasAddOn && addOnLength == 5)
     width = static_cast<int32_t>(4.0f * module + static_cast<float>(width));
+  if (!UsableExtent(target, width, height)) return 0;
 
   EanPen pen{target,
              module,

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/render_target.h"
@@ -31,5 +32,21 @@ int EncodeCodabar(RenderTarget& target, const LinearSettings& settings, int32_t&
                   int32_t& symbolHeight, std::string& text);
 int EncodePostnet(RenderTarget& target, const LinearSettings& settings, int32_t& symbolWidth,
                   int32_t& symbolHeight, std::string& text);
+
+// The refusals every linear encoder shares. Each returns true when the value
+// may be drawn; otherwise it records the reason in the target and returns
+// false, before anything is drawn.
+
+// A data length the 99-byte field can hold (0 is no data).
+bool UsableLength(RenderTarget& target, const LinearSettings& settings);
+// Module width and bar height of more than 0 pixels after conversion.
+bool UsableSizes(RenderTarget& target, float module, float barHeight);
+// A ratio above 1, so that wide and narrow elements differ.
+bool UsableRatio(RenderTarget& target, float ratio);
+// Extents an int32 holds (nothing stands for one that does not) and that
+// are at least one pixel. `ratioIsCause` words an extent beyond int32 as
+// the ratio's doing rather than the resolution's.
+bool UsableExtent(RenderTarget& target, std::optional<int32_t> width, std::optional<int32_t> height,
+                  float ratio = 0, bool ratioIsCause = false);
 
 }  // namespace qm

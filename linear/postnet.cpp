@@ -20,21 +20,27 @@ constexpr const char* kDigitBars[10] = {
 int EncodePostnet(RenderTarget& target, const LinearSettings& settings, int32_t& symbolWidth,
                   int32_t& symbolHeight, std::string& text) {
   const int length = settings.dataLength;
-  if (length != 5 && length != 9 && length != 11) return 0;
+  if (length != 5 && length != 9 && length != 11) return Refuse(target, Refusal::kInvalidData);
   int sum = 0;
   for (int i = 0; i < length; ++i) {
-    if (settings.data[i] < '0' || settings.data[i] > '9') return 0;
+    if (settings.data[i] < '0' || settings.data[i] > '9') {
+      return Refuse(target, Refusal::kInvalidData, "Postnet takes digits only");
+    }
     sum += settings.data[i] - '0';
   }
   const char check = static_cast<char>('0' + (10 - sum % 10) % 10);
 
   const float module = MmToPixels(settings.moduleWidth);
   const float halfHeight = MmToPixels(settings.moduleHeight);
+  if (!UsableSizes(target, module, halfHeight)) return 0;
   const int n = length + 1;
   std::optional<int32_t> width = Truncated(10.0f * module * static_cast<float>(n) + 5.0f * module);
   std::optional<int32_t> half = Truncated(halfHeight);
   // Twice the half height must still be an int32.
-  if (!width || !half || *half > 1073741823 || *half < -1073741824) return 0;
+  if (half && (*half > 1073741823 || *half < -1073741824)) half.reset();
+  std::optional<int32_t> height;
+  if (half) height = 2 * *half;
+  if (!UsableExtent(target, width, height)) return 0;
 
   const float left = static_cast<float>(target.originX);
   const float top = static_cast<float>(target.originY);
@@ -57,7 +63,7 @@ int EncodePostnet(RenderTarget& target, const LinearSettings& settings, int32_t&
   bar(true);
 
   symbolWidth = *width;
-  symbolHeight = 2 * *half;
+  symbolHeight = *height;
   text.assign(settings.data, static_cast<size_t>(length));
   if (settings.checksum != 0 && settings.showChecksum != 0) text += check;
   return 1;

@@ -24,12 +24,16 @@ constexpr const char* kInterleavedStop = "WN";
 constexpr const char* kIndustrialStart = "WWN";
 constexpr const char* kIndustrialStop = "WNW";
 
-// The data, when it is a digit string the field can hold.
-std::optional<std::string> Digits(const LinearSettings& settings) {
+// The data, when it is a digit string the field can hold; otherwise the
+// reason is in the target.
+std::optional<std::string> Digits(RenderTarget& target, const LinearSettings& settings) {
   const int length = settings.dataLength;
-  if (length < 0 || length >= static_cast<int>(sizeof settings.data)) return std::nullopt;
+  if (!UsableLength(target, settings)) return std::nullopt;
   for (int i = 0; i < length; ++i) {
-    if (settings.data[i] < '0' || settings.data[i] > '9') return std::nullopt;
+    if (settings.data[i] < '0' || settings.data[i] > '9') {
+      Refuse(target, Refusal::kInvalidData);
+      return std::nullopt;
+    }
   }
   return std::string(settings.data, static_cast<size_t>(length));
 }
@@ -63,7 +67,7 @@ struct Pen {
 
 int EncodeInterleaved25(RenderTarget& target, const LinearSettings& settings, int32_t& symbolWidth,
                         int32_t& symbolHeight, std::string& text) {
-  std::optional<std::string> data = Digits(settings);
+  std::optional<std::string> data = Digits(target, settings);
   if (!data) return 0;
 
   const bool checksum = settings.checksum != 0;
@@ -78,13 +82,16 @@ int EncodeInterleaved25(RenderTarget& target, const LinearSettings& settings, in
   const float module = MmToPixels(settings.moduleWidth);
   const float barHeight = MmToPixels(settings.moduleHeight);
   const float ratio = settings.ratio;
-  std::optional<int32_t> h =
-      Truncated((4.0f * ratio * module + 6.0f * module) * static_cast<float>(pairs) +
-                (ratio + 6.0f) * module);
-  if (!h) return 0;
-  std::optional<int32_t> width = Truncated(module * ratio + static_cast<float>(*h));
+  if (!UsableSizes(target, module, barHeight) || !UsableRatio(target, ratio)) return 0;
+  auto widthAt = [&](float r) -> std::optional<int32_t> {
+    std::optional<int32_t> h = Truncated(
+        (4.0f * r * module + 6.0f * module) * static_cast<float>(pairs) + (r + 6.0f) * module);
+    if (!h) return std::nullopt;
+    return Truncated(module * r + static_cast<float>(*h));
+  };
+  std::optional<int32_t> width = widthAt(ratio);
   std::optional<int32_t> height = Truncated(barHeight);
-  if (!width || !height) return 0;
+  if (!UsableExtent(target, width, height, ratio, height && widthAt(3.0f))) return 0;
 
   Pen pen{*target.graphics,
           static_cast<float>(target.originX),
@@ -112,7 +119,7 @@ int EncodeInterleaved25(RenderTarget& target, const LinearSettings& settings, in
 
 int EncodeIndustrial25(RenderTarget& target, const LinearSettings& settings, int32_t& symbolWidth,
                        int32_t& symbolHeight, std::string& text) {
-  std::optional<std::string> data = Digits(settings);
+  std::optional<std::string> data = Digits(target, settings);
   if (!data) return 0;
 
   const bool checksum = settings.checksum != 0;
@@ -124,15 +131,17 @@ int EncodeIndustrial25(RenderTarget& target, const LinearSettings& settings, int
   const float module = MmToPixels(settings.moduleWidth);
   const float barHeight = MmToPixels(settings.moduleHeight);
   const float ratio = settings.ratio;
-  std::optional<int32_t> a = Truncated(static_cast<float>(5 * k + 6) * module);
-  std::optional<int32_t> b =
-      Truncated((2.0f * module * ratio + 3.0f * module) * static_cast<float>(k) +
-                (4.0f * ratio + 2.0f) * module);
-  if (!a || !b) return 0;
-  std::optional<int32_t> width =
-      Truncated(module * ratio + static_cast<float>(*a) + static_cast<float>(*b));
+  if (!UsableSizes(target, module, barHeight) || !UsableRatio(target, ratio)) return 0;
+  auto widthAt = [&](float r) -> std::optional<int32_t> {
+    std::optional<int32_t> a = Truncated(static_cast<float>(5 * k + 6) * module);
+    std::optional<int32_t> b = Truncated(
+        (2.0f * module * r + 3.0f * module) * static_cast<float>(k) + (4.0f * r + 2.0f) * module);
+    if (!a || !b) return std::nullopt;
+    return Truncated(module * r + static_cast<float>(*a) + static_cast<float>(*b));
+  };
+  std::optional<int32_t> width = widthAt(ratio);
   std::optional<int32_t> height = Truncated(barHeight);
-  if (!width || !height) return 0;
+  if (!UsableExtent(target, width, height, ratio, height && widthAt(3.0f))) return 0;
 
   Pen pen{*target.graphics,
           static_cast<float>(target.originX),

@@ -58,9 +58,18 @@ int EncodeUpc(RenderTarget& target, const LinearSettings& settings, int32_t& sym
   text.clear();
   const bool upcE = settings.codeType == kUpcE;
   const int length = settings.dataLength;
-  if (upcE ? (length != 7 && length != 8) : (length != 11 && length != 12)) return 0;
-  if (!AllDigits(settings.data, length)) return 0;
-  if (upcE && settings.data[0] != '0' && settings.data[0] != '1') return 0;
+  if (upcE ? (length != 7 && length != 8) : (length != 11 && length != 12)) {
+    return Refuse(target, Refusal::kInvalidData,
+                  upcE ? "UPC-E takes 7 or 8 digits" : "UPC-A takes 11 or 12 digits");
+  }
+  if (!AllDigits(settings.data, length)) {
+    return Refuse(target, Refusal::kInvalidData,
+                  upcE ? "UPC-E takes digits only" : "UPC-A takes digits only");
+  }
+  if (upcE && settings.data[0] != '0' && settings.data[0] != '1') {
+    return Refuse(target, Refusal::kInvalidData,
+                  "UPC-E takes a first digit (the number system) of 0 or 1");
+  }
 
   // Digits of the symbol: UPC-A's eleven, or UPC-E's system and six, each
   // followed by the check digit. A check digit typed by the user is replaced.
@@ -79,14 +88,16 @@ int EncodeUpc(RenderTarget& target, const LinearSettings& settings, int32_t& sym
   const bool showText = settings.showText != 0;
   const float module = MmToPixels(settings.moduleWidth);
   const float barHeight = MmToPixels(settings.moduleHeight);
+  if (!UsableSizes(target, module, barHeight)) return 0;
   // Sizes no int32 extent can hold draw nothing.
-  if (!EanExtentsFit(module, barHeight)) return 0;
+  if (!EanExtentsFit(module, barHeight)) return Refuse(target, Refusal::kExtentTooLarge);
   const int32_t shortening = showText ? static_cast<int32_t>(4.0f * module) : 0;
 
   int32_t width = static_cast<int32_t>(module * 7.0f * (upcE ? 8.0f : 14.0f));
   int32_t height = static_cast<int32_t>(static_cast<double>(settings.moduleHeight) * renderDpi *
                                             static_cast<double>(kPerHundredthInch) +
                                         2.0 * static_cast<double>(module));
+  if (!UsableExtent(target, width, height)) return 0;
 
   EanPen pen{target,
              module,

@@ -2,41 +2,37 @@
 
 #include "core/linear_frame.h"
 #include "core/settings.h"
+#include "core/symbology.h"
 #include "datamatrix/datamatrix_renderer.h"
 #include "pdf417/pdf417_renderer.h"
 
 namespace qm {
 
 int RenderActiveSymbol(RenderTarget& target) {
-  switch (linearSettings.codeType) {
-    case kPdf417:
-      return RenderPdf417(target, pdf417Settings);
-    case kDataMatrix:
-      return RenderDataMatrix(target, dataMatrixSettings);
-    default:
+  const Symbology* row = FindSymbology(linearSettings.codeType);
+  // A code the table lacks goes to the linear frame, which refuses it.
+  switch (row != nullptr ? row->family : SymbolFamily::kLinear) {
+    case SymbolFamily::kLinear:
       return RenderLinear(target, linearSettings);
+    case SymbolFamily::kPdf417:
+      return RenderPdf417(target, pdf417Settings);
+    case SymbolFamily::kDataMatrix:
+      return RenderDataMatrix(target, dataMatrixSettings);
+    case SymbolFamily::kQrCode:
+      break;
   }
+  target.refusal = {};
+  return Refuse(target, Refusal::kInvalidData, "this program draws no " + std::string(row->label));
 }
 
 const char* ActiveSymbologyName() {
-  static const char* const kNames[] = {"EAN-8",
-                                       "EAN-13",
-                                       "EAN-13 with 2-digit add-on",
-                                       "EAN-13 with 5-digit add-on",
-                                       "UPC-E",
-                                       "UPC-A",
-                                       "Code 39",
-                                       "Code 128",
-                                       "Code 128 EAN/UCC",
-                                       "2 of 5 Interleaved",
-                                       "2 of 5 Industrial",
-                                       "Codabar",
-                                       "Postnet",
-                                       "PDF417",
-                                       "Data Matrix"};
-  int type = linearSettings.codeType;
-  if (type < 0 || type > 14) return "the selected symbology";
-  return kNames[type];
+  const Symbology* row = FindSymbology(linearSettings.codeType);
+  // The labels are literals, so their views end in a NUL.
+  return row != nullptr ? row->label.data() : "the selected symbology";
+}
+
+std::string ActiveRefusalMessage(const RenderTarget& target, int32_t dpi) {
+  return RefusalMessage(target.refusal, linearSettings.codeType, dpi);
 }
 
 }  // namespace qm

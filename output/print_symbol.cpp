@@ -68,8 +68,8 @@ std::string PrintSymbolOn(QPrinter& printer) {
     QImage scratch = NewBitmap(1, 1);
     QPainter painter(&scratch);
     if (RenderOn(painter, dpi) == 0) {
-      return std::string("There is nothing to print: the data cannot be encoded as ") +
-             ActiveSymbologyName() + ".";
+      return std::string("There is no ") + ActiveSymbologyName() +
+             " symbol to print: " + ActiveRefusalMessage(renderTarget, dpi) + ".";
     }
   }
 

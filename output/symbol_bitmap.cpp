@@ -29,33 +29,57 @@ QImage NewBitmap(int width, int height) {
 }
 
 SymbolBitmap RenderSymbolBitmap(int32_t resolution) {
+  SymbolBitmap result =
+      RenderSymbolBitmap(resolution, renderTarget.margin, [](RenderTarget& target) {
+        // The outputs share the one target: its extent stays behind for the
+        // next output, as the window expects.
+        renderTarget.graphics = target.graphics;
+        renderTarget.originX = target.originX;
+        renderTarget.originY = target.originY;
+        int drawn = RenderActiveSymbol(renderTarget);
+        renderTarget.graphics = nullptr;
+        target.width = renderTarget.width;
+        target.height = renderTarget.height;
+        target.refusal = renderTarget.refusal;
+        return drawn;
+      });
+  if (result.image.isNull() && result.error.empty()) {
+    result.error = std::string("There is no ") + ActiveSymbologyName() +
+                   " symbol to output: " + ActiveRefusalMessage(renderTarget, resolution) + ".";
+  }
+  return result;
+}
+
+SymbolBitmap RenderSymbolBitmap(int32_t resolution, int32_t margin, const SymbolPainter& paint,
+                                RefusalReason* refusal) {
   SymbolBitmap result;
   if (resolution <= 0) {
     result.error = "The resolution must be at least 1 dpi.";
     return result;
   }
+  RenderTarget target;
+  target.margin = margin;
 
   // Measuring pass: only the extent is kept.
   {
     QImage scratch = NewBitmap(100, 100);
     QPainter painter(&scratch);
     QtSurface surface(painter);
-    renderTarget.graphics = &surface;
-    renderTarget.originX = 0;
-    renderTarget.originY = 0;
+    target.graphics = &surface;
+    target.originX = 0;
+    target.originY = 0;
     renderDpi = resolution;
-    int drawn = RenderActiveSymbol(renderTarget);
-    renderTarget.graphics = nullptr;
+    int drawn = paint(target);
+    target.graphics = nullptr;
     if (drawn == 0) {
-      result.error = std::string("There is no symbol to output: the data cannot be encoded as ") +
-                     ActiveSymbologyName() + ".";
-      return result;
+      if (refusal != nullptr) *refusal = target.refusal;
+      return result;  // the caller names the symbology
     }
   }
 
-  const int32_t m = MulDiv(renderTarget.margin, resolution, 254);
-  const int64_t w = int64_t{renderTarget.width} + 2 * int64_t{m};
-  const int64_t h = int64_t{renderTarget.height} + 2 * int64_t{m};
+  const int32_t m = MulDiv(margin, resolution, 254);
+  const int64_t w = int64_t{target.width} + 2 * int64_t{m};
+  const int64_t h = int64_t{target.height} + 2 * int64_t{m};
   if (w <= 0 || h <= 0 || w > kMaxBitmapSide || h > kMaxBitmapSide || w * h * 3 > kMaxBitmapBytes) {
     result.error = "The symbol is too large for an image at " + std::to_string(resolution) +
                    " dpi (" + std::to_string(w) + " x " + std::to_string(h) +
@@ -71,17 +95,17 @@ SymbolBitmap RenderSymbolBitmap(int32_t resolution) {
   {
     QPainter painter(&image);
     QtSurface surface(painter);
-    renderTarget.graphics = &surface;
-    renderTarget.originX = m;
-    renderTarget.originY = m;
+    target.graphics = &surface;
+    target.originX = m;
+    target.originY = m;
     renderDpi = resolution;
-    RenderActiveSymbol(renderTarget);
-    renderTarget.graphics = nullptr;
+    paint(target);
+    target.graphics = nullptr;
   }
   result.image = std::move(image);
   result.marginPixels = m;
-  result.symbolWidth = renderTarget.width;
-  result.symbolHeight = renderTarget.height;
+  result.symbolWidth = target.width;
+  result.symbolHeight = target.height;
   return result;
 }
 

@@ -4,7 +4,10 @@
 
 #include <QImage>
 #include <cstdint>
+#include <functional>
 #include <string>
+
+#include "core/render_target.h"
 
 namespace qm {
 
@@ -36,5 +39,16 @@ QImage NewBitmap(int width, int height);
 // resolution of 0 or below, a renderer that drew nothing and a bitmap over
 // the limits above, before allocating it.
 SymbolBitmap RenderSymbolBitmap(int32_t resolution);
+
+// Draws one symbol on the target it is given (surface and origin set, this
+// thread's renderDpi set) and returns the renderer's 1 or 0.
+using SymbolPainter = std::function<int(RenderTarget&)>;
+
+// The same for any symbol, on a target of the caller's own, with `margin`
+// in tenths of a millimetre: nothing process-wide is read or written but
+// this thread's renderDpi, so workers may call it in parallel. When nothing
+// is drawn, `refusal` (if given) receives the renderer's reason.
+SymbolBitmap RenderSymbolBitmap(int32_t resolution, int32_t margin, const SymbolPainter& paint,
+                                RefusalReason* refusal = nullptr);
 
 }  // namespace qm

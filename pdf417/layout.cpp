@@ -114,10 +114,12 @@ bool LayOutPdf417(std::vector<int32_t> codewords, int32_t eccLevel, int32_t rows
   symbol.pad = symbol.rows * symbol.cols - m;
   const int32_t descriptor = n + symbol.pad;
   if (descriptor >= kPdf417CodewordCount) {
-    symbol.refusal = automaticRows ? "no row count pads this much data to at most 928 codewords"
-                                   : "with " + std::to_string(symbol.rows) +
-                                         " rows the padding passes 928 codewords; choose "
-                                         "another row count or automatic rows";
+    symbol.refusal =
+        automaticRows
+            ? "no number of rows pads the data to at most 928 codewords of a PDF417 symbol"
+            : "with " + std::to_string(symbol.rows) +
+                  " rows the data pads the PDF417 symbol beyond 928 codewords; choose another "
+                  "number of rows, or -1 for automatic";
     return false;
   }
 

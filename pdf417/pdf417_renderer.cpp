@@ -39,7 +39,10 @@ void DrawRows(RenderTarget& target, const Pdf417Symbol& symbol, int32_t rowRatio
 }  // namespace
 
 int RenderPdf417(RenderTarget& target, const Pdf417Settings& settings) {
-  if (settings.dataLength <= 0 || settings.data == nullptr) return 0;
+  target.refusal = {};
+  if (settings.dataLength <= 0 || settings.data == nullptr) {
+    return Refuse(target, Refusal::kNoData);
+  }
 
   // The automatic values serve this drawing only; the record keeps its -1s.
   const Pdf417Defaults automatic = ChoosePdf417Defaults(settings.dataLength);
@@ -49,24 +52,43 @@ int RenderPdf417(RenderTarget& target, const Pdf417Settings& settings) {
   const int32_t rows = Resolve(settings.rows, automatic.rows);
   const int32_t rowRatio = Resolve(settings.rowRatio, automatic.rowRatio);
   const int32_t moduleWidth = Resolve(settings.moduleWidth, automatic.moduleWidth);
-  if (rowRatio <= 0 || moduleWidth <= 0) return 0;
+  if (moduleWidth <= 0) {
+    return Refuse(target, Refusal::kModuleSize, "the module width must be above 0 mm, or -1");
+  }
+  if (rowRatio <= 0) {
+    return Refuse(target, Refusal::kModuleSize, "the row ratio must be at least 1, or -1");
+  }
 
   Pdf417Compaction compaction = CompactPdf417(settings);
+  const bool overCapacity = compaction.codewords.size() > kMaxPdf417Slots;
   Pdf417Symbol symbol;
   if (!LayOutPdf417(std::move(compaction.codewords), eccLevel, rows, symbol, settings.rows == -1)) {
-    return Refuse(target, Refusal::kTooMuchData, symbol.refusal);
+    return Refuse(target, Refusal::kTooMuchData,
+                  overCapacity ? "the data needs more than the 923 codewords a PDF417 symbol holds"
+                               : symbol.refusal);
   }
 
   const float mw = MmToPixels(moduleWidth);
+  if (!(mw > 0)) {
+    return Refuse(target, Refusal::kModuleSize, "the resolution must be at least 1 dpi");
+  }
   const double rowHeight = rowRatio * static_cast<double>(mw);
   // One row more than the bars and about two modules more than their width.
   const double height = std::trunc(std::trunc(symbol.rows * rowHeight) + rowHeight);
   const double width =
       std::trunc(std::trunc((symbol.cols + 4) * static_cast<double>(mw) * 17) + mw * 3.0);
   // Settings no extent can express are refused before anything is drawn.
-  if (!(width <= kMaxExtent && height <= kMaxExtent)) return 0;
+  if (!(width <= kMaxExtent && height <= kMaxExtent)) {
+    // The width grows with the resolution and module width alone; a height
+    // beyond them is the row ratio's doing.
+    return Refuse(target, Refusal::kExtentTooLarge,
+                  width <= kMaxExtent ? "the row ratio of " + std::to_string(rowRatio) +
+                                            " makes the symbol larger than 32-bit extents"
+                                      : std::string());
+  }
   const int32_t w = static_cast<int32_t>(width);
   int32_t h = static_cast<int32_t>(height);
+  if (w <= 0 || h <= 0) return Refuse(target, Refusal::kExtentTooSmall);
 
   DrawRows(target, symbol, rowRatio, mw);
 

@@ -1,6 +1,8 @@
 #include "ui/data_exchange.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QPointer>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -203,13 +205,27 @@ void DataExchange::Text(QPlainTextEdit* edit, std::u16string& value) {
   }
 }
 
+// Controls a person types text into.
+bool TakesTyping(const QWidget* w) {
+  return dynamic_cast<const QLineEdit*>(w) != nullptr ||
+         dynamic_cast<const QPlainTextEdit*>(w) != nullptr;
+}
+
 void DataExchange::Fail(QWidget* edit, const char* message) {
   failed_ = true;
+  // Where the person is typing: a message about another edit must not take
+  // the keys meant for this one.
+  QPointer<QWidget> typing = QApplication::focusWidget();
   if (!host_.messageShown_) {
     // A handler that reads the fields twice meets the same mistake twice;
     // the person hears of it once.
     if (host_.handlerDepth_ > 0) host_.messageShown_ = true;
     ShowMessage(host_.HostWidget(), QString::fromUtf8(message), QMessageBox::Warning);
+  }
+  if (typing && typing != edit && TakesTyping(typing) && typing->isVisible() &&
+      typing->isEnabled()) {
+    typing->setFocus(Qt::OtherFocusReason);
+    return;
   }
   edit->setFocus(Qt::OtherFocusReason);
   if (auto* line = dynamic_cast<QLineEdit*>(edit)) line->selectAll();

@@ -8,6 +8,8 @@
 // precision; whatever follows the number is ignored. When an edit holds no
 // number, the person is told, the edit gets the focus with its whole text
 // selected, and the exchange stops there: later entries keep their values.
+// When the person is typing in another edit, the focus stays there: the
+// message is about the other edit, the keys still belong to this one.
 #pragma once
 
 #include <QAbstractButton>

@@ -6,7 +6,7 @@
 
 namespace qm::ui {
 
-// The facts text of a codeType (0 to 14); empty for any other value.
+// The facts text of a codeType in the symbology table; empty for any other value.
 QString FactsText(int16_t codeType);
 
 }  // namespace qm::ui

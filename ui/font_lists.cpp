@@ -15,7 +15,34 @@ int FontTypeBits(const QString& family) {
   return QFontDatabase::isSmoothlyScalable(family) ? 4 : 1;
 }
 
+// "C059 [urw]" -> "C059".
+QString WithoutFoundry(const QString& name) {
+  const qsizetype open = name.lastIndexOf(u'[');
+  if (open <= 0 || !name.endsWith(u']')) return name;
+  return name.left(open).trimmed();
+}
+
 }  // namespace
+
+QStringList OneEntryPerFamily(const QStringList& listed,
+                              const std::function<QStringList(const QString&)>& stylesOf) {
+  QStringList names;
+  for (const QString& name : listed) names << WithoutFoundry(name);
+  names.removeDuplicates();
+  QStringList families;
+  for (const QString& name : names) {
+    const bool cut = std::any_of(names.begin(), names.end(), [&](const QString& base) {
+      if (base.size() + 1 >= name.size() || !name.startsWith(base + u' ')) return false;
+      const QString rest = name.mid(base.size() + 1);
+      const QStringList styles = stylesOf(base);
+      return std::any_of(styles.begin(), styles.end(), [&](const QString& style) {
+        return style.split(u' ', Qt::SkipEmptyParts).contains(rest, Qt::CaseInsensitive);
+      });
+    });
+    if (!cut) families << name;
+  }
+  return families;
+}
 
 int FindFontEntry(const QComboBox* combo, const QString& face) {
   const int count = combo->count();
@@ -38,7 +65,9 @@ void FillFontList(QComboBox* combo, const std::u16string& face, QStringList fami
 }
 
 QStringList InstalledFamilies(const std::u16string& face) {
-  QStringList families = QFontDatabase::families();
+  QStringList families = OneEntryPerFamily(QFontDatabase::families(), [](const QString& family) {
+    return QFontDatabase::styles(family);
+  });
   const QString name(reinterpret_cast<const QChar*>(face.data()),
                      static_cast<qsizetype>(face.size()));
   // A name like "Arial" is no family here, but fontconfig draws it with its

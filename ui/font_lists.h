@@ -3,6 +3,7 @@
 
 #include <QComboBox>
 #include <QStringList>
+#include <functional>
 #include <string>
 
 namespace qm::ui {
@@ -15,9 +16,18 @@ inline constexpr int kFontSizes[] = {6, 8, 10, 12, 14, 18, 20, 24, 30, 36, 48, 7
 // with `face`, without regard to case; none when there is no such entry.
 void FillFontList(QComboBox* combo, const std::u16string& face);
 
-// The families the font list offers: every installed family, and the face
-// name itself when fontconfig draws it with an installed metric twin.
+// The families the font list offers: every installed family once, and the
+// face name itself when fontconfig draws it with an installed metric twin.
 QStringList InstalledFamilies(const std::u16string& face);
+
+// One name per family from what the font database lists: the foundry that
+// tells apart the copies of a family ("C059 [urw]", "C059 [UKWN]") is
+// dropped, and a name that is a family with one of its own styles
+// ("DejaVu Sans Condensed" beside "DejaVu Sans", whose styles include
+// "Condensed") stands for a cut of that family, not a family. `stylesOf`
+// gives the style names of a family.
+QStringList OneEntryPerFamily(const QStringList& listed,
+                              const std::function<QStringList(const QString&)>& stylesOf);
 
 // The same with a given list of families (tests).
 void FillFontList(QComboBox* combo, const std::u16string& face, QStringList families);

@@ -6,51 +6,13 @@
 #include <QPlainTextEdit>
 
 #include "core/settings.h"
+#include "core/symbology.h"
 #include "core/text_codec.h"
 #include "ui/font_lists.h"
 
 namespace qm::ui {
 
-const char* const kCodeTypeNames[13] = {"Code EAN 8",
-                                        "Code EAN 13",
-                                        "Code EAN Addon 2",
-                                        "Code EAN Addon 5",
-                                        "Code UPC-E",
-                                        "Code UPC-A",
-                                        "Code 39",
-                                        "Code 128",
-                                        "Code 128 EAN / UCC",
-                                        "Code 2/5 Interleaved",
-                                        "Code 2/5 Industrial",
-                                        "Codabar",
-                                        "Postnet"};
-
 namespace {
-
-// Which controls a code type enables, and which values it forces. -1 in a
-// forced value leaves the record alone.
-struct TypeRow {
-  int checksum, showStartStop, showChecksum;  // forced values
-  bool checksumBox, showChecksumBox, startStopBox, ratio, addOn, fonts;
-};
-
-constexpr TypeRow kEanRow{1, 0, 1, false, false, false, false, false, false};
-constexpr TypeRow kEanAddOnRow{1, 0, 1, false, false, false, false, true, false};
-constexpr TypeRow kTypeRows[13] = {
-    kEanRow,                                             // EAN 8
-    kEanRow,                                             // EAN 13
-    kEanAddOnRow,                                        // EAN add-on 2
-    kEanAddOnRow,                                        // EAN add-on 5
-    kEanRow,                                             // UPC-E
-    kEanRow,                                             // UPC-A
-    {-1, -1, -1, true, true, true, true, false, true},   // Code 39
-    {1, 0, -1, false, true, false, false, false, true},  // Code 128: check mandatory
-    {1, 0, -1, false, true, false, false, false, true},  // Code 128 EAN/UCC
-    {-1, 0, -1, true, true, false, true, false, true},   // 2/5 Interleaved
-    {-1, 0, -1, true, true, false, true, false, true},   // 2/5 Industrial
-    {0, 0, 0, false, false, false, true, false, true},   // Codabar
-    {1, 0, 0, false, false, false, false, false, true},  // Postnet
-};
 
 void Force(int32_t& field, int value) {
   if (value >= 0) field = value;
@@ -74,7 +36,12 @@ int CLinearDlg::GetSelectedCodeType() const {
 
 bool CLinearDlg::OnInitDialog() {
   auto* codeTypes = Control<QComboBox>(kLinearCodeType);
-  for (const char* name : kCodeTypeNames) codeTypes->addItem(QString::fromUtf8(name));
+  // The linear rows of the symbology table, in code order from 0.
+  for (const Symbology& s : kSymbologies) {
+    if (s.family != SymbolFamily::kLinear) break;
+    codeTypes->addItem(
+        QString::fromUtf8(s.listText.data(), static_cast<qsizetype>(s.listText.size())));
+  }
   codeTypes->setCurrentIndex(0);
   FillFontList(Control<QComboBox>(kLinearFont), FontFaceName(linearSettings.fontFace));
   FillSizeList(Control<QComboBox>(kLinearFontSize));
@@ -149,9 +116,9 @@ void CLinearDlg::UpdateControlStates() {
   Control<QWidget>(kLinearFont)->setEnabled(true);
   Control<QWidget>(kLinearFontSize)->setEnabled(true);
 
-  const int16_t type = linearSettings.codeType;
-  if (type >= 0 && type <= kPostnet) {
-    const TypeRow& row = kTypeRows[type];
+  const Symbology* symbology = FindSymbology(linearSettings.codeType);
+  if (symbology != nullptr && symbology->family == SymbolFamily::kLinear) {
+    const LinearPageRow& row = symbology->page;
     Force(linearSettings.checksum, row.checksum);
     Force(linearSettings.showStartStop, row.showStartStop);
     Force(linearSettings.showChecksum, row.showChecksum);

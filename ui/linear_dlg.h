@@ -25,9 +25,6 @@ enum LinearControl : int {
   kLinearChecksum = 1013,
 };
 
-// The entries of the code-type list; the index is the LinearCodeType.
-extern const char* const kCodeTypeNames[13];
-
 class CLinearDlg : public CPageDlg {
  public:
   explicit CLinearDlg(PageHost& host);

@@ -10,13 +10,14 @@
 
 #include "core/settings.h"
 #include "output/clipboard.h"
-#include "output/print_symbol.h"
 #include "ui/about_dlg.h"
 #include "ui/app_icon.h"
 #include "ui/facts_text.h"
+#include "ui/key_guard.h"
 #include "ui/message_box.h"
 #include "ui/page_tab_ctrl.h"
 #include "ui/preview_area.h"
+#include "ui/print_button.h"
 #include "ui/save_tiff.h"
 
 namespace qm::ui {
@@ -28,6 +29,7 @@ CMainDlg::CMainDlg(QWidget* parent)
       icon(AppIcon()) {
   // Every record gets its start values before any page exists.
   SetDefaultSettings();
+  new AltKeyGuard(this);
   controls = BuildDialog(this, DialogTemplateById(102),
                          [this](const ControlEntry& c, QWidget* parent) -> QWidget* {
                            if (c.id == kMainTabControl) {
@@ -53,7 +55,9 @@ bool CMainDlg::OnInitDialog() {
   aboutButton->setToolTip(QStringLiteral("About"));
   aboutButton->setAutoRaise(true);
   aboutButton->setPopupMode(QToolButton::InstantPopup);
-  aboutButton->setFocusPolicy(Qt::NoFocus);
+  // Reachable with Tab like every other control; a click does not take the
+  // focus from the edit being typed in.
+  aboutButton->setFocusPolicy(Qt::TabFocus);
   auto* menu = new QMenu(aboutButton);
   QAction* about = menu->addAction(QString::fromUtf8(kAboutCommand));
   connect(about, &QAction::triggered, this, [this] { ShowAboutBox(); });
@@ -90,7 +94,7 @@ void CMainDlg::WireNotifications() {
   OnNotify(self, Control<QPushButton>(kMainSaveTiff), &QPushButton::clicked,
            [this] { SaveAsTiff(); });
   OnNotify(self, Control<QPushButton>(kMainPrint), &QPushButton::clicked, [this] {
-    const std::string error = PrintSymbol(this);
+    const std::string error = PrintButton(this);
     if (!error.empty()) ShowMessage(this, QString::fromStdString(error), QMessageBox::Warning);
   });
   OnNotify(self, Control<QPushButton>(kMainClose), &QPushButton::clicked, [this] { OnOK(); });
@@ -129,6 +133,11 @@ void CMainDlg::OnPageChange() {
   // Switching pages uncovers no part of the preview here, so it is drawn
   // for the new symbology at once.
   DrawPreview();
+  // The focus left with the hidden page; the next keys belong to the new
+  // page. Someone walking the tabs with the arrow keys stays on the tabs.
+  if (!tabControl->tabBar()->hasFocus()) {
+    if (auto* page = dynamic_cast<CPageDlg*>(tabControl->currentWidget())) page->FocusFirstEntry();
+  }
 }
 
 void CMainDlg::OnOK() {

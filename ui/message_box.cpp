@@ -11,6 +11,11 @@ MessageHook& Hook() {
   return hook;
 }
 
+QuestionHook& Questions() {
+  static QuestionHook hook;
+  return hook;
+}
+
 }  // namespace
 
 void ShowMessage(QWidget* owner, const QString& text, QMessageBox::Icon icon) {
@@ -26,6 +31,25 @@ void ShowMessage(QWidget* owner, const QString& text, QMessageBox::Icon icon) {
 MessageHook SetMessageHook(MessageHook hook) {
   MessageHook previous = std::move(Hook());
   Hook() = std::move(hook);
+  return previous;
+}
+
+bool AskYesNo(QWidget* owner, const QString& text) {
+  ShownMessage message{owner, QCoreApplication::applicationName(), text, QMessageBox::Question};
+  if (Questions()) return Questions()(message);
+  if (Hook()) {
+    Hook()(message);
+    return false;
+  }
+  QMessageBox box(QMessageBox::Question, message.caption, text, QMessageBox::Yes | QMessageBox::No,
+                  owner);
+  box.setDefaultButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
+}
+
+QuestionHook SetQuestionHook(QuestionHook hook) {
+  QuestionHook previous = std::move(Questions());
+  Questions() = std::move(hook);
   return previous;
 }
 

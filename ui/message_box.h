@@ -24,4 +24,12 @@ void ShowMessage(QWidget* owner, const QString& text, QMessageBox::Icon icon);
 // previous hook.
 MessageHook SetMessageHook(MessageHook hook);
 
+// A question with Yes and No buttons, No the default; true for Yes.
+bool AskYesNo(QWidget* owner, const QString& text);
+
+// Answers questions instead of the modal box (tests). Without one, a set
+// message hook sees the question and it is answered No.
+using QuestionHook = std::function<bool(const ShownMessage&)>;
+QuestionHook SetQuestionHook(QuestionHook hook);
+
 }  // namespace qm::ui

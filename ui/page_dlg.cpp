@@ -16,6 +16,20 @@ bool CPageDlg::Create(QWidget* parent) {
   return true;
 }
 
+void CPageDlg::FocusFirstEntry() {
+  for (const ControlEntry& c : DialogTemplateById(templateId_).controls) {
+    if (c.kind != ControlKind::kEdit && c.kind != ControlKind::kMultiLineEdit &&
+        c.kind != ControlKind::kDropDownCombo) {
+      continue;
+    }
+    QWidget* control = controls_.Get(c.id);
+    if (control != nullptr && control->isEnabled()) {
+      control->setFocus(Qt::OtherFocusReason);
+      return;
+    }
+  }
+}
+
 void CPageDlg::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_Return:

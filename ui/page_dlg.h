@@ -26,6 +26,11 @@ class CPageDlg : public QWidget, public ExchangeHost {
   bool Create(QWidget* parent);
 
   int TemplateId() const { return templateId_; }
+
+  // Gives the focus to the page's first enabled entry control in template
+  // order (the data edit on every page), so that keys typed after a page
+  // change go into the page, never to a button of the main dialog.
+  void FocusFirstEntry();
   const DialogControls& Controls() const { return controls_; }
 
  protected:

@@ -26,10 +26,11 @@ CPageTabCtrl::CPageTabCtrl(QWidget* owner, PageHost& host)
       pdf417_(new CPDF417Dlg(host)),
       dataMatrix_(new CDatamatrixDlg(host)) {
   pages_ = {linear_, pdf417_, dataMatrix_};
-  // The control itself never takes the focus; Ctrl+Tab in a page still
-  // switches pages.
+  // The tabs are reached with Tab and walked with the arrow keys; a click on
+  // a tab leaves the focus to the page it shows. Ctrl+Tab in a page
+  // switches pages as well.
   setFocusPolicy(Qt::NoFocus);
-  tabBar()->setFocusPolicy(Qt::NoFocus);
+  tabBar()->setFocusPolicy(Qt::TabFocus);
   connect(this, &QTabWidget::currentChanged, this, [this](int index) { OnSelChange(index); });
 }
 

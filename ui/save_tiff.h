@@ -10,7 +10,8 @@
 
 namespace qm::ui {
 
-inline constexpr const char* kTiffFilter = "TIFF images (*.tiff)";
+// The dialog's file types, the first being the one it starts with.
+inline constexpr const char* kTiffFilter = "TIFF images (*.tif *.tiff)";
 
 // Runs the configured dialog instead of showing it (tests); returns the
 // path the dialog would give, empty for Cancel. An empty hook restores the
@@ -18,16 +19,28 @@ inline constexpr const char* kTiffFilter = "TIFF images (*.tiff)";
 using FileDialogHook = std::function<QString(QFileDialog&)>;
 FileDialogHook SetFileDialogHook(FileDialogHook hook);
 
-// The save dialog with the TIFF filter, the default suffix "tiff" and the
-// question before an existing file is replaced; empty when cancelled.
+// Runs a configured save dialog (or the hook), in the folder last saved to,
+// and remembers the folder of the path chosen; empty when cancelled.
+QString RunSaveDialog(QFileDialog& dialog);
+
+// The save dialog with the file types, the default suffix "tiff" and the
+// question before an existing file is replaced, in the folder last saved
+// to in this run (the home folder at first); empty when cancelled.
 QString AskTiffPath(QWidget* owner);
+
+// The folder the next save dialog starts in, and forgetting it again
+// (tests: every test program starts as a new run would).
+QString SaveFolder();
+void ForgetSaveFolder();
 
 // Index of the program's image writer for a MIME type (exact match), or
 // -1 when there is none.
 int FindImageEncoder(std::string_view mimeType);
 
-// The whole button: asks for the path, writes the file, and says in a
-// message box why nothing was written when that happens.
+// The whole button: refuses data that cannot be drawn before asking for a
+// name, asks for the path, writes the file in the format its extension
+// names, and says in a message box why nothing was written when that
+// happens.
 void SaveAsTiff(QWidget* owner, int32_t outputResolution);
 
 }  // namespace qm::ui

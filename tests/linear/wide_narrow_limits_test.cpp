@@ -70,16 +70,27 @@ TEST(WideNarrowLimits, LengthBeyondTheDataFieldDrawsNothing) {
   }
 }
 
-TEST(WideNarrowLimits, NegativeModulesMirrorTheFigure) {
-  // A negative width is stored as typed; the formulas run as they are.
-  Symbol s;
-  s.codeType = kCode39;
-  s.data = "CODE39";
-  s.moduleWidth = -50;
-  auto r = Record(s);
-  ASSERT_EQ(r.drawn, 1);
-  EXPECT_EQ(r.width, -867);
-  EXPECT_EQ(r.surface.fills.size(), 45u);
+TEST(WideNarrowLimits, ModulesAndBarsOfZeroOrLessDrawNothing) {
+  // A width or height stored as typed but of no pixels is refused before a
+  // bar is drawn (a negative width once mirrored the symbol to -867 pixels).
+  for (const Type& t : kTypes) {
+    for (int16_t width : {int16_t{-50}, int16_t{0}, int16_t{50}}) {
+      for (int16_t height : {int16_t{-2400}, int16_t{0}, int16_t{2400}}) {
+        if (width > 0 && height > 0) continue;
+        SCOPED_TRACE(testing::Message() << t.codeType << " " << width << " x " << height);
+        Symbol s;
+        s.codeType = t.codeType;
+        s.data = t.data;
+        s.moduleWidth = width;
+        s.moduleHeight = height;
+        auto r = Record(s);
+        EXPECT_EQ(r.drawn, 0);
+        EXPECT_EQ(r.width, -1);
+        EXPECT_TRUE(r.surface.fills.empty());
+        EXPECT_TRUE(r.surface.texts.empty());
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -165,7 +165,8 @@ TEST_F(Printing, NothingToDrawStartsNoJob) {
   const std::string pdf = test::TempPath("print-nothing.pdf");
   QPrinter printer(QPrinter::HighResolution);
   SetUpPdf(printer, pdf, 600);
-  EXPECT_NE(PrintSymbolOn(printer), "");
+  EXPECT_EQ(PrintSymbolOn(printer),
+            "There is no Data Matrix symbol to print: there is no data to encode.");
   EXPECT_FALSE(QFile::exists(QString::fromStdString(pdf)));
   EXPECT_EQ(renderDpi, 96);
 }

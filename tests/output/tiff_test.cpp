@@ -110,11 +110,21 @@ TEST_F(TiffExport, NothingDrawnWritesNoFileAndKeepsTheOldOne) {
   const std::string path = test::TempPath("keep.tiff");
   WriteAll(path, {'o', 'l', 'd'});
   StoreLinearText(linearSettings, u"12a4567", u"");
-  EXPECT_NE(SaveSymbolTiff(path, 300), "");
+  EXPECT_EQ(SaveSymbolTiff(path, 300),
+            "There is no EAN-8 symbol to output: EAN-8 takes digits only.");
   EXPECT_EQ(ReadAll(path), (std::vector<unsigned char>{'o', 'l', 'd'}));
 
   StoreLinearText(linearSettings, u"", u"");
-  EXPECT_NE(SaveSymbolTiff(path, 300), "");
+  EXPECT_EQ(SaveSymbolTiff(path, 300),
+            "There is no EAN-8 symbol to output: there is no data to encode.");
+  EXPECT_EQ(ReadAll(path).size(), 3u);
+
+  // The renderer's reason, not a guess: at 2000000000 dpi no int32 extent
+  // holds the symbol, whatever the data.
+  StoreLinearText(linearSettings, u"1234567", u"");
+  EXPECT_EQ(SaveSymbolTiff(path, 2000000000),
+            "There is no EAN-8 symbol to output: the resolution of 2000000000 dpi makes the "
+            "symbol larger than 32-bit extents.");
   EXPECT_EQ(ReadAll(path).size(), 3u);
 }
 

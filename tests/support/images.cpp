@@ -33,6 +33,7 @@ int RecordActive(RecordingSurface& surface, int dpi) {
   int drawn = RenderActiveSymbol(target);
   renderTarget.width = target.width;
   renderTarget.height = target.height;
+  renderTarget.refusal = target.refusal;
   return drawn;
 }
 

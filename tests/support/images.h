@@ -19,7 +19,7 @@ bool IsDark(const QImage& image, int x, int y);
 QImage RenderActive(int dpi);
 
 // The active symbol drawn on a recording surface at `dpi`; returns the
-// renderer's result.
+// renderer's result and leaves its extent and refusal in renderTarget.
 int RecordActive(RecordingSurface& surface, int dpi);
 
 // A unique path in a fresh temporary folder of this test run.

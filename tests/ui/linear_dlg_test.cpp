@@ -324,5 +324,38 @@ TEST(FontListTest, TheStartFaceShowsAlthoughOnlyItsMetricTwinIsInstalled) {
   EXPECT_EQ(ui::InstalledFamilies(u"Liberation Sans").count("Liberation Sans"), 1);
 }
 
+TEST(FontListTest, OneEntryPerFamilyWithoutFoundriesOrCuts) {
+  // As fontconfig lists the URW and DejaVu fonts.
+  const QStringList listed = {"C059 [UKWN]",           "C059 [urw]",
+                              "Nimbus Sans [urw]",     "Nimbus Sans [URW ]",
+                              "Nimbus Sans [UKWN]",    "Nimbus Sans Narrow [urw]",
+                              "DejaVu Sans",           "DejaVu Sans Condensed",
+                              "DejaVu Sans Mono",      "Liberation Sans",
+                              "Liberation Sans Narrow"};
+  auto styles = [](const QString& family) -> QStringList {
+    if (family == "DejaVu Sans") return {"Book", "Bold", "Condensed", "Condensed Bold Oblique"};
+    return {"Regular", "Bold", "Italic"};
+  };
+  QStringList families = ui::OneEntryPerFamily(listed, styles);
+  families.sort();
+  EXPECT_EQ(families, QStringList({"C059", "DejaVu Sans", "DejaVu Sans Mono", "Liberation Sans",
+                                   "Liberation Sans Narrow", "Nimbus Sans", "Nimbus Sans Narrow"}));
+
+  // The installed list behaves the same, and the start face is in it.
+  QComboBox combo;
+  ui::FillFontList(&combo, u"Arial");
+  EXPECT_EQ(combo.currentText(), "Arial");
+  QStringList shown;
+  for (int i = 0; i < combo.count(); ++i) shown << combo.itemText(i);
+  for (const QString& name : shown) {
+    EXPECT_FALSE(name.contains(u'[')) << name.toStdString();
+    EXPECT_EQ(shown.count(name), 1) << name.toStdString();
+  }
+  if (QFontDatabase::families().contains("DejaVu Sans Condensed")) {
+    EXPECT_FALSE(shown.contains("DejaVu Sans Condensed"));
+    EXPECT_TRUE(shown.contains("DejaVu Sans"));
+  }
+}
+
 }  // namespace
 }  // namespace qm::test

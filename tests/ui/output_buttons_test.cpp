@@ -15,6 +15,8 @@
 #include "tests/support/images.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/datamatrix_dlg.h"
+#include "ui/print_button.h"
+#include "ui/save_tiff.h"
 
 namespace qm::test {
 namespace {
@@ -28,6 +30,9 @@ class OutputButtonsTest : public MainDialogTest {
   }
   void TearDown() override {
     SetPrintDialogHook({});
+    ui::SetPrinterCheckHook({});
+    ui::SetQuestionHook({});
+    ui::SetFileDialogHook({});
     // The dialog is destroyed with this page shown.
     MainDialogTest::TearDown();
     ReleaseSymbolText(pdf417Settings.data, pdf417Settings.dataLength);
@@ -78,6 +83,7 @@ TEST_F(OutputButtonsTest, CopyWithNothingToDrawTellsWhyAndKeepsTheClipboard) {
 }
 
 TEST_F(OutputButtonsTest, PrintOffersOnlyWhatMeansSomethingAndPrintsOnePage) {
+  ui::SetPrinterCheckHook([] { return true; });
   const QString pdf = QString::fromStdString(TempPath("print-button.pdf"));
   int dialogs = 0;
   bool confirm = true;
@@ -111,6 +117,61 @@ TEST_F(OutputButtonsTest, PrintOffersOnlyWhatMeansSomethingAndPrintsOnePage) {
   EXPECT_TRUE(QFile::exists(pdf));
   EXPECT_GT(QFile(pdf).size(), 0);
   EXPECT_EQ(messages.size(), 1u);
+}
+
+TEST_F(OutputButtonsTest, WithoutAPrinterItSaysSoFirstAndOffersAPdfFile) {
+  ui::SetPrinterCheckHook([] { return false; });
+  int printDialogs = 0;
+  SetPrintDialogHook([&](QPrintDialog&) {
+    ++printDialogs;
+    return false;
+  });
+  std::vector<QString> questions;
+  bool yes = false;
+  ui::SetQuestionHook([&](const ui::ShownMessage& m) {
+    questions.push_back(m.text);
+    return yes;
+  });
+  const QString pdf = QString::fromStdString(TempPath("no-printer.pdf"));
+  QFile::remove(pdf);
+  QStringList filters;
+  int fileDialogs = 0;
+  ui::SetFileDialogHook([&](QFileDialog& d) {
+    ++fileDialogs;
+    filters = d.nameFilters();
+    return pdf;
+  });
+  TypeDataMatrix(QStringLiteral("123456"));
+
+  // No: nothing else happens.
+  Click(Main(ui::kMainPrint));
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_TRUE(questions[0].contains("No printer is installed")) << questions[0].toStdString();
+  EXPECT_EQ(fileDialogs, 0);
+  EXPECT_FALSE(QFile::exists(pdf));
+
+  // Yes: a PDF file of one page, the print dialog never shown.
+  yes = true;
+  Click(Main(ui::kMainPrint));
+  EXPECT_EQ(questions.size(), 2u);
+  EXPECT_EQ(fileDialogs, 1);
+  EXPECT_EQ(filters, QStringList{"PDF documents (*.pdf)"});
+  EXPECT_EQ(printDialogs, 0);
+  QFile file(pdf);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(file.readAll().startsWith("%PDF"));
+  EXPECT_TRUE(messages.empty());
+
+  // With nothing to draw the person hears why before any question.
+  file.close();
+  QFile::remove(pdf);
+  ClickTab(1);
+  Click(Main(ui::kMainPrint));
+  EXPECT_EQ(questions.size(), 2u);
+  EXPECT_EQ(fileDialogs, 1);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].text.contains("PDF417")) << messages[0].text.toStdString();
+  EXPECT_FALSE(QFile::exists(pdf));
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 #include <tiffio.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <vector>
 
 #include "tests/support/images.h"
@@ -45,6 +47,7 @@ class SaveTiffTest : public MainDialogTest {
       defaultSuffix = d.defaultSuffix();
       saving = d.acceptMode() == QFileDialog::AcceptSave;
       confirmsOverwrite = !d.testOption(QFileDialog::DontConfirmOverwrite);
+      startFolder = d.directory().absolutePath();
       return chosenPath;
     });
   }
@@ -66,6 +69,7 @@ class SaveTiffTest : public MainDialogTest {
   QString defaultSuffix;
   bool saving = false;
   bool confirmsOverwrite = false;
+  QString startFolder;
 
  private:
   ui::FileDialogHook previousDialogHook_;
@@ -89,7 +93,7 @@ TEST_F(SaveTiffTest, WritesWhatQuellmarkRenderWritesPixelForPixel) {
   chosenPath = QString::fromStdString(TempPath("from-dialog.tiff"));
   Click(Main(ui::kMainSaveTiff));
   EXPECT_EQ(dialogsShown, 1);
-  EXPECT_EQ(nameFilters, QStringList{"TIFF images (*.tiff)"});
+  EXPECT_EQ(nameFilters, QStringList{"TIFF images (*.tif *.tiff)"});
   EXPECT_EQ(defaultSuffix, "tiff");
   EXPECT_TRUE(saving);
   EXPECT_TRUE(confirmsOverwrite);
@@ -122,11 +126,13 @@ TEST_F(SaveTiffTest, NothingToSaveIsToldAndWritesNoFile) {
     const char* resolution;
     const char* sign;
     const char* data;
+    bool asksForAName;  // data that cannot be drawn is refused before
   };
   // A resolution of 0 or below, or data the symbology refuses.
-  for (const Case& c :
-       {Case{"0", "", "1234567"}, Case{"300", "-", "1234567"}, Case{"300", "", "12x"}}) {
+  for (const Case& c : {Case{"0", "", "1234567", true}, Case{"300", "-", "1234567", true},
+                        Case{"300", "", "12x", false}}) {
     messages.clear();
+    dialogsShown = 0;
     auto* resolution = Main<QLineEdit>(ui::kMainResolution);
     Retype(resolution, QString::fromUtf8(c.resolution));
     QTest::keyClick(resolution, Qt::Key_Home);
@@ -135,13 +141,58 @@ TEST_F(SaveTiffTest, NothingToSaveIsToldAndWritesNoFile) {
     chosenPath = QString::fromStdString(
         TempPath(std::string("nothing-") + c.sign + c.resolution + c.data + ".tiff"));
     Click(Main(ui::kMainSaveTiff));
+    EXPECT_EQ(dialogsShown, c.asksForAName ? 1 : 0) << c.resolution << " " << c.data;
     EXPECT_FALSE(QFileInfo::exists(chosenPath)) << c.resolution << " " << c.data;
     ASSERT_EQ(messages.size(), 1u) << c.resolution << " " << c.data;
     EXPECT_EQ(messages[0].icon, QMessageBox::Warning);
     EXPECT_FALSE(messages[0].text.isEmpty());
   }
+  EXPECT_TRUE(messages[0].text.contains("EAN-8")) << messages[0].text.toStdString();
   // Still stored as typed.
+  EXPECT_EQ(dialogsShown, 0);
   EXPECT_EQ(dialog->OutputResolution(), 300);
+}
+
+TEST_F(SaveTiffTest, TheDialogStartsAtHomeThenWhereTheLastSaveWent) {
+  ui::ForgetSaveFolder();
+  chosenPath.clear();
+  Click(Main(ui::kMainSaveTiff));
+  EXPECT_EQ(startFolder, QDir::home().absolutePath());
+
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  chosenPath = folder.filePath("first.tif");
+  Click(Main(ui::kMainSaveTiff));
+  EXPECT_TRUE(QFileInfo::exists(chosenPath));
+  chosenPath.clear();
+  Click(Main(ui::kMainSaveTiff));
+  EXPECT_EQ(startFolder, QDir(folder.path()).absolutePath());
+  EXPECT_TRUE(messages.empty());
+  ui::ForgetSaveFolder();
+}
+
+TEST_F(SaveTiffTest, TheTypedExtensionDecidesAndAnyOtherIsRefused) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  struct Case {
+    const char* name;
+    bool tiff;  // saved as TIFF; otherwise refused, no file
+  };
+  for (const Case& c : {Case{"a.tif", true}, Case{"b.TIFF", true}, Case{"c.png", false},
+                        Case{"d.svg", false}, Case{"e.label", false}}) {
+    messages.clear();
+    chosenPath = folder.filePath(QString::fromUtf8(c.name));
+    Click(Main(ui::kMainSaveTiff));
+    EXPECT_EQ(QFileInfo::exists(chosenPath), c.tiff) << c.name;
+    EXPECT_EQ(messages.size(), c.tiff ? 0u : 1u) << c.name;
+    if (c.tiff) {
+      TiffPixels saved;
+      EXPECT_TRUE(ReadTiff(chosenPath.toStdString(), saved)) << c.name;
+    } else if (!messages.empty()) {
+      EXPECT_TRUE(messages[0].text.contains(".tif")) << messages[0].text.toStdString();
+    }
+  }
+  ui::ForgetSaveFolder();
 }
 
 TEST_F(SaveTiffTest, CancelWritesNothingAndSaysNothing) {

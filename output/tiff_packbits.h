@@ -1,0 +1,21 @@
+// A fast TIFF writer for the program's bitmaps: little-endian, 24-bit RGB,
+// PackBits, XResolution and YResolution dpi/1 in inches, written straight
+// into memory. Each row is its own strip, and a row equal to the one above
+// it (or to the first row, the top margin) points at that row's bytes
+// instead of being encoded again: a linear symbol's rows repeat, so most of
+// its file is one row.
+#pragma once
+
+#include <QImage>
+#include <cstdint>
+#include <string>
+
+namespace qm {
+
+// PackBits of `size` bytes appended to `out`.
+void AppendPackBits(const unsigned char* bytes, size_t size, std::string& out);
+
+// The whole file. Returns an empty string, or why nothing could be made.
+std::string EncodeTiffPackBits(const QImage& image, int32_t dpi, std::string& out);
+
+}  // namespace qm

@@ -1,0 +1,278 @@
+// Every symbology against every reason it can refuse for: the reason the
+// renderer records, the extent it leaves alone, and the line the command
+// line prints.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QStringList>
+#include <functional>
+#include <string>
+
+#include "cli/options.h"
+#include "core/recording_surface.h"
+#include "core/render_target.h"
+#include "core/settings.h"
+#include "core/symbology.h"
+#include "core/text_codec.h"
+#include "tests/support/images.h"
+
+namespace qm {
+namespace {
+
+// Data each symbology draws at the start values.
+const char* GoodData(int code) {
+  static const char* const kData[] = {
+      "1234567",     "590123412345", "978020137962", "978020137962",     "0425261",
+      "03600029145", "CODE39",       "Code 128",     "0112345678901231", "1234567",
+      "1234567",     "1234567",      "12345",        "PDF417",           "123456",
+  };
+  static_assert(std::size(kData) == kSymbologyCount);
+  return kData[code];
+}
+
+void Store(int code, const std::string& data) {
+  SetDefaultSettings();
+  linearSettings.codeType = static_cast<int16_t>(code);
+  const std::u16string text = FromAnsi(data);
+  switch (kSymbologies[code].family) {
+    case SymbolFamily::kPdf417:
+      StoreSymbolText(pdf417Settings.data, pdf417Settings.dataLength, text);
+      break;
+    case SymbolFamily::kDataMatrix:
+      StoreSymbolText(dataMatrixSettings.data, dataMatrixSettings.dataLength, text);
+      break;
+    default:
+      StoreLinearText(linearSettings, text,
+                      code == kEanAddOn2   ? u"05"
+                      : code == kEanAddOn5 ? u"90000"
+                                           : u"");
+      break;
+  }
+}
+
+bool UsesRatio(int code) {
+  return code == kCode39 || code == kInterleaved25 || code == kIndustrial25 || code == kCodabar;
+}
+bool IsEanOrUpc(int code) { return code <= kUpcA; }
+
+struct Case {
+  int code;
+  std::string what;
+  Refusal kind;
+  std::string message;
+  int32_t dpi = 300;
+  std::function<void()> change;  // applied after the good data is stored
+};
+
+std::vector<Case> AllCases() {
+  std::vector<Case> cases;
+  for (const Symbology& s : kSymbologies) {
+    const int code = s.code;
+    const std::string label(s.label);
+    const bool linear = s.family == SymbolFamily::kLinear;
+    cases.push_back({code, "no data", Refusal::kNoData, "there is no data to encode", 300,
+                     [code] { Store(code, ""); }});
+    cases.push_back({code, "resolution far too high", Refusal::kExtentTooLarge,
+                     "the resolution of 2000000000 dpi makes the symbol larger than 32-bit extents",
+                     2000000000, [code] {
+                       // The smallest Data Matrix needs larger modules to pass 32 bits.
+                       if (code == kDataMatrix) dataMatrixSettings.moduleSize = 10000;
+                     }});
+    cases.push_back({code, "0 pixels", Refusal::kExtentTooSmall,
+                     "at 1 dpi the symbol would be 0 pixels; choose a higher resolution or "
+                     "larger modules",
+                     1, [] {
+                       linearSettings.moduleWidth = 1;
+                       pdf417Settings.moduleWidth = 1;
+                       dataMatrixSettings.moduleSize = 1;
+                     }});
+    if (linear) {
+      cases.push_back({code, "module width 0", Refusal::kModuleSize,
+                       "the module width must be above 0 mm", 300,
+                       [] { linearSettings.moduleWidth = 0; }});
+      cases.push_back({code, "bar height -1", Refusal::kModuleSize,
+                       "the bar height must be above 0 mm", 300,
+                       [] { linearSettings.moduleHeight = -1; }});
+      cases.push_back({code, "resolution 0", Refusal::kModuleSize,
+                       "the resolution must be at least 1 dpi", 0, [] {}});
+    }
+    if (linear && !IsEanOrUpc(code) && code != kPostnet) {
+      cases.push_back({code, "100 bytes", Refusal::kInputLimit,
+                       label + " takes at most 99 characters", 300,
+                       [] { linearSettings.dataLength = 100; }});
+    }
+    if (UsesRatio(code)) {
+      for (float ratio : {1.0f, -2.0f}) {
+        char shown[16];
+        std::snprintf(shown, sizeof shown, "%g", static_cast<double>(ratio));
+        cases.push_back({code, "ratio " + std::string(shown), Refusal::kRatio,
+                         "the wide-to-narrow ratio must be above 1, not " + std::string(shown), 300,
+                         [ratio] { linearSettings.ratio = ratio; }});
+      }
+      cases.push_back({code, "ratio 1e30", Refusal::kExtentTooLarge,
+                       "the ratio of 1e+30 makes the symbol larger than 32-bit extents", 300,
+                       [] { linearSettings.ratio = 1e30f; }});
+    }
+  }
+
+  // What the data may be, one wrong example each.
+  struct Wrong {
+    int code;
+    const char* data;
+    const char* message;
+  };
+  const Wrong wrong[] = {
+      {kEan8, "123456", "EAN-8 takes 7 or 8 digits"},
+      {kEan8, "123456a", "EAN-8 takes digits only"},
+      {kEan13, "12345678901a", "EAN-13 takes digits only"},
+      {kEanAddOn2, "97802013796", "EAN-13 takes 12 or 13 digits"},
+      {kEanAddOn5, "9780201379620000", "EAN-13 takes 12 or 13 digits"},
+      {kUpcE, "2425261", "UPC-E takes a first digit (the number system) of 0 or 1"},
+      {kUpcA, "0360002914", "UPC-A takes 11 or 12 digits"},
+      {kCode39, "a\xe9", kSymbologies[kCode39].accepts.data()},
+      {kCode39, "~200", kSymbologies[kCode39].accepts.data()},
+      {kCode128, "~150", kSymbologies[kCode128].accepts.data()},
+      {kCode128EanUcc, "\x7f", kSymbologies[kCode128EanUcc].accepts.data()},
+      {kInterleaved25, "12a4", kSymbologies[kInterleaved25].accepts.data()},
+      {kIndustrial25, "12 4", kSymbologies[kIndustrial25].accepts.data()},
+      {kCodabar, "12A4", kSymbologies[kCodabar].accepts.data()},
+      {kPostnet, "1234", kSymbologies[kPostnet].accepts.data()},
+      {kPostnet, "1234a", "Postnet takes digits only"},
+  };
+  for (const Wrong& w : wrong) {
+    const std::string data = w.data;
+    const int code = w.code;
+    cases.push_back({code, "data " + data, Refusal::kInvalidData, w.message, 300,
+                     [code, data] { Store(code, data); }});
+  }
+  cases.push_back({kEan13, "add-on 0a", Refusal::kInvalidData,
+                   "an EAN add-on of 2 or 5 characters takes digits only", 300,
+                   [] { StoreLinearText(linearSettings, u"590123412345", u"0a"); }});
+
+  // The two-dimensional symbologies' own limits.
+  cases.push_back({kPdf417, "module width 0", Refusal::kModuleSize,
+                   "the module width must be above 0 mm, or -1", 300,
+                   [] { pdf417Settings.moduleWidth = 0; }});
+  cases.push_back({kPdf417, "row ratio 0", Refusal::kModuleSize,
+                   "the row ratio must be at least 1, or -1", 300,
+                   [] { pdf417Settings.rowRatio = 0; }});
+  cases.push_back({kPdf417, "resolution 0", Refusal::kModuleSize,
+                   "the resolution must be at least 1 dpi", 0, [] {}});
+  cases.push_back({kPdf417, "2000 bytes", Refusal::kTooMuchData,
+                   "the data needs more than the 923 codewords a PDF417 symbol holds", 300,
+                   [] { Store(kPdf417, std::string(2000, '\xC0')); }});
+  // 68 rows of 14 columns pad the length descriptor to 948 (automatic rows
+  // start there and move on to a count that fits).
+  cases.push_back({kPdf417, "1100 bytes in 68 rows", Refusal::kTooMuchData,
+                   "with 68 rows the data pads the PDF417 symbol beyond 928 codewords; "
+                   "choose another number of rows, or -1 for automatic",
+                   300, [] {
+                     Store(kPdf417, std::string(1100, '\xE9'));
+                     pdf417Settings.rows = 68;
+                   }});
+  cases.push_back({kPdf417, "row ratio 2^31-1", Refusal::kExtentTooLarge,
+                   "the row ratio of 2147483647 makes the symbol larger than 32-bit extents", 300,
+                   [] { pdf417Settings.rowRatio = 2147483647; }});
+  cases.push_back({kDataMatrix, "module size 0", Refusal::kModuleSize,
+                   "the module size must be above 0 mm", 300,
+                   [] { dataMatrixSettings.moduleSize = 0; }});
+  cases.push_back({kDataMatrix, "resolution 0", Refusal::kModuleSize,
+                   "the resolution must be at least 1 dpi", 0, [] {}});
+  // 3000 digits would fit 1500 codewords: the typed input is what is too long.
+  cases.push_back({kDataMatrix, "3000 digits", Refusal::kInputLimit,
+                   "Data Matrix takes at most 2999 characters (an escape such as ~065 counts as "
+                   "one)",
+                   300, [] { Store(kDataMatrix, std::string(3000, '1')); }});
+  cases.push_back({kDataMatrix, "2000 high bytes", Refusal::kTooMuchData,
+                   "the data needs more than the 1558 codewords of the largest Data Matrix "
+                   "symbol (144 x 144)",
+                   300, [] { Store(kDataMatrix, std::string(2000, '\xC0')); }});
+  cases.push_back({kDataMatrix, "a 32767-point text", Refusal::kExtentTooLarge,
+                   "the text is taller than 32-bit extents hold; choose a smaller font", 100000,
+                   [] {
+                     // One digit a line, each line 72.8 million pixels high.
+                     Store(kDataMatrix, std::string(40, '7'));
+                     dataMatrixSettings.showText = 1;
+                     dataMatrixSettings.fontSize = 32767;
+                     dataMatrixSettings.moduleSize = 1;
+                   }});
+  return cases;
+}
+
+TEST(Refusals, EverySymbologyNamesItsReasonKeepsTheExtentAndTheCommandLineSaysIt) {
+  // Every symbology draws at the start values: each case changes one thing.
+  for (const Symbology& s : kSymbologies) {
+    Store(s.code, GoodData(s.code));
+    RecordingSurface surface;
+    ASSERT_EQ(test::RecordActive(surface, 300), 1) << s.label;
+    EXPECT_EQ(renderTarget.refusal.kind, Refusal::kNone) << s.label;
+    EXPECT_EQ(DescribeRejection(300), "") << s.label;
+  }
+
+  for (const Case& c : AllCases()) {
+    SCOPED_TRACE(std::string(kSymbologies[c.code].label) + ", " + c.what);
+    Store(c.code, GoodData(c.code));
+    c.change();
+    renderTarget.width = -7;
+    renderTarget.height = -9;
+    renderTarget.refusal = {Refusal::kNone, "left from before"};
+    RecordingSurface surface;
+    EXPECT_EQ(test::RecordActive(surface, c.dpi), 0);
+    EXPECT_EQ(renderTarget.refusal.kind, c.kind);
+    EXPECT_EQ(renderTarget.width, -7);
+    EXPECT_EQ(renderTarget.height, -9);
+    EXPECT_TRUE(surface.fills.empty());
+    EXPECT_TRUE(surface.texts.empty());
+    EXPECT_EQ(DescribeRejection(c.dpi), c.message);
+  }
+  ReleaseSymbolText(pdf417Settings.data, pdf417Settings.dataLength);
+  ReleaseSymbolText(dataMatrixSettings.data, dataMatrixSettings.dataLength);
+}
+
+TEST(Refusals, TheReasonOfAnEarlierRefusalIsGoneOnceASymbolIsDrawn) {
+  for (const Symbology& s : kSymbologies) {
+    Store(s.code, "");
+    RecordingSurface surface;
+    ASSERT_EQ(test::RecordActive(surface, 300), 0);
+    ASSERT_EQ(renderTarget.refusal.kind, Refusal::kNoData);
+    Store(s.code, GoodData(s.code));
+    EXPECT_EQ(test::RecordActive(surface, 300), 1) << s.label;
+    EXPECT_EQ(renderTarget.refusal.kind, Refusal::kNone) << s.label;
+    EXPECT_EQ(renderTarget.refusal.detail, "") << s.label;
+  }
+  ReleaseSymbolText(pdf417Settings.data, pdf417Settings.dataLength);
+  ReleaseSymbolText(dataMatrixSettings.data, dataMatrixSettings.dataLength);
+}
+
+// The command lines that once gave a wrong reason, run as a person would.
+TEST(Refusals, TheProgramSaysTheTrueReasonInOneLine) {
+  struct Run {
+    QStringList args;
+    const char* line;
+  };
+  const Run runs[] = {
+      {{"--type", "ean8", "--data", "1234567", "--resolution", "2000000000"},
+       "the resolution of 2000000000 dpi makes the symbol larger than 32-bit extents"},
+      {{"--type", "code39", "--data", "ABC", "--ratio", "1e30"},
+       "the ratio of 1e+30 makes the symbol larger than 32-bit extents"},
+      {{"--type", "datamatrix", "--data", "123456", "--resolution", "1"},
+       "at 1 dpi the symbol would be 0 pixels; choose a higher resolution or larger modules"},
+      {{"--type", "datamatrix", "--data", QString(3000, QChar('7'))},
+       "Data Matrix takes at most 2999 characters (an escape such as ~065 counts as one)"},
+      {{"--type", "pdf417", "--data", ""}, "there is no data to encode"},
+      {{"--type", "ean8", "--data", "1234567", "--ratio", "-2", "--type", "2of5-interleaved"},
+       "the wide-to-narrow ratio must be above 1, not -2"},
+  };
+  const QString out = QString::fromStdString(test::TempPath("never-written.tiff"));
+  for (const Run& run : runs) {
+    QProcess process;
+    process.start(QStringLiteral(QM_RENDER_PATH), QStringList(run.args) << "-o" << out);
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_EQ(process.readAllStandardError().toStdString(),
+              std::string("quellmark-render: ") + run.line + "\n");
+  }
+}
+
+}  // namespace
+}  // namespace qm

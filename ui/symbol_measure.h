@@ -1,0 +1,31 @@
+// The active symbol measured without being output: whether it can be drawn,
+// and its extent at a resolution. The save button asks before its dialog
+// opens, and the status line under the preview tells the size.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/refusal.h"
+
+namespace qm::ui {
+
+struct SymbolExtent {
+  bool drawn = false;
+  int32_t width = 0;  // pixels at the resolution measured, margin not included
+  int32_t height = 0;
+  RefusalReason refusal;  // why, when nothing was drawn
+  int32_t dpi = 0;        // the resolution measured at
+};
+
+// One pass of the active symbol at `dpi` on a scratch bitmap whose own
+// resolution is `deviceDpi` (which scales point-sized text, as on the
+// bitmaps and the screen). renderDpi and the target's surface are left as
+// they were.
+SymbolExtent MeasureActiveSymbol(int32_t dpi, int deviceDpi = 96);
+
+// Why there is nothing to output, in plain words, for a refusal of the
+// active symbology.
+std::string NothingToOutput(const SymbolExtent& extent);
+
+}  // namespace qm::ui
