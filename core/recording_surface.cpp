@@ -26,6 +26,9 @@ void RecordingSurface::FillRectangle(float x, float y, float width, float height
 SizeF RecordingSurface::MeasureString(std::u16string_view text, const FontSpec& font,
                                       const RectF& layout, StringAlignment) {
   measured.push_back(font);
+  // A font of no size (zero, negative, not a number) cannot be made, so
+  // its text takes no room, as on a real device.
+  if (!(font.emPoints > 0)) return {};
   const float charWidth = CharWidth(font);
   // A line feed, or a carriage return with a line feed, ends a line; each
   // line wraps anywhere on its own: as many whole characters per line as
