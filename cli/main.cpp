@@ -10,6 +10,7 @@
 #include "cli/options.h"
 #include "core/settings.h"
 #include "output/tiff_export.h"
+#include "quellmark/version.h"
 
 namespace {
 
@@ -35,31 +36,42 @@ void StartFonts(char** argv) {
   app = std::make_unique<QGuiApplication>(qtArgc, argv);
 }
 
+int Finish(const qm::CliResult& result) {
+  if (!result.ok()) std::fprintf(stderr, "quellmark-render: %s\n", result.message.c_str());
+  return static_cast<int>(result.exit);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   qInstallMessageHandler(QuietMessages);
   qm::SetDefaultSettings();
   qm::CliRequest request;
-  std::string error = qm::ParseCommandLine(argc, argv, request);
+  const qm::CliResult parsed = qm::ParseCommandLine(argc, argv, request);
   if (request.help) {
     std::fputs(qm::CliUsage().c_str(), stdout);
-    return 0;
+    return std::fflush(stdout) == 0 ? 0 : static_cast<int>(qm::CliExit::kSystem);
   }
+  if (request.version) {
+    std::printf("quellmark-render %s\n", QUELLMARK_VERSION);
+    return std::fflush(stdout) == 0 ? 0 : static_cast<int>(qm::CliExit::kSystem);
+  }
+  if (!parsed.ok()) return Finish(parsed);
   int status = 0;
-  if (error.empty() && request.batch) {
+  if (request.batch) {
     status = qm::RunBatchCommand(request, [argv] { StartFonts(argv); });
   } else {
-    if (error.empty() &&
-        qm::DrawsText(request, qm::linearSettings, qm::pdf417Settings, qm::dataMatrixSettings)) {
+    if (qm::DrawsText(request, qm::linearSettings, qm::pdf417Settings, qm::dataMatrixSettings)) {
       StartFonts(argv);
     }
-    if (error.empty()) error = qm::ApplyRequest(request);
-    if (error.empty()) error = qm::SaveSymbolTiff(request.output, request.resolution);
-    if (!error.empty()) {
-      std::fprintf(stderr, "quellmark-render: %s\n", error.c_str());
-      status = 1;
+    // The dry run inside ApplyRequest has drawn the symbol already, so what
+    // the save reports is the file or the system, not the data.
+    qm::CliResult result = qm::ApplyRequest(request);
+    if (result.ok()) {
+      std::string error = qm::SaveSymbolTiff(request.output, request.resolution);
+      if (!error.empty()) result = qm::SystemError(std::move(error));
     }
+    status = Finish(result);
   }
   app.reset();
   return status;

@@ -10,10 +10,13 @@
 
 #include "core/recording_surface.h"
 #include "core/render_target.h"
+#include "core/scoped_render.h"
 #include "core/settings.h"
 #include "core/symbology.h"
 #include "core/text_codec.h"
+#include "gs1/gs1.h"
 #include "output/active_symbol.h"
+#include "output/symbol_bitmap.h"
 
 namespace qm {
 
@@ -34,10 +37,17 @@ constexpr const char* kOptionsHelp =
     "  --no-checksum          leave out the optional check character\n"
     "  --show-checksum | --no-show-checksum\n"
     "  --show-start-stop      show start and stop characters in the text\n"
+    "  --gs1 | --no-gs1       the data is GS1 data, (01)09501101530003(10)ABC (datamatrix;\n"
+    "                         code128-ean-ucc takes data that starts with a bracket as GS1)\n"
     "  --font FAMILY          font of the human-readable text\n"
     "  --font-size POINTS     size of the human-readable text\n"
     "  --resolution DPI       resolution of the image (default 300)\n"
-    "  -o FILE                the TIFF file to write\n";
+    "  -o FILE                the TIFF file to write\n"
+    "  -h, --help             print this help and exit\n"
+    "  --version              print the version and exit\n"
+    "exit status: 0 written (or help, version), 1 the data or settings are refused,\n"
+    "  2 a usage error (unknown option, missing or bad value), 3 the file cannot be\n"
+    "  written or the system failed\n";
 
 bool ParseInt(const char* text, int& value) {
   errno = 0;
@@ -108,6 +118,7 @@ std::string CliUsage() {
   constexpr size_t kWidth = 100;
   std::string usage =
       "usage: quellmark-render --type TYPE --data TEXT -o FILE.tiff [options]\n"
+      "       quellmark-render --help | --version\n"
       "  --type TYPE           ";
   size_t column = usage.size() - usage.rfind('\n') - 1;
   auto word = [&](const std::string& w) {
@@ -143,6 +154,8 @@ constexpr Flag kFlags[] = {
     {"no-show-checksum", &CliRequest::showChecksum, false},
     {"show-start-stop", &CliRequest::showStartStop, true},
     {"no-show-start-stop", &CliRequest::showStartStop, false},
+    {"gs1", &CliRequest::gs1, true},
+    {"no-gs1", &CliRequest::gs1, false},
 };
 
 const Flag* FindFlag(std::string_view name) {
@@ -199,7 +212,7 @@ std::string SetValueOption(CliRequest& r, std::string_view name, const char* val
       r.codeType = integer;
       return {};
     }
-    return std::string("unknown symbology type: ") + value;
+    return std::string("--type: unknown symbology type ") + value;
   }
   if (name == "data") {
     r.data = value;
@@ -251,11 +264,15 @@ std::string SetSymbolOption(CliRequest& r, std::string_view name, std::string_vi
   return SetValueOption(r, name, held.c_str());
 }
 
-std::string ParseCommandLine(int argc, char** argv, CliRequest& r) {
+CliResult ParseCommandLine(int argc, char** argv, CliRequest& r) {
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "-h" || arg == "--help") {
       r.help = true;
+      return {};
+    }
+    if (arg == "--version") {
+      r.version = true;
       return {};
     }
     if (arg == "--quiet" || arg == "-q") {
@@ -269,14 +286,16 @@ std::string ParseCommandLine(int argc, char** argv, CliRequest& r) {
     std::string_view name = arg;
     if (name == "-o") name = "--output";
     if (name == "-j") name = "--jobs";
-    if (name.substr(0, 2) != "--") return "unknown option " + arg + " (see --help)";
+    if (name.substr(0, 2) != "--") return UsageError("unknown option " + arg + " (see --help)");
     name.remove_prefix(2);
     if (const Flag* flag = FindFlag(name)) {
       r.*(flag->field) = flag->value;
       continue;
     }
 
-    if (i + 1 >= argc) return "the option " + arg + " needs a value";
+    if (!IsValueOption(name) && name != "batch" && name != "batch-format" && name != "jobs")
+      return UsageError("unknown option " + arg + " (see --help)");
+    if (i + 1 >= argc) return UsageError("the option " + arg + " needs a value");
     const char* value = argv[++i];
     int integer = 0;
     if (name == "batch") {
@@ -285,29 +304,34 @@ std::string ParseCommandLine(int argc, char** argv, CliRequest& r) {
       r.batchFormat = value;
       if (r.batchFormat != "auto" && r.batchFormat != "plain" && r.batchFormat != "csv" &&
           r.batchFormat != "tsv") {
-        return std::string("--batch-format takes auto, plain, csv or tsv, not ") + value;
+        return UsageError(std::string("--batch-format takes auto, plain, csv or tsv, not ") +
+                          value);
       }
     } else if (name == "jobs") {
       if (!ParseInt(value, integer) || integer < 0 || integer > 1024)
-        return std::string("-j takes a number of workers from 0 (all cores) to 1024, not ") + value;
+        return UsageError(
+            std::string("-j takes a number of workers from 0 (all cores) to 1024, not ") + value);
       r.jobs = integer;
     } else {
       std::string error = SetValueOption(r, name, value);
       if (!error.empty()) {
         // Keep the option's spelling as typed.
-        if (error.rfind("unknown option", 0) == 0) return "unknown option " + arg + " (see --help)";
-        return error;
+        if (error.rfind("unknown option", 0) == 0)
+          return UsageError("unknown option " + arg + " (see --help)");
+        return UsageError(error);
       }
     }
   }
-  if (r.output.empty() && !r.batch) return "no output file given (-o FILE.tiff)";
+  if (r.output.empty() && !r.batch) return UsageError("no output file given (-o FILE.tiff)");
   return {};
 }
 
-std::string ApplyRequest(const CliRequest& r) {
+CliResult ApplyRequest(const CliRequest& r) {
   std::string error = ApplyRequestTo(r, linearSettings, pdf417Settings, dataMatrixSettings);
-  if (!error.empty()) return error;
-  return DescribeRejection(r.resolution);
+  if (!error.empty()) return UsageError(std::move(error));
+  std::string refusal = DescribeRejection(r.resolution);
+  if (!refusal.empty()) return Refused(std::move(refusal));
+  return {};
 }
 
 std::string ApplyRequestTo(const CliRequest& r, LinearSettings& l, Pdf417Settings& p,
@@ -319,9 +343,19 @@ std::string ApplyRequestTo(const CliRequest& r, LinearSettings& l, Pdf417Setting
   std::u16string font;
   if (r.font) {
     font = Utf16(*r.font);
-    if (font.empty()) return "the font family must not be empty";
+    if (font.empty()) return "--font: the font family must not be empty";
   }
   if (r.fontSize && *r.fontSize <= 0) return "--font-size must be at least 1 point";
+  const bool gs1 = r.gs1.value_or(false);
+  if (gs1 && r.codeType != kCode128EanUcc && r.codeType != kDataMatrix) {
+    return "--gs1 is for the types code128-ean-ucc and datamatrix";
+  }
+  // Code 128 EAN/UCC data without a bracket keeps its raw form; asked for
+  // GS1, it has to be GS1 data.
+  if (gs1 && r.codeType == kCode128EanUcc && !(r.data && gs1::LooksBracketed(*r.data))) {
+    return "--gs1 takes GS1 data with its Application Identifiers in brackets, such as "
+           "(01)09501101530003";
+  }
 
   if (linear) {
     std::u16string data = r.data ? Utf16(*r.data) : FromAnsi(l.data);
@@ -386,6 +420,7 @@ std::string ApplyRequestTo(const CliRequest& r, LinearSettings& l, Pdf417Setting
       d.moduleSize = v;
     }
     if (r.showText) d.showText = *r.showText ? 1 : 0;
+    d.gs1 = gs1 ? 1 : 0;
     if (r.font) SetFontFace(d.fontFace, font.c_str());
     if (r.fontSize) d.fontSize = *r.fontSize;
   }
@@ -396,14 +431,22 @@ std::string ApplyRequestTo(const CliRequest& r, LinearSettings& l, Pdf417Setting
 std::string DescribeRejection(int32_t dpi) {
   // A dry run on a recording surface tells whether the data can be drawn.
   RecordingSurface surface;
-  RenderTarget probe = renderTarget;
-  probe.graphics = &surface;
-  const int32_t saved = renderDpi;
-  renderDpi = dpi;
-  int drawn = RenderActiveSymbol(probe);
-  renderDpi = saved;
-  if (drawn != 0) return {};
-  return ActiveRefusalMessage(probe, dpi);
+  ScopedRender probe(surface, dpi);
+  RenderTarget& target = probe.Target();
+  if (RenderActiveSymbol(target) != 0) {
+    // The image the file holds has limits of its own; a symbol beyond them
+    // is refused like data, before anything is written.
+    const int64_t m = MulDiv(target.margin, dpi, 254);
+    const int64_t w = int64_t{target.width} + 2 * m;
+    const int64_t h = int64_t{target.height} + 2 * m;
+    if (w > kMaxBitmapSide || h > kMaxBitmapSide || w * h * 3 > kMaxBitmapBytes) {
+      return "the symbol is too large for an image at " + std::to_string(dpi) + " dpi (" +
+             std::to_string(w) + " x " + std::to_string(h) +
+             " pixels); choose a lower resolution or smaller modules";
+    }
+    return {};
+  }
+  return ActiveRefusalMessage(target, dpi);
 }
 
 bool DrawsText(const CliRequest& r, const LinearSettings& l, const Pdf417Settings& p,

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/settings.h"
 
@@ -13,8 +14,28 @@ namespace qm {
 // The --help text; the type names come from the symbology table.
 std::string CliUsage();
 
+// The exit status of quellmark-render, one per kind of failure, so that a
+// script can tell them apart.
+enum class CliExit : int {
+  kOk = 0,
+  kRefused = 1,  // the symbology refuses the data or the settings
+  kUsage = 2,    // an unknown option, a missing value, a value the option does not take
+  kSystem = 3,   // the file cannot be written, or the system failed
+};
+
+// An outcome and, when it is not kOk, the one-line reason.
+struct CliResult {
+  CliExit exit = CliExit::kOk;
+  std::string message;
+  bool ok() const { return exit == CliExit::kOk; }
+};
+inline CliResult UsageError(std::string message) { return {CliExit::kUsage, std::move(message)}; }
+inline CliResult Refused(std::string message) { return {CliExit::kRefused, std::move(message)}; }
+inline CliResult SystemError(std::string message) { return {CliExit::kSystem, std::move(message)}; }
+
 struct CliRequest {
   bool help = false;
+  bool version = false;
   int codeType = 0;
   std::optional<std::string> data;  // UTF-8 as typed
   std::optional<std::string> addOn;
@@ -29,6 +50,7 @@ struct CliRequest {
   std::optional<bool> checksum;
   std::optional<bool> showChecksum;
   std::optional<bool> showStartStop;
+  std::optional<bool> gs1;  // GS1 data in brackets (--gs1 / --no-gs1)
   std::optional<std::string> font;
   std::optional<int> fontSize;
   int resolution = kDefaultOutputResolution;
@@ -52,14 +74,15 @@ bool IsSymbolOption(std::string_view name);
 // empty string or a one-line reason.
 std::string SetSymbolOption(CliRequest& request, std::string_view name, std::string_view value);
 
-// Fills `request` from the arguments; returns an empty string or a one-line
-// reason.
-std::string ParseCommandLine(int argc, char** argv, CliRequest& request);
+// Fills `request` from the arguments. Every failure is a usage error
+// naming the option.
+CliResult ParseCommandLine(int argc, char** argv, CliRequest& request);
 
 // Stores the request into the settings records as the pages would, with
-// codeType selecting the active symbology. Returns an empty string or a
-// one-line reason.
-std::string ApplyRequest(const CliRequest& request);
+// codeType selecting the active symbology. A value outside what its option
+// takes is a usage error; data or settings the symbology cannot draw are
+// refused.
+CliResult ApplyRequest(const CliRequest& request);
 
 // The same into the given records (a batch worker's own), without the dry
 // run that tells why data is refused.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "quellmark/version.h"
 #include "ui/dialog_layout.h"
 
 namespace qm::ui {
@@ -13,8 +14,8 @@ using K = ControlKind;
 
 constexpr ControlEntry kAbout[] = {
     {kNoId, K::kStaticText, "Quellmark V2.3 Win32 Port", 7, 7, 120, 8, kStyleNoPrefix},
-    {kNoId, K::kStaticText, "Barcodes at true size, for labels that scan.", 7, 22, 206, 8,
-     kStyleNone},
+    {kNoId, K::kStaticText, "Version " QUELLMARK_VERSION ": barcodes at true size, for labels.", 7,
+     22, 206, 8, kStyleNone},
     {kIdOk, K::kDefPushButton, "OK", 183, 84, 50, 16, kStyleNone},
 };
 

@@ -10,6 +10,7 @@
 
 #include "cli/options.h"
 #include "core/settings.h"
+#include "quellmark/version.h"
 #include "tests/support/decoders.h"
 #include "tests/support/images.h"
 
@@ -19,6 +20,7 @@ namespace {
 struct RunResult {
   int exitCode;
   std::string err;
+  std::string out;
 };
 
 RunResult Render(const QStringList& args,
@@ -28,7 +30,8 @@ RunResult Render(const QStringList& args,
   process.start(QStringLiteral(QM_RENDER_PATH), args);
   process.waitForFinished(60000);
   return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-          process.readAllStandardError().toStdString()};
+          process.readAllStandardError().toStdString(),
+          process.readAllStandardOutput().toStdString()};
 }
 
 QImage ReadTiffImage(const std::string& path) {
@@ -98,24 +101,55 @@ TEST(QuellmarkRender, EanTiffsDecodeAtEverySizeAndResolution) {
   EXPECT_GT(decoded, 60);
 }
 
-TEST(QuellmarkRender, RefusalsWriteNoFileAndSayWhyInOneLine) {
+TEST(QuellmarkRender, RefusalsWriteNoFileAndSayWhyInOneLineWithTheirExitStatus) {
   const std::string path = test::TempPath("refused.tiff");
   const QString out = QString::fromStdString(path);
-  const QStringList cases[] = {
-      {"--type", "ean13", "--data", "12345678901a", "-o", out},
-      {"--type", "ean8", "--data", "", "-o", out},
-      {"--type", "ean8", "--resolution", "0", "-o", out},
-      {"--type", "nonsense", "-o", out},
-      {"--type", "ean8", "--module-width", "abc", "-o", out},
-      {"--type", "ean8"},
-      {"--type", "ean8", "-o", "/nonexistent-folder/x.tiff"},
+  struct Case {
+    QStringList args;
+    int exitCode;
+    const char* named;  // what the line must name
   };
-  for (const QStringList& args : cases) {
-    RunResult run = Render(args);
-    EXPECT_NE(run.exitCode, 0) << args.join(' ').toStdString();
-    EXPECT_FALSE(QFile::exists(out));
-    ASSERT_FALSE(run.err.empty());
+  const Case cases[] = {
+      {{"--type", "ean13", "--data", "12345678901a", "-o", out}, 1, "EAN-13"},
+      {{"--type", "ean8", "--data", "", "-o", out}, 1, "no data"},
+      {{"--type", "datamatrix", "--data", QString(3000, QChar('x')), "-o", out}, 1, "Data Matrix"},
+      {{"--type", "ean8", "--module-width", "300", "--resolution", "2400", "-o", out},
+       1,
+       "too large"},
+      {{"--type", "ean8", "--resolution", "0", "-o", out}, 2, "--resolution"},
+      {{"--type", "nonsense", "-o", out}, 2, "--type"},
+      {{"--type", "ean8", "--module-width", "abc", "-o", out}, 2, "--module-width"},
+      {{"--type", "ean8", "--rows", "1.5", "-o", out}, 2, "--rows"},
+      {{"--type", "ean8", "--bogus", "-o", out}, 2, "--bogus"},
+      {{"--type", "ean8", "-o", out, "--bogus"}, 2, "unknown option --bogus"},
+      {{"--type", "ean8", "-o", out, "--data"}, 2, "--data needs a value"},
+      {{"--type", "ean8"}, 2, "-o"},
+      {{"--type", "ean8", "-o", "/nonexistent-folder/x.tiff"}, 3, "/nonexistent-folder/x.tiff"},
+  };
+  for (const Case& c : cases) {
+    RunResult run = Render(c.args);
+    const std::string shown = c.args.join(' ').left(120).toStdString();
+    EXPECT_EQ(run.exitCode, c.exitCode) << shown << ": " << run.err;
+    EXPECT_FALSE(QFile::exists(out)) << shown;
+    EXPECT_TRUE(run.out.empty()) << shown;
+    ASSERT_FALSE(run.err.empty()) << shown;
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
+  }
+}
+
+TEST(QuellmarkRender, HelpAndVersionGoToStandardOutputAndSucceed) {
+  for (const char* option : {"--help", "-h", "--version"}) {
+    // Nothing after them is looked at, and no output file is needed.
+    RunResult run = Render({option, "--bogus"});
+    EXPECT_EQ(run.exitCode, 0) << option;
+    EXPECT_TRUE(run.err.empty()) << option << ": " << run.err;
+    if (std::string(option) == "--version") {
+      EXPECT_EQ(run.out, "quellmark-render " QUELLMARK_VERSION "\n");
+    } else {
+      EXPECT_NE(run.out.find("usage: quellmark-render"), std::string::npos);
+      EXPECT_NE(run.out.find("exit status"), std::string::npos);
+    }
   }
 }
 
@@ -179,7 +213,8 @@ TEST(QuellmarkRender, MillimetresAreStoredAsThePagesStoreThem) {
     CliRequest request;
     request.output = "unused.tiff";
     request.moduleWidthMm = c.mm;
-    EXPECT_EQ(ApplyRequest(request), "");
+    CliResult result = ApplyRequest(request);
+    EXPECT_TRUE(result.ok()) << result.message;
     EXPECT_EQ(linearSettings.moduleWidth, c.stored) << c.mm;
   }
 }

@@ -7,6 +7,7 @@
 #include <QToolButton>
 
 #include "core/settings.h"
+#include "quellmark/version.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/about_dlg.h"
 #include "ui/app_icon.h"
@@ -225,13 +226,20 @@ TEST_F(MainDlgTest, AboutBoxOpensFromTheCornerMenuAgainAndAgain) {
       auto* box = dynamic_cast<ui::CAboutDlg*>(QApplication::activeModalWidget());
       if (!box) return;
       seen << box->windowTitle();
-      for (QLabel* label : box->findChildren<QLabel*>()) seen << label->text();
+      for (QLabel* label : box->findChildren<QLabel*>()) {
+        seen << label->text();
+        // Every line fits inside the box, the version line included.
+        if (label->geometry().right() >= box->width()) seen << "too wide: " + label->text();
+      }
       QTest::mouseClick(box->Controls().Get(ui::kIdOk), Qt::LeftButton);
     });
     about->trigger();
     ASSERT_GE(seen.size(), 3) << "round " << round;
     EXPECT_EQ(seen[0], "About Quellmark");
     EXPECT_TRUE(seen.contains("Quellmark V2.3 Win32 Port"));
+    EXPECT_TRUE(seen.contains("Version " QUELLMARK_VERSION ": barcodes at true size, for labels."))
+        << seen.join('|').toStdString();
+    EXPECT_TRUE(seen.filter("too wide").isEmpty()) << seen.join('|').toStdString();
   }
   EXPECT_TRUE(dialog->isVisible());
   EXPECT_EQ(linearSettings.codeType, type);
