@@ -111,6 +111,23 @@ std::string CheckStoredText(const std::u16string& text, const char* what, size_t
   return {};
 }
 
+// The typed data (and add-on) against what the records can hold unchanged.
+std::string DataLimitError(const CliRequest& r) {
+  const Symbology* row = FindSymbology(r.codeType);
+  const bool linear = row == nullptr || row->family == SymbolFamily::kLinear;
+  if (r.data) {
+    const std::u16string data = Utf16(*r.data);
+    const size_t limit = linear ? sizeof(LinearSettings::data) - 1 : data.size();
+    std::string error = CheckStoredText(data, "the data", limit, "linear symbols take");
+    if (!error.empty()) return error;
+  }
+  if (r.addOn && linear) {
+    constexpr size_t kMaxAddOn = sizeof(LinearSettings::addOn) - 1;
+    return CheckStoredText(Utf16(*r.addOn), "the add-on", kMaxAddOn, "an add-on has");
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string CliUsage() {
@@ -327,6 +344,9 @@ CliResult ParseCommandLine(int argc, char** argv, CliRequest& r) {
 }
 
 CliResult ApplyRequest(const CliRequest& r) {
+  // Data that would change on its way into the records is refused like data
+  // the symbology does not take.
+  if (std::string limit = DataLimitError(r); !limit.empty()) return Refused(std::move(limit));
   std::string error = ApplyRequestTo(r, linearSettings, pdf417Settings, dataMatrixSettings);
   if (!error.empty()) return UsageError(std::move(error));
   std::string refusal = DescribeRejection(r.resolution);
@@ -357,17 +377,10 @@ std::string ApplyRequestTo(const CliRequest& r, LinearSettings& l, Pdf417Setting
            "(01)09501101530003";
   }
 
+  if (std::string limit = DataLimitError(r); !limit.empty()) return limit;
   if (linear) {
     std::u16string data = r.data ? Utf16(*r.data) : FromAnsi(l.data);
     std::u16string addOn = r.addOn ? Utf16(*r.addOn) : FromAnsi(l.addOn);
-    constexpr size_t kMaxData = sizeof l.data - 1;
-    constexpr size_t kMaxAddOn = 5;
-    if (std::string error = CheckStoredText(data, "the data", kMaxData, "linear symbols take");
-        !error.empty())
-      return error;
-    if (std::string error = CheckStoredText(addOn, "the add-on", kMaxAddOn, "an add-on has");
-        !error.empty())
-      return error;
     StoreLinearText(l, data, addOn);
     int32_t v = 0;
     if (r.moduleWidthMm) {
@@ -388,10 +401,7 @@ std::string ApplyRequestTo(const CliRequest& r, LinearSettings& l, Pdf417Setting
     if (r.font) SetFontFace(l.fontFace, font.c_str());
     if (r.fontSize) l.fontSize = *r.fontSize;
   } else if (row->family == SymbolFamily::kPdf417) {
-    const std::u16string data = r.data ? Utf16(*r.data) : std::u16string();
-    if (std::string error = CheckStoredText(data, "the data", data.size()); !error.empty())
-      return error;
-    StoreSymbolText(p.data, p.dataLength, data);
+    StoreSymbolText(p.data, p.dataLength, r.data ? Utf16(*r.data) : std::u16string());
     int32_t v = 0;
     if (r.moduleWidthMm) {
       if (*r.moduleWidthMm == -1) {
@@ -409,10 +419,7 @@ std::string ApplyRequestTo(const CliRequest& r, LinearSettings& l, Pdf417Setting
     if (r.font) SetFontFace(p.fontFace, font.c_str());
     if (r.fontSize) p.fontSize = *r.fontSize;
   } else {
-    const std::u16string data = r.data ? Utf16(*r.data) : std::u16string();
-    if (std::string error = CheckStoredText(data, "the data", data.size()); !error.empty())
-      return error;
-    StoreSymbolText(d.data, d.dataLength, data);
+    StoreSymbolText(d.data, d.dataLength, r.data ? Utf16(*r.data) : std::u16string());
     int32_t v = 0;
     if (r.moduleSizeMm) {
       if (!MmToHundredths(*r.moduleSizeMm, 1, 1000000, v))
