@@ -170,6 +170,7 @@ TEST(QuellmarkRender, RefusesDataThatWouldBeCutOrReplaced) {
       {{"--type", "ean13-addon2", "--data", "590123412345", "--addon", "123456"}, "at most 5"},
       {{"--type", "pdf417", "--data", QString::fromUtf8("\u65e5\u672c")}, "Windows-1252"},
       {{"--type", "datamatrix", "--data", QString::fromUtf8("\u0141odz")}, "Windows-1252"},
+      {{"--type", "qrcode", "--data", QString::fromUtf8("\u0141odz")}, "Windows-1252"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.says);
@@ -184,6 +185,10 @@ TEST(QuellmarkRender, RefusesDataThatWouldBeCutOrReplaced) {
     EXPECT_EQ(run.exitCode, 0) << run.err;
   }
   EXPECT_EQ(Render({"--type", "code128", "--data", QString(99, 'A'), "-o", out}).exitCode, 0);
+  // A QR Code with its data in UTF-8 holds any character.
+  RunResult utf8 = Render(
+      {"--type", "qrcode", "--eci", "utf8", "--data", QString::fromUtf8("\u0141odz"), "-o", out});
+  EXPECT_EQ(utf8.exitCode, 0) << utf8.err;
 }
 
 // No display is needed, whatever platform the environment names.
