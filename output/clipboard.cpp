@@ -2,9 +2,11 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <algorithm>
 #include <cmath>
 
+#include "output/export.h"
 #include "output/symbol_bitmap.h"
 
 namespace qm {
@@ -21,9 +23,17 @@ std::string CopySymbolToClipboard(int32_t resolution) {
       static_cast<int>(std::lround(std::min(resolution / 0.0254, 2147483647.0)));
   bitmap.image.setDotsPerMeterX(dotsPerMeter);
   bitmap.image.setDotsPerMeterY(dotsPerMeter);
-  // setImage replaces every format on the clipboard, so no earlier text or
-  // picture is left beside the symbol.
-  clipboard->setImage(bitmap.image, QClipboard::Clipboard);
+  // Vector-aware programs paste the SVG, the others the bitmap. setMimeData
+  // replaces every format on the clipboard, so no earlier text or picture
+  // is left beside the symbol.
+  std::string svg;
+  std::string error = RenderSymbolFile({FileFormat::kSvg}, svg);
+  if (!error.empty()) return error;
+  auto* mime = new QMimeData;
+  mime->setImageData(bitmap.image);
+  mime->setData(QStringLiteral("image/svg+xml"),
+                QByteArray(svg.data(), static_cast<qsizetype>(svg.size())));
+  clipboard->setMimeData(mime, QClipboard::Clipboard);
   return {};
 }
 
