@@ -92,6 +92,7 @@ constexpr ControlEntry kDataMatrix[] = {
     {kNoId, K::kStaticText, "Module size", 16, 28, 38, 8, kStyleNone},
     {1008, K::kEdit, "", 16, 39, 40, 14, kStyleNone},
     {kNoId, K::kStaticText, "mm", 62, 40, 12, 8, kStyleNone},
+    {1006, K::kCheckBox, "GS1", 16, 62, 40, 10, kStyleNone},
     {1011, K::kDropDownCombo, "", 252, 112, 102, 100, kStyleSorted | kStyleVScroll},
     {1012, K::kDropDownCombo, "", 283, 136, 48, 51, kStyleNone},
     {kNoId, K::kStaticText, "points", 335, 138, 20, 8, kStyleNone},
