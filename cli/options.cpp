@@ -44,8 +44,9 @@ constexpr const char* kOptionsHelp =
     "  --no-checksum          leave out the optional check character\n"
     "  --show-checksum | --no-show-checksum\n"
     "  --show-start-stop      show start and stop characters in the text\n"
-    "  --gs1 | --no-gs1       the data is GS1 data, (01)09501101530003(10)ABC (datamatrix;\n"
-    "                         code128-ean-ucc takes data that starts with a bracket as GS1)\n"
+    "  --gs1 | --no-gs1       the data is GS1 data, (01)09501101530003(10)ABC (datamatrix,\n"
+    "                         qrcode; code128-ean-ucc takes data that starts with a bracket\n"
+    "                         as GS1)\n"
     "  --font FAMILY          font of the human-readable text\n"
     "  --font-size POINTS     size of the human-readable text\n"
     "  --resolution DPI       resolution of TIFF and PNG images (default 300); SVG, PDF and\n"
@@ -469,8 +470,8 @@ std::string ApplyRequestTo(const CliRequest& r, LinearSettings& l, Pdf417Setting
     return "--version, --mask, --eci and --raise-level are QR Code's";
   }
   const bool gs1 = r.gs1.value_or(false);
-  if (gs1 && r.codeType != kCode128EanUcc && r.codeType != kDataMatrix) {
-    return "--gs1 is for the types code128-ean-ucc and datamatrix";
+  if (gs1 && r.codeType != kCode128EanUcc && r.codeType != kDataMatrix && !qr) {
+    return "--gs1 is for the types code128-ean-ucc, datamatrix and qrcode";
   }
   // Code 128 EAN/UCC data without a bracket keeps its raw form; asked for
   // GS1, it has to be GS1 data.
@@ -539,6 +540,7 @@ std::string ApplyRequestTo(const CliRequest& r, LinearSettings& l, Pdf417Setting
     if (r.qrVersion) q.version = *r.qrVersion;
     if (r.qrMask) q.mask = *r.qrMask;
     if (r.raiseLevel) q.raiseLevel = *r.raiseLevel ? 1 : 0;
+    q.gs1 = gs1 ? 1 : 0;
     if (r.showText) q.showText = *r.showText ? 1 : 0;
     if (r.font) SetFontFace(q.fontFace, font.c_str());
     if (r.fontSize) q.fontSize = *r.fontSize;
