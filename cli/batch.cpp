@@ -42,6 +42,7 @@ struct LabelRecords {
   LinearSettings linear{};
   Pdf417Settings pdf417{};
   DataMatrixSettings dataMatrix{};
+  QrCodeSettings qrCode{};
 
   LabelRecords() = default;
   LabelRecords(const LabelRecords&) = delete;
@@ -54,19 +55,24 @@ struct LabelRecords {
     linear = start.linear;
     pdf417 = start.pdf417;
     dataMatrix = start.dataMatrix;
-    pdf417.data = nullptr;
+    qrCode = start.qrCode;
+    pdf417.data.clear();
     pdf417.dataLength = 0;
-    dataMatrix.data = nullptr;
+    dataMatrix.data.clear();
     dataMatrix.dataLength = 0;
+    qrCode.data.clear();
+    qrCode.dataLength = 0;
   }
   void Release() {
     ReleaseSymbolText(pdf417.data, pdf417.dataLength);
     ReleaseSymbolText(dataMatrix.data, dataMatrix.dataLength);
+    ReleaseSymbolText(qrCode.data, qrCode.dataLength);
   }
 };
 
 int RenderLabel(RenderTarget& target, const LabelRecords& r) {
-  return RenderSymbol(target, SymbolSettings{r.linear.codeType, &r.linear, &r.pdf417, &r.dataMatrix});
+  return RenderSymbol(
+      target, SymbolSettings{r.linear.codeType, &r.linear, &r.pdf417, &r.dataMatrix, &r.qrCode});
 }
 
 bool EndsWithNoCase(std::string_view text, std::string_view tail) {
@@ -105,7 +111,8 @@ std::string Execute(const Job& job, const LabelRecords& start, int32_t margin, W
   if (!job.error.empty()) return job.error;
   LabelRecords& rec = state.records;
   rec.Reset(start);
-  std::string error = ApplyRequestTo(job.request, rec.linear, rec.pdf417, rec.dataMatrix);
+  std::string error =
+      ApplyRequestTo(job.request, rec.linear, rec.pdf417, rec.dataMatrix, rec.qrCode);
   if (!error.empty()) return error;
   auto paint = [&rec](RenderTarget& target) { return RenderLabel(target, rec); };
   RefusalReason refusal;
@@ -492,11 +499,14 @@ BatchResult RunBatch(const BatchConfig& config, const BatchHooks& hooks) {
   start.linear = linearSettings;
   start.pdf417 = pdf417Settings;
   start.dataMatrix = dataMatrixSettings;
+  start.qrCode = qrCodeSettings;
   // The records' own buffers stay with the process-wide records.
-  start.pdf417.data = nullptr;
+  start.pdf417.data.clear();
   start.pdf417.dataLength = 0;
-  start.dataMatrix.data = nullptr;
+  start.dataMatrix.data.clear();
   start.dataMatrix.dataLength = 0;
+  start.qrCode.data.clear();
+  start.qrCode.dataLength = 0;
   const int32_t margin = renderTarget.margin;
 
   int workers = config.base.jobs > 0 ? config.base.jobs
@@ -603,7 +613,7 @@ BatchResult RunBatch(const BatchConfig& config, const BatchHooks& hooks) {
     if (job.error.empty()) job.error = layout.RequestOf(record, job.request);
     if (job.error.empty()) durable.Note(job.path);
     if (job.error.empty() && !fontsReady &&
-        DrawsText(job.request, start.linear, start.pdf417, start.dataMatrix)) {
+        DrawsText(job.request, start.linear, start.pdf417, start.dataMatrix, start.qrCode)) {
       // Drain the workers first: the font machinery starts on this thread
       // while nothing else draws.
       std::unique_lock lock(mutex);

@@ -9,6 +9,7 @@ namespace qm {
 LinearSettings linearSettings{};
 Pdf417Settings pdf417Settings{};
 DataMatrixSettings dataMatrixSettings{};
+QrCodeSettings qrCodeSettings{};
 int32_t renderDpi = 0;
 RenderTarget renderTarget{};
 
@@ -61,6 +62,20 @@ void SetDefaultSettings() {
   SetFontFace(d.fontFace, u"Arial");
   d.fontSize = 10;
   d.gs1 = 0;
+
+  QrCodeSettings& q = qrCodeSettings;
+  q.moduleSize = 50;
+  q.eccLevel = kQrLevelM;
+  q.version = 0;
+  q.mask = -1;
+  q.eci = 0;
+  q.raiseLevel = 0;
+  q.gs1 = 0;
+  q.showText = 0;
+  q.textPosition = 1;
+  q.textAlignment = 0;
+  SetFontFace(q.fontFace, u"Arial");
+  q.fontSize = 10;
 
   renderTarget.margin = 10;
 }
