@@ -24,6 +24,7 @@
 #include "ui/page_tab_ctrl.h"
 #include "ui/preview_area.h"
 #include "ui/print_button.h"
+#include "ui/save_many.h"
 #include "ui/save_tiff.h"
 #include "ui/status_line.h"
 
@@ -70,6 +71,8 @@ bool CMainDlg::OnInitDialog() {
   auto* menu = new QMenu(aboutButton);
   QAction* about = menu->addAction(QString::fromUtf8(kAboutCommand));
   connect(about, &QAction::triggered, this, [this] { ShowAboutBox(); });
+  QAction* saveMany = menu->addAction(QString::fromUtf8(kSaveManyCommand));
+  connect(saveMany, &QAction::triggered, this, [this] { SaveMany(this, outputResolution); });
   aboutButton->setMenu(menu);
   tabControl->setCornerWidget(aboutButton, Qt::TopRightCorner);
 
