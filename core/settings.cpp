@@ -10,6 +10,7 @@ LinearSettings linearSettings{};
 Pdf417Settings pdf417Settings{};
 DataMatrixSettings dataMatrixSettings{};
 QrCodeSettings qrCodeSettings{};
+OutputSettings outputSettings{};
 int32_t renderDpi = 0;
 RenderTarget renderTarget{};
 
@@ -42,6 +43,7 @@ void SetDefaultSettings() {
   l.textAlignment = 0;
   SetFontFace(l.fontFace, u"Arial");
   l.fontSize = 10;
+  l.bearerBars = 0;
 
   Pdf417Settings& p = pdf417Settings;
   p.eccLevel = -1;
@@ -77,6 +79,7 @@ void SetDefaultSettings() {
   SetFontFace(q.fontFace, u"Arial");
   q.fontSize = 10;
 
+  outputSettings = OutputSettings{};
   renderTarget.margin = 10;
 }
 

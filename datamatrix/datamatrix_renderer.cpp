@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/output_geometry.h"
 #include "core/text_codec.h"
 #include "core/units.h"
 #include "datamatrix/encodation.h"
@@ -76,7 +77,7 @@ int RenderDataMatrix(RenderTarget& target, const DataMatrixSettings& settings) {
   std::vector<uint8_t> modules = BuildSymbolModules(*size, encoding->codewords);
   if (modules.empty()) return Refuse(target, Refusal::kTooMuchData, tooMuch);
 
-  const float o = MmToPixels(settings.moduleSize, target.dpi);
+  const float o = ModulePixels(target, settings.moduleSize);
   if (!(o > 0)) {
     return Refuse(target, Refusal::kModuleSize, "the resolution must be at least 1 dpi");
   }
@@ -127,6 +128,7 @@ int RenderDataMatrix(RenderTarget& target, const DataMatrixSettings& settings) {
   }
   target.width = width;
   target.height = height;
+  ReportQuietZone(target, kDataMatrix, o);
   return 1;
 }
 

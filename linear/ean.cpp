@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/text_codec.h"
+#include "core/output_geometry.h"
 #include "core/units.h"
 #include "linear/bar_pen.h"
 #include "linear/ean_tables.h"
@@ -46,7 +47,7 @@ float EanDigitEm(int32_t moduleWidth, int32_t dpi) {
 void EanPen::Run(const unsigned char* widths, int count, bool barFirst, float height) {
   // The guards and digits move the one running offset on; the top changes
   // for the add-on.
-  BarPen bars(*target.graphics, static_cast<float>(originX), top);
+  BarPen bars(target, static_cast<float>(originX), top);
   bars.Advance(position);
   bars.Run(widths, count, barFirst, module, height);
   position = bars.Offset();
@@ -116,7 +117,7 @@ int EncodeEan(RenderTarget& target, const LinearSettings& settings, int32_t& sym
   digits[dataDigits] = static_cast<char>('0' + EanCheckDigit(digits, dataDigits));
 
   const bool showText = settings.showText != 0;
-  const float module = MmToPixels(settings.moduleWidth, target.dpi);
+  const float module = ModulePixels(target, settings.moduleWidth);
   const float barHeight = MmToPixels(settings.moduleHeight, target.dpi);
   if (!UsableSizes(target, module, barHeight)) return 0;
   // Sizes no int32 extent can hold draw nothing.

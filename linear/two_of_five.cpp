@@ -4,6 +4,7 @@
 // element as a bar followed by a narrow space.
 #include <optional>
 
+#include "core/output_geometry.h"
 #include "core/units.h"
 #include "linear/bar_pen.h"
 #include "linear/ean_tables.h"
@@ -74,10 +75,10 @@ int EncodeInterleaved25(RenderTarget& target, const LinearSettings& settings, in
   if (digits.size() % 2 != 0) digits.insert(digits.begin(), '0');
   const int pairs = static_cast<int>(digits.size() / 2);
 
-  const float module = MmToPixels(settings.moduleWidth, target.dpi);
+  const float module = ModulePixels(target, settings.moduleWidth);
   const float barHeight = MmToPixels(settings.moduleHeight, target.dpi);
-  const float ratio = settings.ratio;
-  if (!UsableSizes(target, module, barHeight) || !UsableRatio(target, ratio)) return 0;
+  if (!UsableSizes(target, module, barHeight) || !UsableRatio(target, settings.ratio)) return 0;
+  const float ratio = EffectiveRatio(target, module, settings.ratio);
   auto widthAt = [&](float r) -> std::optional<int32_t> {
     std::optional<int32_t> h = Truncated(
         (4.0f * r * module + 6.0f * module) * static_cast<float>(pairs) + (r + 6.0f) * module);
@@ -88,7 +89,7 @@ int EncodeInterleaved25(RenderTarget& target, const LinearSettings& settings, in
   std::optional<int32_t> height = Truncated(barHeight);
   if (!UsableExtent(target, width, height, ratio, height && widthAt(3.0f))) return 0;
 
-  Pen pen{BarPen(*target.graphics, static_cast<float>(target.originX),
+  Pen pen{BarPen(target, static_cast<float>(target.originX),
                  static_cast<float>(target.originY)),
           barHeight, module, module * ratio};
   pen.Bars(kInterleavedStart);
@@ -120,10 +121,10 @@ int EncodeIndustrial25(RenderTarget& target, const LinearSettings& settings, int
     digits += static_cast<char>('0' + EanCheckDigit(data->data(), static_cast<int>(data->size())));
   const int k = static_cast<int>(digits.size());
 
-  const float module = MmToPixels(settings.moduleWidth, target.dpi);
+  const float module = ModulePixels(target, settings.moduleWidth);
   const float barHeight = MmToPixels(settings.moduleHeight, target.dpi);
-  const float ratio = settings.ratio;
-  if (!UsableSizes(target, module, barHeight) || !UsableRatio(target, ratio)) return 0;
+  if (!UsableSizes(target, module, barHeight) || !UsableRatio(target, settings.ratio)) return 0;
+  const float ratio = EffectiveRatio(target, module, settings.ratio);
   auto widthAt = [&](float r) -> std::optional<int32_t> {
     std::optional<int32_t> a = Truncated(static_cast<float>(5 * k + 6) * module);
     std::optional<int32_t> b = Truncated(
@@ -135,7 +136,7 @@ int EncodeIndustrial25(RenderTarget& target, const LinearSettings& settings, int
   std::optional<int32_t> height = Truncated(barHeight);
   if (!UsableExtent(target, width, height, ratio, height && widthAt(3.0f))) return 0;
 
-  Pen pen{BarPen(*target.graphics, static_cast<float>(target.originX),
+  Pen pen{BarPen(target, static_cast<float>(target.originX),
                  static_cast<float>(target.originY)),
           barHeight, module, module * ratio};
   pen.Bars(kIndustrialStart);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/output_geometry.h"
 #include "core/render_target.h"
 #include "core/surface.h"
 
@@ -20,6 +21,7 @@ struct GrayRaster {
   int32_t width = 0;
   int32_t height = 0;
   std::vector<uint8_t> pixels;  // row by row, 0 black, 255 white
+  PixelMargins margins;         // white around the symbol
   const uint8_t* Row(int32_t y) const { return pixels.data() + static_cast<size_t>(y) * width; }
 };
 

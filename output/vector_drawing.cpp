@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/output_geometry.h"
 #include "core/render_target.h"
 #include "core/scoped_render.h"
 #include "core/settings.h"
@@ -150,6 +151,7 @@ std::string RenderVectorDrawing(VectorDrawing& drawing) {
         target.width = renderTarget.width;
         target.height = renderTarget.height;
         target.refusal = renderTarget.refusal;
+        target.quiet = renderTarget.quiet;
         return drawn;
       },
       &refusal);
@@ -164,23 +166,33 @@ std::string RenderVectorDrawing(VectorDrawing& drawing) {
 std::string RenderVectorDrawing(VectorDrawing& drawing, int32_t margin,
                                 const std::function<int(RenderTarget&)>& paint,
                                 RefusalReason* refusal) {
-  drawing = VectorDrawing{};
-  VectorSurface surface(drawing);
   RenderTarget target;
   target.margin = margin;
-  const int32_t m = MulDiv(margin, kVectorDpi, 254);
-  target.graphics = &surface;
-  target.originX = m;
-  target.originY = m;
-  target.dpi = kVectorDpi;
-  const int drawn = paint(target);
-  target.graphics = nullptr;
-  if (drawn == 0) {
-    if (refusal != nullptr) *refusal = target.refusal;
-    return "There is no symbol to output.";
+  const int32_t base = MulDiv(margin, kVectorDpi, 254);
+  PixelMargins m{base, base, base, base};
+  // One pass draws everything; a quiet zone wider than the margin is known
+  // only once the symbol is drawn, and then the symbol is drawn again
+  // further in.
+  for (int pass = 0; pass < 2; ++pass) {
+    drawing = VectorDrawing{};
+    VectorSurface surface(drawing);
+    target.graphics = &surface;
+    target.originX = m.left;
+    target.originY = m.top;
+    target.dpi = kVectorDpi;
+    const int drawn = paint(target);
+    target.graphics = nullptr;
+    if (drawn == 0) {
+      if (refusal != nullptr) *refusal = target.refusal;
+      return "There is no symbol to output.";
+    }
+    const PixelMargins wanted = OutputMargins(target, base);
+    const bool moved = wanted.left != m.left || wanted.top != m.top;
+    m = wanted;
+    if (!moved) break;
   }
-  const int64_t w = int64_t{target.width} + 2 * int64_t{m};
-  const int64_t h = int64_t{target.height} + 2 * int64_t{m};
+  const int64_t w = int64_t{target.width} + m.left + m.right;
+  const int64_t h = int64_t{target.height} + m.top + m.bottom;
   if (w <= 0 || h <= 0 || w > INT32_MAX || h > INT32_MAX) {
     return "The symbol is too large for a page.";
   }

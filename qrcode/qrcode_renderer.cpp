@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "core/output_geometry.h"
 #include "core/text_codec.h"
 #include "core/units.h"
 #include "gs1/gs1.h"
@@ -102,7 +103,7 @@ int RenderQrCode(RenderTarget& target, const QrCodeSettings& settings) {
   if (!encoded.symbol) return Refuse(target, RefusalOf(encoded.failure), encoded.detail);
   const QrMatrix& m = encoded.symbol->matrix;
 
-  const float o = MmToPixels(settings.moduleSize, target.dpi);
+  const float o = ModulePixels(target, settings.moduleSize);
   if (!(o > 0)) {
     return Refuse(target, Refusal::kModuleSize, "the resolution must be at least 1 dpi");
   }
@@ -163,6 +164,7 @@ int RenderQrCode(RenderTarget& target, const QrCodeSettings& settings) {
   }
   target.width = width;
   target.height = height;
+  ReportQuietZone(target, kQrCode, o);
   return 1;
 }
 
