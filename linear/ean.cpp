@@ -2,8 +2,8 @@
 // human-readable digits.
 #include <cstring>
 
-#include "core/text_codec.h"
 #include "core/output_geometry.h"
+#include "core/text_codec.h"
 #include "core/units.h"
 #include "linear/bar_pen.h"
 #include "linear/ean_tables.h"
@@ -178,6 +178,15 @@ int EncodeEan(RenderTarget& target, const LinearSettings& settings, int32_t& sym
   }
   pen.Run(kGuardNormal, 3, true, barHeight);
   if (hasAddOn) pen.AddOn(settings.addOn, addOnLength, showText, barHeight, digitHeight);
+
+  // With quiet zones the light margins carry their indicators, as retail
+  // labels print them: ">" after the last bar (of the add-on where there is
+  // one), and on EAN-8 "<" before the first.
+  if (showText && target.quietZones) {
+    const float rightY = hasAddOn ? static_cast<float>(pen.originY) : textY;
+    pen.Text('>', ox + pen.position + module, rightY);
+    if (ean8) pen.Text('<', ox - digitWidth - module, textY);
+  }
 
   symbolWidth = width;
   symbolHeight = height;

@@ -2,6 +2,7 @@
 // an optional modulo-10 check digit. Interleaved carries the first digit of
 // each pair in its bars and the second in its spaces; Industrial draws every
 // element as a bar followed by a narrow space.
+#include <cmath>
 #include <optional>
 
 #include "core/output_geometry.h"
@@ -85,13 +86,29 @@ int EncodeInterleaved25(RenderTarget& target, const LinearSettings& settings, in
     if (!h) return std::nullopt;
     return Truncated(module * r + static_cast<float>(*h));
   };
+  // Bearer bars above and below, as ITF-14 prints them: 4.8 mm at its
+  // X dimension of 1.016 mm, scaled with the module (about 4.7 modules,
+  // well above the least of twice the narrow bar).
+  float bearer = 0;
+  if (settings.bearerBars != 0) {
+    bearer = module * (4.8f / 1.016f);
+    if (target.snapToDots) bearer = std::round(bearer);
+  }
   std::optional<int32_t> width = widthAt(ratio);
-  std::optional<int32_t> height = Truncated(barHeight);
+  std::optional<int32_t> height = Truncated(barHeight + 2.0f * bearer);
   if (!UsableExtent(target, width, height, ratio, height && widthAt(3.0f))) return 0;
 
-  Pen pen{BarPen(target, static_cast<float>(target.originX),
-                 static_cast<float>(target.originY)),
-          barHeight, module, module * ratio};
+  const float left = static_cast<float>(target.originX);
+  const float top = static_cast<float>(target.originY);
+  Pen pen{BarPen(target, left, top + bearer), barHeight, module, module * ratio};
+  if (bearer > 0) {
+    // Across the quiet zones too, when the output leaves them.
+    const SideMargins zone =
+        target.quietZones ? QuietZoneFor(kInterleaved25, module, target.dpi) : SideMargins{};
+    const float span = zone.left + static_cast<float>(*width) + zone.right;
+    target.graphics->FillRectangle(left - zone.left, top, span, bearer);
+    target.graphics->FillRectangle(left - zone.left, top + bearer + barHeight, span, bearer);
+  }
   pen.Bars(kInterleavedStart);
   for (int p = 0; p < pairs; ++p) {
     const char* inBars = kDigitPatterns[digits[2 * p] - '0'];
@@ -136,8 +153,7 @@ int EncodeIndustrial25(RenderTarget& target, const LinearSettings& settings, int
   std::optional<int32_t> height = Truncated(barHeight);
   if (!UsableExtent(target, width, height, ratio, height && widthAt(3.0f))) return 0;
 
-  Pen pen{BarPen(target, static_cast<float>(target.originX),
-                 static_cast<float>(target.originY)),
+  Pen pen{BarPen(target, static_cast<float>(target.originX), static_cast<float>(target.originY)),
           barHeight, module, module * ratio};
   pen.Bars(kIndustrialStart);
   for (char d : digits) pen.Bars(kDigitPatterns[d - '0']);
