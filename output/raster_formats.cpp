@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "output/tiff_packbits.h"
+
 namespace qm {
 
 namespace {
@@ -106,8 +108,8 @@ std::string EncodeMonoTiff(const QImage& image, int32_t dpi, std::string& bytes)
 }
 
 std::string EncodeTiffBytes(const QImage& image, int32_t dpi, int bits, std::string& bytes) {
-  const QImage source =
-      bits == 1 ? ThresholdedMono(image) : image.convertToFormat(QImage::Format_RGB888);
+  if (bits != 1) return EncodeTiffPackBits(image, dpi, bytes);
+  const QImage source = ThresholdedMono(image);
   if (source.isNull()) return "There is not enough memory for the image.";
   MemoryFile file;
   TIFFSetWarningHandler(nullptr);
@@ -121,33 +123,20 @@ std::string EncodeTiffBytes(const QImage& image, int32_t dpi, int bits, std::str
   TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height);
   TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
   TIFFSetField(tiff, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
-  if (bits == 1) {
-    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1);
-    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 1);
-    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
-    TIFFSetField(tiff, TIFFTAG_FILLORDER, FILLORDER_MSB2LSB);
-    TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4);
-    // One strip: Group 4 codes each row against the one before.
-    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, height);
-  } else {
-    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
-    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
-    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-    TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
-    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tiff, 0));
-  }
+  TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1);
+  TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 1);
+  TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
+  TIFFSetField(tiff, TIFFTAG_FILLORDER, FILLORDER_MSB2LSB);
+  TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4);
+  // One strip: Group 4 codes each row against the one before.
+  TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, height);
   TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
   TIFFSetField(tiff, TIFFTAG_XRESOLUTION, static_cast<float>(dpi));
   TIFFSetField(tiff, TIFFTAG_YRESOLUTION, static_cast<float>(dpi));
-  const size_t lineBytes = bits == 1 ? (width + 7) / 8 : static_cast<size_t>(width) * 3;
-  std::vector<unsigned char> line(lineBytes);
+  std::vector<unsigned char> line((width + 7) / 8);
   bool ok = true;
   for (uint32_t row = 0; row < height && ok; ++row) {
-    if (bits == 1) {
-      PackRow(source, static_cast<int>(row), line);
-    } else {
-      std::memcpy(line.data(), source.constScanLine(static_cast<int>(row)), lineBytes);
-    }
+    PackRow(source, static_cast<int>(row), line);
     ok = TIFFWriteScanline(tiff, line.data(), row, 0) >= 0;
   }
   ok = ok && TIFFWriteDirectory(tiff) != 0;
