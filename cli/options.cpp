@@ -436,8 +436,6 @@ CliResult ParseCommandLine(int argc, char** argv, CliRequest& r) {
   }
   if (r.output.empty() && !r.batch)
     return UsageError("no output file given (-o FILE, or -o - with --format)");
-  if (r.batch && (r.format || r.bits))
-    return UsageError("a batch writes TIFF files; --format and --bits are for one symbol");
   return {};
 }
 

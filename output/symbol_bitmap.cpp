@@ -33,8 +33,9 @@ class MeasuringSurface : public QtSurface {
   void FillRectangle(float, float, float, float) override {}
 };
 
-// The grey raster as the 24-bit image the bitmap outputs hand out.
-QImage ToBitmap(const GrayRaster& raster) {
+}  // namespace
+
+QImage RasterImage(const GrayRaster& raster) {
   QImage image(raster.width, raster.height, QImage::Format_RGB888);
   if (image.isNull()) return image;
   image.setDotsPerMeterX(kBitmapDotsPerMeter);
@@ -48,8 +49,6 @@ QImage ToBitmap(const GrayRaster& raster) {
   }
   return image;
 }
-
-}  // namespace
 
 SymbolBitmap RenderSymbolBitmap(int32_t resolution) {
   SymbolBitmap result =
@@ -86,7 +85,7 @@ SymbolBitmap RenderSymbolBitmap(int32_t resolution, int32_t margin, const Symbol
     RefusalReason reason;
     switch (RenderSymbolRaster(resolution, margin, paint, raster, reason, error)) {
       case RasterOutcome::kDrawn:
-        result.image = ToBitmap(raster);
+        result.image = RasterImage(raster);
         if (result.image.isNull()) {
           result.error = "There is not enough memory for the image.";
           return result;

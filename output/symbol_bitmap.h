@@ -9,6 +9,7 @@
 
 #include "core/render_target.h"
 #include "output/bitmap_limits.h"
+#include "output/gray_raster.h"
 
 namespace qm {
 
@@ -19,6 +20,10 @@ struct SymbolBitmap {
   int32_t symbolWidth = 0;
   int32_t symbolHeight = 0;
 };
+
+// The grey raster as the 24-bit image the bitmap outputs hand out, at the
+// bitmaps' own resolution; null when there is no memory for it.
+QImage RasterImage(const GrayRaster& raster);
 
 // A 24-bit RGB image at the bitmaps' own resolution, filled white.
 QImage NewBitmap(int width, int height);
