@@ -154,7 +154,10 @@ std::string Execute(const Job& job, const LabelRecords& start, int32_t margin, W
       break;
     }
   }
-  if (!image.isNull()) error = EncodeTiffBytes(image, dpi, job.file.bits, state.bytes);
+  if (!image.isNull()) {
+    error = job.file.bits == 1 ? EncodeMonoTiff(image, dpi, state.bytes)
+                               : EncodeTiffPackBits(image, dpi, state.bytes);
+  }
   if (!error.empty()) return error;
   return SaveFileContents(job.path, state.bytes, SaveOptions{.durable = false});
 }

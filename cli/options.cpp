@@ -436,6 +436,12 @@ CliResult ParseCommandLine(int argc, char** argv, CliRequest& r) {
   }
   if (r.output.empty() && !r.batch)
     return UsageError("no output file given (-o FILE, or -o - with --format)");
+  // A batch chooses the format line by line; what it was told for all of
+  // them is checked before any line is read.
+  if (r.batch && r.format && !FormatFromName(*r.format))
+    return UsageError("--format takes tiff, png, svg, pdf or eps, not " + *r.format);
+  if (r.batch && r.bits && *r.bits != 1 && *r.bits != 24)
+    return UsageError("--bits takes 24 or 1, not " + std::to_string(*r.bits));
   return {};
 }
 

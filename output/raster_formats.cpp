@@ -8,8 +8,6 @@
 #include <cstring>
 #include <vector>
 
-#include "output/tiff_packbits.h"
-
 namespace qm {
 
 namespace {
@@ -52,19 +50,6 @@ toff_t MemorySize(thandle_t handle) { return static_cast<MemoryFile*>(handle)->b
 int NoMap(thandle_t, void**, toff_t*) { return 0; }
 void NoUnmap(thandle_t, void*, toff_t) {}
 
-// Packs a row of the thresholded image, 1 for black, most significant bit
-// first.
-void PackRow(const QImage& mono, int row, std::vector<unsigned char>& line) {
-  std::fill(line.begin(), line.end(), 0);
-  const uchar* bits = mono.constScanLine(row);
-  const bool blackIsOne = qGray(mono.color(1)) < 128;
-  for (int x = 0; x < mono.width(); ++x) {
-    const bool one = (bits[x >> 3] >> (7 - (x & 7))) & 1;
-    if (one == blackIsOne)
-      line[static_cast<size_t>(x >> 3)] |= static_cast<unsigned char>(0x80 >> (x & 7));
-  }
-}
-
 }  // namespace
 
 QImage ThresholdedMono(const QImage& image) {
@@ -104,11 +89,6 @@ std::string EncodePng(const QImage& image, int32_t dpi, int bits, std::string& b
 }
 
 std::string EncodeMonoTiff(const QImage& image, int32_t dpi, std::string& bytes) {
-  return EncodeTiffBytes(image, dpi, 1, bytes);
-}
-
-std::string EncodeTiffBytes(const QImage& image, int32_t dpi, int bits, std::string& bytes) {
-  if (bits != 1) return EncodeTiffPackBits(image, dpi, bytes);
   const QImage source = ThresholdedMono(image);
   if (source.isNull()) return "There is not enough memory for the image.";
   MemoryFile file;
@@ -136,7 +116,9 @@ std::string EncodeTiffBytes(const QImage& image, int32_t dpi, int bits, std::str
   std::vector<unsigned char> line((width + 7) / 8);
   bool ok = true;
   for (uint32_t row = 0; row < height && ok; ++row) {
-    PackRow(source, static_cast<int>(row), line);
+    // ThresholdedMono's rows are already 1 for black, most significant bit
+    // first, as MINISWHITE wants them.
+    std::memcpy(line.data(), source.constScanLine(static_cast<int>(row)), line.size());
     ok = TIFFWriteScanline(tiff, line.data(), row, 0) >= 0;
   }
   ok = ok && TIFFWriteDirectory(tiff) != 0;

@@ -21,19 +21,6 @@ QImage NewBitmap(int width, int height) {
   return image;
 }
 
-namespace {
-
-// The measuring pass needs the extent only, so bars are not filled. Text
-// is still drawn: Qt's first drawing of a glyph can differ by a grey level
-// from later ones, and the real pass must not depend on what this thread
-// drew before.
-class MeasuringSurface : public QtSurface {
- public:
-  using QtSurface::QtSurface;
-  void FillRectangle(float, float, float, float) override {}
-};
-
-}  // namespace
 
 QImage RasterImage(const GrayRaster& raster) {
   QImage image(raster.width, raster.height, QImage::Format_RGB888);
@@ -110,9 +97,12 @@ SymbolBitmap RenderSymbolBitmap(int32_t resolution, int32_t margin, const Symbol
 
   // Measuring pass: only the extent is kept.
   {
-    QImage scratch = NewBitmap(1, 1);
+    // Drawn in full, as the real pass is: Qt's anti-aliased text can come
+    // out a grey level apart depending on what the thread drew before, and
+    // the real pass must come out the same every time.
+    QImage scratch = NewBitmap(100, 100);
     QPainter painter(&scratch);
-    MeasuringSurface surface(painter);
+    QtSurface surface(painter);
     target.graphics = &surface;
     target.originX = 0;
     target.originY = 0;
