@@ -102,6 +102,47 @@ bool MmToHundredths(double mm, long lo, long hi, int32_t& out) {
   return true;
 }
 
+// The window converts what is typed to Windows-1252 and stores what fits;
+// the command line has no preview to show what was lost, so data that
+// would change on the way is refused instead, naming the limit.
+std::string CheckStoredText(const std::u16string& text, const char* what, size_t maxBytes,
+                            const char* limit = "") {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t unit = text[i];
+    if (unit == u'?' || ToAnsiByte(unit) != '?') continue;
+    const bool pair = unit >= 0xD800 && unit < 0xDC00 && i + 1 < text.size();
+    const QString character =
+        QString(reinterpret_cast<const QChar*>(text.data() + i), pair ? 2 : 1);
+    return std::string(what) + " holds \"" + character.toStdString() +
+           "\", which is not a Windows-1252 character; only those can be encoded";
+  }
+  const size_t bytes = ToAnsi(text).size();
+  if (bytes > maxBytes) {
+    return std::string(what) + " is " + std::to_string(bytes) + " bytes long; " + limit +
+           " at most " + std::to_string(maxBytes);
+  }
+  return {};
+}
+
+// The typed data (and add-on) against what the records can hold unchanged.
+// `utf8` is whether the record stores UTF-8 (a QR Code with its ECI on),
+// which holds every character.
+std::string DataLimitError(const CliRequest& r, bool utf8) {
+  const Symbology* row = FindSymbology(r.codeType);
+  const bool linear = row == nullptr || row->family == SymbolFamily::kLinear;
+  if (r.data && !utf8) {
+    const std::u16string data = Utf16(*r.data);
+    const size_t limit = linear ? sizeof(LinearSettings::data) - 1 : data.size();
+    std::string error = CheckStoredText(data, "the data", limit, "linear symbols take");
+    if (!error.empty()) return error;
+  }
+  if (r.addOn && linear) {
+    constexpr size_t kMaxAddOn = sizeof(LinearSettings::addOn) - 1;
+    return CheckStoredText(Utf16(*r.addOn), "the add-on", kMaxAddOn, "an add-on has");
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string CliUsage() {
@@ -394,6 +435,10 @@ CliResult ChooseExport(const CliRequest& r, ExportOptions& options) {
 }
 
 CliResult ApplyRequest(const CliRequest& r) {
+  // Data that would change on its way into the records is refused like data
+  // the symbology does not take.
+  const bool utf8 = r.codeType == kQrCode && r.eciUtf8.value_or(qrCodeSettings.eci != 0);
+  if (std::string limit = DataLimitError(r, utf8); !limit.empty()) return Refused(std::move(limit));
   std::string error =
       ApplyRequestTo(r, linearSettings, pdf417Settings, dataMatrixSettings, qrCodeSettings);
   if (!error.empty()) return UsageError(std::move(error));
@@ -435,6 +480,8 @@ std::string ApplyRequestTo(const CliRequest& r, LinearSettings& l, Pdf417Setting
            "(01)09501101530003";
   }
 
+  const bool utf8 = r.codeType == kQrCode && r.eciUtf8.value_or(q.eci != 0);
+  if (std::string limit = DataLimitError(r, utf8); !limit.empty()) return limit;
   if (linear) {
     std::u16string data = r.data ? Utf16(*r.data) : FromAnsi(l.data);
     std::u16string addOn = r.addOn ? Utf16(*r.addOn) : FromAnsi(l.addOn);
