@@ -97,7 +97,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   c.originX = in.Int16In(0, 4000);
   c.originY = in.Int16In(0, 4000);
   const std::string bytes = in.Rest();
-  ReleaseSymbolText(s.data, s.dataLength);
   s.data.assign(bytes.size() + 5, 0);
   std::copy(bytes.begin(), bytes.end(), s.data.begin());
   s.dataLength = static_cast<int32_t>(bytes.size());
