@@ -511,12 +511,19 @@ TEST_F(Export, VectorGeometryIsTheRenderersOwnAndThePageIsSymbolPlusMargin) {
   const Symbology* pdf417 = &kSymbologies[13];
   const Symbology* datamatrix = &kSymbologies[14];
   const Symbology* qrcode = &kSymbologies[15];
-  for (const Symbology* s : {ean13, code128, pdf417, datamatrix, qrcode}) {
+  // Whole micrometres hide a writer that rounds; wide bars of ratio 2.37
+  // on 0.27 mm (639.89996 units) and their running offset do not.
+  const Symbology* code39 = &kSymbologies[6];
+  for (const Symbology* s : {ean13, code128, pdf417, datamatrix, qrcode, code39}) {
     for (int32_t margin : {10, 0, 25}) {
       SCOPED_TRACE(std::string(s->name) + " margin " + std::to_string(margin));
       Select(*s);
       linearSettings.showText = 0;  // the recording surface measures text its own way
       if (s == ean13) linearSettings.moduleWidth = 33;
+      if (s == code39) {
+        linearSettings.moduleWidth = 27;
+        linearSettings.ratio = 2.37f;
+      }
       renderTarget.margin = margin;
       const Reference reference = Recorded();
       const double widthMm = reference.pageWidth / 1000.0;
