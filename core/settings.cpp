@@ -24,7 +24,11 @@ std::u16string FontFaceName(const char16_t (&field)[kFontFaceUnits]) {
 }
 
 void SetDefaultSettings() {
-  LinearSettings& l = linearSettings;
+  SetDefaultSettings(linearSettings, pdf417Settings, dataMatrixSettings);
+  renderTarget.margin = 10;
+}
+
+void SetDefaultSettings(LinearSettings& l, Pdf417Settings& p, DataMatrixSettings& d) {
   std::memset(l.data, 0, sizeof l.data);
   std::memcpy(l.data, "1234567", 7);
   std::memset(l.addOn, 0, sizeof l.addOn);
@@ -42,7 +46,6 @@ void SetDefaultSettings() {
   SetFontFace(l.fontFace, u"Arial");
   l.fontSize = 10;
 
-  Pdf417Settings& p = pdf417Settings;
   p.eccLevel = -1;
   p.rows = -1;
   p.rowRatio = 3;
@@ -53,15 +56,12 @@ void SetDefaultSettings() {
   SetFontFace(p.fontFace, u"Arial");
   p.fontSize = 10;
 
-  DataMatrixSettings& d = dataMatrixSettings;
   d.moduleSize = 50;
   d.showText = 0;
   d.textPosition = 1;
   d.textAlignment = 0;
   SetFontFace(d.fontFace, u"Arial");
   d.fontSize = 10;
-
-  renderTarget.margin = 10;
 }
 
 }  // namespace qm
