@@ -68,7 +68,7 @@ void BM_Recording(benchmark::State& state, const Case& c) {
     qm::RecordingSurface surface(300);
     qm::RenderTarget target = qm::renderTarget;
     target.graphics = &surface;
-    qm::renderDpi = 300;
+    target.dpi = 300;
     benchmark::DoNotOptimize(qm::RenderActiveSymbol(target));
   }
 }

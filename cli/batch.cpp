@@ -20,15 +20,13 @@
 
 #include "cli/batch_input.h"
 #include "cli/batch_names.h"
-#include "core/linear_frame.h"
 #include "core/render_target.h"
 #include "core/settings.h"
 #include "core/text_codec.h"
-#include "datamatrix/datamatrix_renderer.h"
+#include "output/active_symbol.h"
 #include "output/file_save.h"
 #include "output/symbol_bitmap.h"
 #include "output/tiff_packbits.h"
-#include "pdf417/pdf417_renderer.h"
 
 namespace qm {
 
@@ -66,14 +64,7 @@ struct LabelRecords {
 };
 
 int RenderLabel(RenderTarget& target, const LabelRecords& r) {
-  switch (r.linear.codeType) {
-    case kPdf417:
-      return RenderPdf417(target, r.pdf417);
-    case kDataMatrix:
-      return RenderDataMatrix(target, r.dataMatrix);
-    default:
-      return RenderLinear(target, r.linear);
-  }
+  return RenderSymbol(target, SymbolSettings{r.linear.codeType, &r.linear, &r.pdf417, &r.dataMatrix});
 }
 
 bool EndsWithNoCase(std::string_view text, std::string_view tail) {

@@ -10,9 +10,11 @@
 
 #include "core/recording_surface.h"
 #include "core/render_target.h"
+#include "core/scoped_render.h"
 #include "core/settings.h"
 #include "core/symbology.h"
 #include "core/text_codec.h"
+#include "gs1/gs1.h"
 #include "output/active_symbol.h"
 #include "output/symbol_bitmap.h"
 
@@ -35,6 +37,8 @@ constexpr const char* kOptionsHelp =
     "  --no-checksum          leave out the optional check character\n"
     "  --show-checksum | --no-show-checksum\n"
     "  --show-start-stop      show start and stop characters in the text\n"
+    "  --gs1 | --no-gs1       the data is GS1 data, (01)09501101530003(10)ABC (datamatrix;\n"
+    "                         code128-ean-ucc takes data that starts with a bracket as GS1)\n"
     "  --font FAMILY          font of the human-readable text\n"
     "  --font-size POINTS     size of the human-readable text\n"
     "  --resolution DPI       resolution of the image (default 300)\n"
@@ -128,6 +132,8 @@ constexpr Flag kFlags[] = {
     {"no-show-checksum", &CliRequest::showChecksum, false},
     {"show-start-stop", &CliRequest::showStartStop, true},
     {"no-show-start-stop", &CliRequest::showStartStop, false},
+    {"gs1", &CliRequest::gs1, true},
+    {"no-gs1", &CliRequest::gs1, false},
 };
 
 const Flag* FindFlag(std::string_view name) {
@@ -318,6 +324,16 @@ std::string ApplyRequestTo(const CliRequest& r, LinearSettings& l, Pdf417Setting
     if (font.empty()) return "--font: the font family must not be empty";
   }
   if (r.fontSize && *r.fontSize <= 0) return "--font-size must be at least 1 point";
+  const bool gs1 = r.gs1.value_or(false);
+  if (gs1 && r.codeType != kCode128EanUcc && r.codeType != kDataMatrix) {
+    return "--gs1 is for the types code128-ean-ucc and datamatrix";
+  }
+  // Code 128 EAN/UCC data without a bracket keeps its raw form; asked for
+  // GS1, it has to be GS1 data.
+  if (gs1 && r.codeType == kCode128EanUcc && !(r.data && gs1::LooksBracketed(*r.data))) {
+    return "--gs1 takes GS1 data with its Application Identifiers in brackets, such as "
+           "(01)09501101530003";
+  }
 
   if (linear) {
     std::u16string data = r.data ? Utf16(*r.data) : FromAnsi(l.data);
@@ -368,6 +384,7 @@ std::string ApplyRequestTo(const CliRequest& r, LinearSettings& l, Pdf417Setting
       d.moduleSize = v;
     }
     if (r.showText) d.showText = *r.showText ? 1 : 0;
+    d.gs1 = gs1 ? 1 : 0;
     if (r.font) SetFontFace(d.fontFace, font.c_str());
     if (r.fontSize) d.fontSize = *r.fontSize;
   }
@@ -378,18 +395,14 @@ std::string ApplyRequestTo(const CliRequest& r, LinearSettings& l, Pdf417Setting
 std::string DescribeRejection(int32_t dpi) {
   // A dry run on a recording surface tells whether the data can be drawn.
   RecordingSurface surface;
-  RenderTarget probe = renderTarget;
-  probe.graphics = &surface;
-  const int32_t saved = renderDpi;
-  renderDpi = dpi;
-  int drawn = RenderActiveSymbol(probe);
-  renderDpi = saved;
-  if (drawn != 0) {
+  ScopedRender probe(surface, dpi);
+  RenderTarget& target = probe.Target();
+  if (RenderActiveSymbol(target) != 0) {
     // The image the file holds has limits of its own; a symbol beyond them
     // is refused like data, before anything is written.
-    const int64_t m = MulDiv(probe.margin, dpi, 254);
-    const int64_t w = int64_t{probe.width} + 2 * m;
-    const int64_t h = int64_t{probe.height} + 2 * m;
+    const int64_t m = MulDiv(target.margin, dpi, 254);
+    const int64_t w = int64_t{target.width} + 2 * m;
+    const int64_t h = int64_t{target.height} + 2 * m;
     if (w > kMaxBitmapSide || h > kMaxBitmapSide || w * h * 3 > kMaxBitmapBytes) {
       return "the symbol is too large for an image at " + std::to_string(dpi) + " dpi (" +
              std::to_string(w) + " x " + std::to_string(h) +
@@ -397,7 +410,7 @@ std::string DescribeRejection(int32_t dpi) {
     }
     return {};
   }
-  return ActiveRefusalMessage(probe, dpi);
+  return ActiveRefusalMessage(target, dpi);
 }
 
 bool DrawsText(const CliRequest& r, const LinearSettings& l, const Pdf417Settings& p,

@@ -50,6 +50,7 @@ struct CliRequest {
   std::optional<bool> checksum;
   std::optional<bool> showChecksum;
   std::optional<bool> showStartStop;
+  std::optional<bool> gs1;  // GS1 data in brackets (--gs1 / --no-gs1)
   std::optional<std::string> font;
   std::optional<int> fontSize;
   int resolution = kDefaultOutputResolution;

@@ -17,6 +17,9 @@ struct RenderTarget {
   int32_t width = 0;   // result: extent of the drawn symbol
   int32_t height = 0;  // result, text included
   int32_t margin = 0;  // tenths of a millimetre, for the bitmap outputs
+  // The resolution every renderer converts millimetres and points with.
+  // Each render sets it (ScopedRender fills it and renderDpi together).
+  int32_t dpi = 0;
   // Set by a renderer that returns 0; left alone when it draws.
   RefusalReason refusal;
 };

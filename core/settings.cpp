@@ -9,7 +9,7 @@ namespace qm {
 LinearSettings linearSettings{};
 Pdf417Settings pdf417Settings{};
 DataMatrixSettings dataMatrixSettings{};
-thread_local int32_t renderDpi = 0;
+int32_t renderDpi = 0;
 RenderTarget renderTarget{};
 
 void SetFontFace(char16_t (&field)[kFontFaceUnits], const char16_t* face) {
@@ -62,6 +62,7 @@ void SetDefaultSettings(LinearSettings& l, Pdf417Settings& p, DataMatrixSettings
   d.textAlignment = 0;
   SetFontFace(d.fontFace, u"Arial");
   d.fontSize = 10;
+  d.gs1 = 0;
 }
 
 }  // namespace qm

@@ -70,6 +70,9 @@ struct DataMatrixSettings {
   int32_t textAlignment;
   char16_t fontFace[kFontFaceUnits];
   int32_t fontSize;
+  // bool: the data is GS1 data with its identifiers in brackets, encoded
+  // after FNC1 in first position
+  int32_t gs1;
 };
 
 // The process-wide records, written by the pages and read by the renderers.
@@ -77,9 +80,12 @@ extern LinearSettings linearSettings;
 extern Pdf417Settings pdf417Settings;
 extern DataMatrixSettings dataMatrixSettings;
 
-// The resolution every renderer converts with. Each output stores it just
-// before it renders; it is per thread so that a batch may render in parallel.
-extern thread_local int32_t renderDpi;
+// The window's resolution state, process-wide like the records: each output
+// of the window stores the resolution it renders at (through ScopedRender,
+// which also puts it in the target). Renderers never read it; they convert
+// with RenderTarget::dpi, so a batch renders on threads with targets of its
+// own.
+extern int32_t renderDpi;
 
 // Start value of the main dialog's "Resolution" edit.
 constexpr int32_t kDefaultOutputResolution = 300;

@@ -1,18 +1,16 @@
 #include "core/units.h"
 
-#include "core/settings.h"
-
 namespace qm {
 
-float MmToPixels(int32_t hundredths) {
+float MmToPixels(int32_t hundredths, int32_t dpi) {
   // The product of two integers is exact in double precision; only the
   // final result is rounded to single precision.
-  double product = static_cast<double>(hundredths) * static_cast<double>(renderDpi);
+  double product = static_cast<double>(hundredths) * static_cast<double>(dpi);
   return static_cast<float>(product * static_cast<double>(kPerHundredthInch));
 }
 
-float PointsToEm(int32_t points) {
-  double product = static_cast<double>(points) * static_cast<double>(renderDpi);
+float PointsToEm(int32_t points, int32_t dpi) {
+  double product = static_cast<double>(points) * static_cast<double>(dpi);
   return static_cast<float>(product * static_cast<double>(kPerPoint));
 }
 

@@ -11,11 +11,12 @@ namespace qm {
 constexpr float kPerHundredthInch = 0.0003937008f;
 constexpr float kPerPoint = 0.013888889f;
 
-// Hundredths of a millimetre to pixels at renderDpi.
-float MmToPixels(int32_t hundredths);
+// Hundredths of a millimetre to pixels at `dpi` (a render target's).
+float MmToPixels(int32_t hundredths, int32_t dpi);
 
-// Points to the em size handed to a font (unit: points on the surface).
-float PointsToEm(int32_t points);
+// Points to the em size handed to a font at `dpi` (unit: points on the
+// surface).
+float PointsToEm(int32_t points, int32_t dpi);
 
 // Whether a device-unit value can be held by the int32 extents (NaN cannot).
 inline bool FitsInt32(double value) { return value > -2147483648.0 && value < 2147483648.0; }

@@ -6,6 +6,8 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/text_codec.h"
@@ -14,6 +16,7 @@
 #include "datamatrix/placement.h"
 #include "datamatrix/reed_solomon.h"
 #include "datamatrix/size_table.h"
+#include "gs1/gs1.h"
 
 namespace qm {
 
@@ -39,8 +42,18 @@ int RenderDataMatrix(RenderTarget& target, const DataMatrixSettings& settings) {
   }
 
   bool inputLimit = false;
-  std::optional<DataMatrixEncoding> encoding =
-      EncodeDataMatrix(settings.data, settings.dataLength, &inputLimit);
+  std::optional<DataMatrixEncoding> encoding;
+  if (settings.gs1 != 0) {
+    gs1::ElementString element;
+    const std::string_view data(reinterpret_cast<const char*>(settings.data),
+                                static_cast<size_t>(settings.dataLength));
+    if (std::string refusal = gs1::ParseBracketed(data, element); !refusal.empty()) {
+      return Refuse(target, Refusal::kInvalidData, std::move(refusal));
+    }
+    encoding = EncodeGs1DataMatrix(element.data, std::move(element.text));
+  } else {
+    encoding = EncodeDataMatrix(settings.data, settings.dataLength, &inputLimit);
+  }
   if (!encoding && inputLimit) {
     return Refuse(target, Refusal::kInputLimit,
                   "Data Matrix takes at most " + std::to_string(kDataMatrixBufferBytes - 1) +
@@ -60,7 +73,7 @@ int RenderDataMatrix(RenderTarget& target, const DataMatrixSettings& settings) {
   std::vector<uint8_t> modules = BuildSymbolModules(*size, encoding->codewords);
   if (modules.empty()) return Refuse(target, Refusal::kTooMuchData, tooMuch);
 
-  const float o = MmToPixels(settings.moduleSize);
+  const float o = MmToPixels(settings.moduleSize, target.dpi);
   if (!(o > 0)) {
     return Refuse(target, Refusal::kModuleSize, "the resolution must be at least 1 dpi");
   }
@@ -82,7 +95,7 @@ int RenderDataMatrix(RenderTarget& target, const DataMatrixSettings& settings) {
   StringAlignment align = AlignmentFromSetting(settings.textAlignment);
   int32_t textHeight = 0;
   if (settings.showText == 1) {
-    font = FontSpec{FontFaceName(settings.fontFace), PointsToEm(settings.fontSize)};
+    font = FontSpec{FontFaceName(settings.fontFace), PointsToEm(settings.fontSize, target.dpi)};
     text = DisplayText(encoding->text);
     RectF layout{0, 0, static_cast<float>(width), 1000.0f};
     SizeF box = target.graphics->MeasureString(text, font, layout, align);

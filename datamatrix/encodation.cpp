@@ -112,7 +112,7 @@ std::optional<ExpandedData> ExpandTildeEscapes(std::string_view input) {
   return out;
 }
 
-std::optional<std::vector<uint8_t>> SelectEncodation(std::string_view data) {
+std::optional<std::vector<uint8_t>> SelectEncodation(std::string_view data, bool gs1Separators) {
   std::vector<uint8_t> values;
   values.reserve(kDataMatrixBufferBytes);
   auto bytes = [&](size_t i) { return static_cast<uint8_t>(data[i]); };
@@ -129,6 +129,18 @@ std::optional<std::vector<uint8_t>> SelectEncodation(std::string_view data) {
     // Each step adds at most a few values per byte, so checking between
     // steps keeps the stream within a small multiple of the limit.
     if (values.size() > static_cast<size_t>(kDataMatrixBufferBytes)) return std::nullopt;
+
+    // FNC1 is written in ASCII, so that no C40 or Text segment has to end
+    // on it.
+    if (gs1Separators && data[p] == '\x1D') {
+      if (scheme != Scheme::kAscii) {
+        push(kUnlatch);
+        scheme = Scheme::kAscii;
+      }
+      push(kFnc1);
+      ++p;
+      continue;
+    }
 
     size_t digits = runFrom(IsDigit) & ~size_t{1};
     if (digits >= 2) {
@@ -271,6 +283,26 @@ std::optional<DataMatrixEncoding> EncodeDataMatrix(const unsigned char* data, in
   std::copy(packed->begin(), packed->end(), encoding.codewords.begin());
   encoding.codewordCount = static_cast<int32_t>(packed->size());
   encoding.text = std::move(expanded->text);
+  return encoding;
+}
+
+std::optional<DataMatrixEncoding> EncodeGs1DataMatrix(std::string_view elementString,
+                                                      std::string text) {
+  if (elementString.size() > static_cast<size_t>(kDataMatrixBufferBytes) ||
+      text.size() + 1 > static_cast<size_t>(kDataMatrixBufferBytes)) {
+    return std::nullopt;
+  }
+  std::optional<std::vector<uint8_t>> values = SelectEncodation(elementString, true);
+  if (!values) return std::nullopt;
+  values->insert(values->begin(), kFnc1);
+  std::optional<std::vector<uint8_t>> packed = PackValues(*values);
+  if (!packed) return std::nullopt;
+
+  DataMatrixEncoding encoding;
+  encoding.codewords.assign(kDataMatrixBufferBytes, 0);
+  std::copy(packed->begin(), packed->end(), encoding.codewords.begin());
+  encoding.codewordCount = static_cast<int32_t>(packed->size());
+  encoding.text = std::move(text);
   return encoding;
 }
 

@@ -20,6 +20,7 @@ constexpr int32_t kDataMatrixBufferBytes = 3000;
 constexpr uint8_t kPadCodeword = 129;
 constexpr uint8_t kDigitPairBase = 130;
 constexpr uint8_t kLatchC40 = 230;
+constexpr uint8_t kFnc1 = 232;
 constexpr uint8_t kUpperShift = 235;
 constexpr uint8_t kLatchText = 239;
 constexpr uint8_t kUnlatch = 254;
@@ -44,8 +45,10 @@ std::optional<ExpandedData> ExpandTildeEscapes(std::string_view input);
 
 // The value stream: ASCII codewords and, between a latch (230 or 239) and
 // an unlatch (254), C40 or Text values 0 to 39. Nothing when it would pass
-// the work area.
-std::optional<std::vector<uint8_t>> SelectEncodation(std::string_view bytes);
+// the work area. With `gs1Separators` the byte 29 stands for FNC1 and is
+// written as the ASCII codeword 232.
+std::optional<std::vector<uint8_t>> SelectEncodation(std::string_view bytes,
+                                                     bool gs1Separators = false);
 
 // The value stream packed into codewords (three values in two codewords);
 // every segment ends with an unlatch, so the codewords end in ASCII.
@@ -56,6 +59,12 @@ std::optional<std::vector<uint8_t>> PackValues(const std::vector<uint8_t>& value
 // area (rather than the codewords it gives).
 std::optional<DataMatrixEncoding> EncodeDataMatrix(const unsigned char* data, int32_t dataLength,
                                                    bool* inputLimit = nullptr);
+
+// A GS1 element string (separators as byte 29) after FNC1 in first
+// position, with `text` as its human-readable text; nothing when it does
+// not fit.
+std::optional<DataMatrixEncoding> EncodeGs1DataMatrix(std::string_view elementString,
+                                                      std::string text);
 
 // Pads the data codewords up to `capacity` (at most the buffer length).
 void PadCodewords(DataMatrixEncoding& encoding, int32_t capacity);

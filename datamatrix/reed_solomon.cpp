@@ -11,9 +11,7 @@ struct GaloisTables {
   std::array<int32_t, 256> exp{};
   std::array<int32_t, 256> log{};
 
-  GaloisTables() { Fill(); }
-
-  void Fill() {
+  GaloisTables() {
     exp[0] = 1;
     log[0] = -255;  // never read: a zero factor is answered before
     for (int i = 1; i < 256; ++i) {
@@ -25,20 +23,25 @@ struct GaloisTables {
   }
 };
 
-// Per thread, so that renderings on several threads never share them.
-thread_local GaloisTables tables;
+// Built once, on first use (thread-safely), and never changed: renderings
+// on several threads read the same tables.
+const GaloisTables& Tables() {
+  static const GaloisTables tables;
+  return tables;
+}
 
 // The largest block has 175 data and 68 error-correction codewords.
 constexpr size_t kBlockBytes = 300;
 
 }  // namespace
 
-void BuildGaloisTables() { tables.Fill(); }
+void BuildGaloisTables() { Tables(); }
 
-int GaloisPower(int i) { return tables.exp[static_cast<size_t>(i) & 0xFF]; }
+int GaloisPower(int i) { return Tables().exp[static_cast<size_t>(i) & 0xFF]; }
 
 int GaloisMultiply(uint8_t a, uint8_t b) {
   if (a == 0 || b == 0) return 0;
+  const GaloisTables& tables = Tables();
   return tables.exp[(tables.log[a] + tables.log[b]) % 255];
 }
 
@@ -47,7 +50,7 @@ std::vector<uint8_t> GeneratorPolynomial(int n) {
   std::vector<uint8_t> g(static_cast<size_t>(n) + 1, 0);
   g[0] = 1;
   for (int i = 0; i < n; ++i) {
-    auto root = static_cast<uint8_t>(tables.exp[i + 1]);
+    auto root = static_cast<uint8_t>(Tables().exp[i + 1]);
     g[i + 1] = g[i];
     for (int j = i; j >= 1; --j) g[j] = static_cast<uint8_t>(GaloisMultiply(g[j], root) ^ g[j - 1]);
     g[0] = static_cast<uint8_t>(GaloisMultiply(g[0], root));

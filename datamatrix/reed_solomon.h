@@ -11,8 +11,8 @@
 
 namespace qm {
 
-// Fills this thread's exponent and logarithm tables (they are also filled
-// before a thread's first use).
+// Builds the exponent and logarithm tables now rather than at their first
+// use; they are built once for the process and never change.
 void BuildGaloisTables();
 
 // alpha^i for i = 0 to 255.

@@ -67,7 +67,7 @@ Outcome RenderOn(Surface& surface, const std::function<int(RenderTarget&)>& rend
   target.width = kUntouched;
   target.height = kUntouched;
   target.margin = renderTarget.margin;
-  renderDpi = c.dpi;
+  target.dpi = c.dpi;
   Outcome out;
   out.drawn = render(target);
   if (out.drawn != 0 && out.drawn != 1) Fail("a renderer returned neither 1 nor 0");

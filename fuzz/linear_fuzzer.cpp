@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/linear_frame.h"
+#include "linear/linear_frame.h"
 #include "core/settings.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/fuzz_support.h"

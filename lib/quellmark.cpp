@@ -1,7 +1,7 @@
 // libquellmark: the public Symbol over the program's settings records,
-// renderers and file writers. Each call builds records of its own from the
-// start values and the options set, so nothing process-wide is touched but
-// this thread's renderDpi, which is put back.
+// renderers and file writers. Each call builds records and a target of its
+// own from the start values and the options set, so nothing process-wide is
+// read or written.
 #include "quellmark/quellmark.h"
 
 #include <QBuffer>
@@ -14,7 +14,6 @@
 #include <mutex>
 
 #include "cli/options.h"
-#include "core/linear_frame.h"
 #include "core/recording_surface.h"
 #include "core/refusal.h"
 #include "core/render_target.h"
@@ -22,11 +21,10 @@
 #include "core/surface.h"
 #include "core/symbology.h"
 #include "core/text_codec.h"
-#include "datamatrix/datamatrix_renderer.h"
+#include "output/active_symbol.h"
 #include "output/file_save.h"
 #include "output/symbol_bitmap.h"
 #include "output/tiff_packbits.h"
-#include "pdf417/pdf417_renderer.h"
 
 namespace quellmark {
 
@@ -50,28 +48,8 @@ struct Records {
   }
 
   int Render(qm::RenderTarget& target) const {
-    const qm::Symbology* row = qm::FindSymbology(linear.codeType);
-    switch (row != nullptr ? row->family : qm::SymbolFamily::kLinear) {
-      case qm::SymbolFamily::kPdf417:
-        return qm::RenderPdf417(target, pdf417);
-      case qm::SymbolFamily::kDataMatrix:
-        return qm::RenderDataMatrix(target, dataMatrix);
-      default:
-        return qm::RenderLinear(target, linear);
-    }
+    return qm::RenderSymbol(target, {linear.codeType, &linear, &pdf417, &dataMatrix});
   }
-};
-
-// This thread's resolution for the length of one render.
-class ResolutionScope {
- public:
-  explicit ResolutionScope(int32_t dpi) : saved_(qm::renderDpi) { qm::renderDpi = dpi; }
-  ~ResolutionScope() { qm::renderDpi = saved_; }
-  ResolutionScope(const ResolutionScope&) = delete;
-  ResolutionScope& operator=(const ResolutionScope&) = delete;
-
- private:
-  int32_t saved_;
 };
 
 // Text needs Qt's fonts, and they need a GUI application object.
@@ -237,7 +215,7 @@ Result Symbol::Check(int dpi) const {
   qm::RenderTarget target;
   target.graphics = &surface;
   target.margin = kMargin;
-  ResolutionScope scope(dpi);
+  target.dpi = dpi;
   if (records.Render(target) == 0) return impl_->Refusal(target.refusal, dpi);
   return {};
 }
@@ -251,7 +229,7 @@ Result Symbol::Draw(Canvas& canvas, int x, int y, int dpi, int* width, int* heig
   target.originX = x;
   target.originY = y;
   target.margin = kMargin;
-  ResolutionScope scope(dpi);
+  target.dpi = dpi;
   if (records.Render(target) == 0) return impl_->Refusal(target.refusal, dpi);
   if (width != nullptr) *width = target.width;
   if (height != nullptr) *height = target.height;

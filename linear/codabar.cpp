@@ -47,8 +47,8 @@ int EncodeCodabar(RenderTarget& target, const LinearSettings& settings, int32_t&
                             : 3;
   const int frame = IndexOf(static_cast<unsigned char>('a' + startStop));
 
-  const float module = MmToPixels(settings.moduleWidth);
-  const float barHeight = MmToPixels(settings.moduleHeight);
+  const float module = MmToPixels(settings.moduleWidth, target.dpi);
+  const float barHeight = MmToPixels(settings.moduleHeight, target.dpi);
   const float ratio = settings.ratio;
   if (!UsableSizes(target, module, barHeight) || !UsableRatio(target, ratio)) return 0;
   const float wide = (ratio - 1.0f + 1.0f) * module;

@@ -4,8 +4,11 @@
 #include "linear/code128.h"
 
 #include <cstdint>
+#include <string_view>
+#include <utility>
 
 #include "core/units.h"
+#include "gs1/gs1.h"
 #include "linear/code128_tables.h"
 #include "linear/encoders.h"
 
@@ -70,22 +73,10 @@ void Draw(RenderTarget& target, const unsigned char* widths, int count, float mo
 
 }  // namespace
 
-bool BuildCode128(const char* data, int length, bool eanUcc, Code128Symbol& symbol) {
-  symbol.values.clear();
-  symbol.text.clear();
-  for (int i = 0; i < length; ++i) {
-    if (static_cast<unsigned char>(data[i]) > 127) return false;
-  }
+namespace {
 
-  std::vector<unsigned char> codes;
-  codes.reserve(static_cast<size_t>(length));
-  Unescape(data, length, codes, symbol.text);
-  // DEL and escapes outside the classified codes would give characters that
-  // no reader accepts (or a stop in mid-symbol); such data is refused.
-  for (unsigned char c : codes) {
-    if (!(c <= 126 || IsSpecialCode(c))) return false;
-  }
-
+// The symbol values of the codes; symbol.text is left as it is.
+void BuildFromCodes(const std::vector<unsigned char>& codes, bool eanUcc, Code128Symbol& symbol) {
   std::vector<unsigned char>& out = symbol.values;
   // Two values per code at most (a switch and the character), plus start and FNC1.
   out.reserve(2 * codes.size() + 2);
@@ -153,14 +144,59 @@ bool BuildCode128(const char* data, int length, bool eanUcc, Code128Symbol& symb
   int64_t sum = Code128Value(out[0]);
   for (size_t i = 1; i < out.size(); ++i) sum += static_cast<int64_t>(i) * Code128Value(out[i]);
   symbol.check = Code128Held(static_cast<int>(sum % 103));
+}
+
+}  // namespace
+
+bool BuildCode128(const char* data, int length, bool eanUcc, Code128Symbol& symbol) {
+  symbol.values.clear();
+  symbol.text.clear();
+  for (int i = 0; i < length; ++i) {
+    if (static_cast<unsigned char>(data[i]) > 127) return false;
+  }
+
+  std::vector<unsigned char> codes;
+  codes.reserve(static_cast<size_t>(length));
+  Unescape(data, length, codes, symbol.text);
+  // DEL and escapes outside the classified codes would give characters that
+  // no reader accepts (or a stop in mid-symbol); such data is refused.
+  for (unsigned char c : codes) {
+    if (!(c <= 126 || IsSpecialCode(c))) return false;
+  }
+  BuildFromCodes(codes, eanUcc, symbol);
   return true;
+}
+
+std::string BuildGs1Code128(std::string_view bracketed, Code128Symbol& symbol) {
+  symbol.values.clear();
+  symbol.text.clear();
+  gs1::ElementString element;
+  if (std::string refusal = gs1::ParseBracketed(bracketed, element); !refusal.empty()) {
+    return refusal;
+  }
+  // Each separator is an FNC1; the element string holds nothing but
+  // printable ASCII besides.
+  std::vector<unsigned char> codes(element.data.begin(), element.data.end());
+  for (unsigned char& c : codes) {
+    if (c == static_cast<unsigned char>(gs1::kSeparator)) c = kCode128Fnc1;
+  }
+  BuildFromCodes(codes, true, symbol);
+  symbol.text = std::move(element.text);
+  return {};
 }
 
 int EncodeCode128(RenderTarget& target, const LinearSettings& settings, int32_t& symbolWidth,
                   int32_t& symbolHeight, std::string& text, int eanUcc) {
   Code128Symbol symbol;
   if (!UsableLength(target, settings)) return 0;
-  if (!BuildCode128(settings.data, settings.dataLength, eanUcc != 0, symbol)) {
+  // EAN/UCC data that starts with a bracket is GS1 data with its
+  // identifiers in brackets; anything else keeps the tilde escapes.
+  const std::string_view data(settings.data, static_cast<size_t>(settings.dataLength));
+  if (eanUcc != 0 && gs1::LooksBracketed(data)) {
+    if (std::string refusal = BuildGs1Code128(data, symbol); !refusal.empty()) {
+      return Refuse(target, Refusal::kInvalidData, std::move(refusal));
+    }
+  } else if (!BuildCode128(settings.data, settings.dataLength, eanUcc != 0, symbol)) {
     return Refuse(target, Refusal::kInvalidData);
   }
 
@@ -172,8 +208,8 @@ int EncodeCode128(RenderTarget& target, const LinearSettings& settings, int32_t&
     if (check <= 94) text.push_back(static_cast<char>(check + 32));
   }
 
-  const float module = MmToPixels(settings.moduleWidth);
-  const float barHeight = MmToPixels(settings.moduleHeight);
+  const float module = MmToPixels(settings.moduleWidth, target.dpi);
+  const float barHeight = MmToPixels(settings.moduleHeight, target.dpi);
   if (!UsableSizes(target, module, barHeight)) return 0;
   const int k = static_cast<int>(symbol.values.size()) + (withCheck ? 1 : 0);
   // An extent that has no int32 (huge modules at a huge resolution) is

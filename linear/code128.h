@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qm {
@@ -19,5 +20,10 @@ struct Code128Symbol {
 // `symbol` unspecified, for a byte above 127 or a code that has no place in
 // the symbol (127 to 194, 206 and above, which only escapes and DEL give).
 bool BuildCode128(const char* data, int length, bool eanUcc, Code128Symbol& symbol);
+
+// Builds a GS1-128 symbol from GS1 data in brackets, "(01)...(10)...": FNC1
+// after the start, an FNC1 for every separator, and the text with the
+// brackets. Returns an empty string, or why the data is refused.
+std::string BuildGs1Code128(std::string_view bracketed, Code128Symbol& symbol);
 
 }  // namespace qm

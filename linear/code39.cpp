@@ -111,8 +111,8 @@ int EncodeCode39(RenderTarget& target, const LinearSettings& settings, int32_t& 
   std::optional<Code39Symbol> symbol = BuildCode39(settings);
   if (!symbol) return Refuse(target, Refusal::kInvalidData);
 
-  const float module = MmToPixels(settings.moduleWidth);
-  const float barHeight = MmToPixels(settings.moduleHeight);
+  const float module = MmToPixels(settings.moduleWidth, target.dpi);
+  const float barHeight = MmToPixels(settings.moduleHeight, target.dpi);
   const float ratio = settings.ratio;
   if (!UsableSizes(target, module, barHeight) || !UsableRatio(target, ratio)) return 0;
   const float wide = (ratio - 1.0f + 1.0f) * module;

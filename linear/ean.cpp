@@ -36,9 +36,9 @@ int EanCheckDigit(const char* digits, int count) {
   return (10 - sum % 10) % 10;
 }
 
-float EanDigitEm(int32_t moduleWidth) {
+float EanDigitEm(int32_t moduleWidth, int32_t dpi) {
   double em = static_cast<double>(moduleWidth) * 8.0 * static_cast<double>(0.030303031f) *
-              static_cast<double>(renderDpi) * static_cast<double>(kPerPoint);
+              static_cast<double>(dpi) * static_cast<double>(kPerPoint);
   return static_cast<float>(em);
 }
 
@@ -116,8 +116,8 @@ int EncodeEan(RenderTarget& target, const LinearSettings& settings, int32_t& sym
   digits[dataDigits] = static_cast<char>('0' + EanCheckDigit(digits, dataDigits));
 
   const bool showText = settings.showText != 0;
-  const float module = MmToPixels(settings.moduleWidth);
-  const float barHeight = MmToPixels(settings.moduleHeight);
+  const float module = MmToPixels(settings.moduleWidth, target.dpi);
+  const float barHeight = MmToPixels(settings.moduleHeight, target.dpi);
   if (!UsableSizes(target, module, barHeight)) return 0;
   // Sizes no int32 extent can hold draw nothing.
   if (!EanExtentsFit(module, barHeight)) return Refuse(target, Refusal::kExtentTooLarge);
@@ -126,7 +126,7 @@ int EncodeEan(RenderTarget& target, const LinearSettings& settings, int32_t& sym
   int h = ean8 ? 10 : 14;
   if (hasAddOn) h += addOnLength == 2 ? 4 : 7;
   int32_t width = static_cast<int32_t>(module * 7.0f * static_cast<float>(h));
-  int32_t height = static_cast<int32_t>(static_cast<double>(settings.moduleHeight) * renderDpi *
+  int32_t height = static_cast<int32_t>(static_cast<double>(settings.moduleHeight) * target.dpi *
                                             static_cast<double>(kPerHundredthInch) +
                                         2.0 * static_cast<double>(module));
   if (hasAddOn && addOnLength == 5)
@@ -139,7 +139,7 @@ int EncodeEan(RenderTarget& target, const LinearSettings& settings, int32_t& sym
              target.originY,
              static_cast<float>(target.originY),
              0.0f,
-             FontSpec{FontFaceName(settings.fontFace), EanDigitEm(settings.moduleWidth)}};
+             FontSpec{FontFaceName(settings.fontFace), EanDigitEm(settings.moduleWidth, target.dpi)}};
   float digitWidth = 0;
   float digitHeight = 0;
   if (showText) {

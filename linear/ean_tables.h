@@ -26,8 +26,8 @@ int EanCheckDigit(const char* digits, int count);
 // system and six digits) stand for.
 void ExpandUpcE(const char* upcE, char* upcA);
 
-// The digit font's em size: 8 points per 0.33 mm of module width.
-float EanDigitEm(int32_t moduleWidth);
+// The digit font's em size at `dpi`: 8 points per 0.33 mm of module width.
+float EanDigitEm(int32_t moduleWidth, int32_t dpi);
 
 // Whether every extent of an EAN or UPC symbol with these module and bar
 // sizes fits an int32: at most 151 modules and the digit room across, the

@@ -36,7 +36,7 @@ bool UsableLength(RenderTarget& target, const LinearSettings& settings) {
 
 bool UsableSizes(RenderTarget& target, float module, float barHeight) {
   if (module > 0 && barHeight > 0) return true;
-  if (renderDpi <= 0) {
+  if (target.dpi <= 0) {
     return Refuse(target, Refusal::kModuleSize, "the resolution must be at least 1 dpi") != 0;
   }
   return Refuse(target, Refusal::kModuleSize,

@@ -30,8 +30,8 @@ int EncodePostnet(RenderTarget& target, const LinearSettings& settings, int32_t&
   }
   const char check = static_cast<char>('0' + (10 - sum % 10) % 10);
 
-  const float module = MmToPixels(settings.moduleWidth);
-  const float halfHeight = MmToPixels(settings.moduleHeight);
+  const float module = MmToPixels(settings.moduleWidth, target.dpi);
+  const float halfHeight = MmToPixels(settings.moduleHeight, target.dpi);
   if (!UsableSizes(target, module, halfHeight)) return 0;
   const int n = length + 1;
   std::optional<int32_t> width = Truncated(10.0f * module * static_cast<float>(n) + 5.0f * module);

@@ -79,8 +79,8 @@ int EncodeInterleaved25(RenderTarget& target, const LinearSettings& settings, in
   if (digits.size() % 2 != 0) digits.insert(digits.begin(), '0');
   const int pairs = static_cast<int>(digits.size() / 2);
 
-  const float module = MmToPixels(settings.moduleWidth);
-  const float barHeight = MmToPixels(settings.moduleHeight);
+  const float module = MmToPixels(settings.moduleWidth, target.dpi);
+  const float barHeight = MmToPixels(settings.moduleHeight, target.dpi);
   const float ratio = settings.ratio;
   if (!UsableSizes(target, module, barHeight) || !UsableRatio(target, ratio)) return 0;
   auto widthAt = [&](float r) -> std::optional<int32_t> {
@@ -128,8 +128,8 @@ int EncodeIndustrial25(RenderTarget& target, const LinearSettings& settings, int
     digits += static_cast<char>('0' + EanCheckDigit(data->data(), static_cast<int>(data->size())));
   const int k = static_cast<int>(digits.size());
 
-  const float module = MmToPixels(settings.moduleWidth);
-  const float barHeight = MmToPixels(settings.moduleHeight);
+  const float module = MmToPixels(settings.moduleWidth, target.dpi);
+  const float barHeight = MmToPixels(settings.moduleHeight, target.dpi);
   const float ratio = settings.ratio;
   if (!UsableSizes(target, module, barHeight) || !UsableRatio(target, ratio)) return 0;
   auto widthAt = [&](float r) -> std::optional<int32_t> {

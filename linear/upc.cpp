@@ -86,15 +86,15 @@ int EncodeUpc(RenderTarget& target, const LinearSettings& settings, int32_t& sym
   digits[dataDigits] = check;
 
   const bool showText = settings.showText != 0;
-  const float module = MmToPixels(settings.moduleWidth);
-  const float barHeight = MmToPixels(settings.moduleHeight);
+  const float module = MmToPixels(settings.moduleWidth, target.dpi);
+  const float barHeight = MmToPixels(settings.moduleHeight, target.dpi);
   if (!UsableSizes(target, module, barHeight)) return 0;
   // Sizes no int32 extent can hold draw nothing.
   if (!EanExtentsFit(module, barHeight)) return Refuse(target, Refusal::kExtentTooLarge);
   const int32_t shortening = showText ? static_cast<int32_t>(4.0f * module) : 0;
 
   int32_t width = static_cast<int32_t>(module * 7.0f * (upcE ? 8.0f : 14.0f));
-  int32_t height = static_cast<int32_t>(static_cast<double>(settings.moduleHeight) * renderDpi *
+  int32_t height = static_cast<int32_t>(static_cast<double>(settings.moduleHeight) * target.dpi *
                                             static_cast<double>(kPerHundredthInch) +
                                         2.0 * static_cast<double>(module));
   if (!UsableExtent(target, width, height)) return 0;
@@ -105,7 +105,7 @@ int EncodeUpc(RenderTarget& target, const LinearSettings& settings, int32_t& sym
              target.originY,
              static_cast<float>(target.originY),
              0.0f,
-             FontSpec{FontFaceName(settings.fontFace), EanDigitEm(settings.moduleWidth)}};
+             FontSpec{FontFaceName(settings.fontFace), EanDigitEm(settings.moduleWidth, target.dpi)}};
   float digitWidth = 0;
   if (showText) {
     SizeF box = target.graphics->MeasureString(

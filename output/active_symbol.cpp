@@ -1,29 +1,57 @@
 #include "output/active_symbol.h"
 
-#include "core/linear_frame.h"
-#include "core/settings.h"
 #include "core/symbology.h"
 #include "datamatrix/datamatrix_renderer.h"
+#include "linear/linear_frame.h"
 #include "pdf417/pdf417_renderer.h"
 
 namespace qm {
 
-int RenderActiveSymbol(RenderTarget& target) {
-  const Symbology* row = FindSymbology(linearSettings.codeType);
-  // A code the table lacks goes to the linear frame, which refuses it.
-  switch (row != nullptr ? row->family : SymbolFamily::kLinear) {
-    case SymbolFamily::kLinear:
-      return RenderLinear(target, linearSettings);
+namespace {
+
+int NoRecord(RenderTarget& target, const Symbology& row) {
+  target.refusal = {};
+  return Refuse(target, Refusal::kNoData, "there are no " + std::string(row.label) + " settings");
+}
+
+}  // namespace
+
+SymbolSettings ActiveSymbolSettings() {
+  return SymbolSettings{linearSettings.codeType, &linearSettings, &pdf417Settings,
+                        &dataMatrixSettings};
+}
+
+int RenderSymbol(RenderTarget& target, const SymbolSettings& settings) {
+  const Symbology* row = FindSymbology(settings.codeType);
+  if (row == nullptr || row->family == SymbolFamily::kLinear) {
+    // A code the table lacks goes to the linear frame, which refuses it.
+    if (settings.linear == nullptr) {
+      target.refusal = {};
+      return Refuse(target, Refusal::kInvalidData, "there are no linear settings");
+    }
+    if (settings.linear->codeType == settings.codeType) {
+      return RenderLinear(target, *settings.linear);
+    }
+    LinearSettings linear = *settings.linear;
+    linear.codeType = settings.codeType;
+    return RenderLinear(target, linear);
+  }
+  switch (row->family) {
     case SymbolFamily::kPdf417:
-      return RenderPdf417(target, pdf417Settings);
+      if (settings.pdf417 == nullptr) return NoRecord(target, *row);
+      return RenderPdf417(target, *settings.pdf417);
     case SymbolFamily::kDataMatrix:
-      return RenderDataMatrix(target, dataMatrixSettings);
+      if (settings.dataMatrix == nullptr) return NoRecord(target, *row);
+      return RenderDataMatrix(target, *settings.dataMatrix);
+    case SymbolFamily::kLinear:
     case SymbolFamily::kQrCode:
       break;
   }
   target.refusal = {};
   return Refuse(target, Refusal::kInvalidData, "this program draws no " + std::string(row->label));
 }
+
+int RenderActiveSymbol(RenderTarget& target) { return RenderSymbol(target, ActiveSymbolSettings()); }
 
 const char* ActiveSymbologyName() {
   const Symbology* row = FindSymbology(linearSettings.codeType);

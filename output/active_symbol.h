@@ -1,16 +1,35 @@
-// The one dispatch from an output to the renderer of the active page.
+// The one dispatch from an output to the renderer of a symbology.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "core/render_target.h"
+#include "core/settings.h"
 
 namespace qm {
 
-// Draws the symbology that linearSettings.codeType selects, by its family in
-// the symbology table. Returns the renderer's 1 (drawn) or 0 (nothing drawn,
-// the reason in target.refusal).
+// What one symbol is drawn from: the symbology and the records of its
+// family (a record not given refuses). The window's are the process-wide
+// records; a batch worker hands its own.
+struct SymbolSettings {
+  int16_t codeType = kEan8;
+  const LinearSettings* linear = nullptr;
+  const Pdf417Settings* pdf417 = nullptr;
+  const DataMatrixSettings* dataMatrix = nullptr;
+};
+
+// The process-wide records, codeType from linearSettings.
+SymbolSettings ActiveSymbolSettings();
+
+// Draws the symbology `settings.codeType` selects, by its family in the
+// symbology table, with the target's surface, origin and dpi. Reads and
+// writes nothing process-wide, so workers may call it on targets and
+// records of their own in parallel. Returns the renderer's 1 (drawn) or 0
+// (nothing drawn, the reason in target.refusal).
+int RenderSymbol(RenderTarget& target, const SymbolSettings& settings);
+
+// RenderSymbol with the process-wide records.
 int RenderActiveSymbol(RenderTarget& target);
 
 // The name of the active symbology, for messages ("EAN-8").

@@ -6,6 +6,7 @@
 #include <QPrinter>
 
 #include "core/render_target.h"
+#include "core/scoped_render.h"
 #include "core/settings.h"
 #include "output/active_symbol.h"
 #include "output/qt_surface.h"
@@ -20,28 +21,12 @@ namespace {
 // text has the physical size it has in the preview and in the files.
 constexpr double kTextDpi = static_cast<int>(kBitmapDotsPerMeter * 0.0254 + 0.5);
 
-// Puts renderDpi back however the print ends.
-class RenderDpiGuard {
- public:
-  RenderDpiGuard() : saved_(renderDpi) {}
-  ~RenderDpiGuard() { renderDpi = saved_; }
-  RenderDpiGuard(const RenderDpiGuard&) = delete;
-  RenderDpiGuard& operator=(const RenderDpiGuard&) = delete;
-
- private:
-  int32_t saved_;
-};
-
-// One pass of the active symbol on `painter` at `dpi`.
+// One pass of the active symbol on `painter` at `dpi`; renderDpi and the
+// target are put back however the print ends.
 int RenderOn(QPainter& painter, int32_t dpi) {
   QtSurface surface(painter, kTextDpi);
-  renderTarget.graphics = &surface;
-  renderTarget.originX = 0;
-  renderTarget.originY = 0;
-  renderDpi = dpi;
-  int drawn = RenderActiveSymbol(renderTarget);
-  renderTarget.graphics = nullptr;
-  return drawn;
+  ScopedRender render(surface, dpi);
+  return RenderActiveSymbol(render.Target());
 }
 
 PrintDialogHook& Hook() {
@@ -60,7 +45,6 @@ PrintDialogHook SetPrintDialogHook(PrintDialogHook hook) {
 std::string PrintSymbolOn(QPrinter& printer) {
   const int32_t dpi = printer.resolution();
   if (dpi <= 0) return "The printer reports no usable resolution.";
-  RenderDpiGuard restore;
 
   // A trial on a scratch bitmap first: starting the printer begins a job,
   // and an empty page must not come out when there is nothing to print.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/render_target.h"
+#include "core/scoped_render.h"
 #include "core/settings.h"
 #include "output/active_symbol.h"
 #include "output/qt_surface.h"
@@ -32,12 +33,11 @@ SymbolBitmap RenderSymbolBitmap(int32_t resolution) {
   SymbolBitmap result =
       RenderSymbolBitmap(resolution, renderTarget.margin, [](RenderTarget& target) {
         // The outputs share the one target: its extent stays behind for the
-        // next output, as the window expects.
-        renderTarget.graphics = target.graphics;
-        renderTarget.originX = target.originX;
-        renderTarget.originY = target.originY;
-        int drawn = RenderActiveSymbol(renderTarget);
-        renderTarget.graphics = nullptr;
+        // next output, and the resolution as the window's, as the window
+        // expects.
+        ScopedRender render(*target.graphics, target.dpi, target.originX, target.originY,
+                            ScopedRender::Resolution::kKeep);
+        int drawn = RenderActiveSymbol(render.Target());
         target.width = renderTarget.width;
         target.height = renderTarget.height;
         target.refusal = renderTarget.refusal;
@@ -68,7 +68,7 @@ SymbolBitmap RenderSymbolBitmap(int32_t resolution, int32_t margin, const Symbol
     target.graphics = &surface;
     target.originX = 0;
     target.originY = 0;
-    renderDpi = resolution;
+    target.dpi = resolution;
     int drawn = paint(target);
     target.graphics = nullptr;
     if (drawn == 0) {
@@ -98,7 +98,7 @@ SymbolBitmap RenderSymbolBitmap(int32_t resolution, int32_t margin, const Symbol
     target.graphics = &surface;
     target.originX = m;
     target.originY = m;
-    renderDpi = resolution;
+    target.dpi = resolution;
     paint(target);
     target.graphics = nullptr;
   }

@@ -40,13 +40,14 @@ QImage NewBitmap(int width, int height);
 // the limits above, before allocating it.
 SymbolBitmap RenderSymbolBitmap(int32_t resolution);
 
-// Draws one symbol on the target it is given (surface and origin set, this
-// thread's renderDpi set) and returns the renderer's 1 or 0.
+// Draws one symbol on the target it is given (surface, origin and dpi set)
+// and returns the renderer's 1 or 0.
 using SymbolPainter = std::function<int(RenderTarget&)>;
 
 // The same for any symbol, on a target of the caller's own, with `margin`
-// in tenths of a millimetre: nothing process-wide is read or written but
-// this thread's renderDpi, so workers may call it in parallel. When nothing
+// in tenths of a millimetre: nothing process-wide is read or written, so
+// workers may call it in parallel (with painters that keep to their own
+// records, such as RenderSymbol's). When nothing
 // is drawn, `refusal` (if given) receives the renderer's reason.
 SymbolBitmap RenderSymbolBitmap(int32_t resolution, int32_t margin, const SymbolPainter& paint,
                                 RefusalReason* refusal = nullptr);

@@ -69,7 +69,7 @@ int RenderPdf417(RenderTarget& target, const Pdf417Settings& settings) {
                                  "codewords; choose another number of rows");
   }
 
-  const float mw = MmToPixels(moduleWidth);
+  const float mw = MmToPixels(moduleWidth, target.dpi);
   if (!(mw > 0)) {
     return Refuse(target, Refusal::kModuleSize, "the resolution must be at least 1 dpi");
   }
@@ -94,7 +94,7 @@ int RenderPdf417(RenderTarget& target, const Pdf417Settings& settings) {
   DrawRows(target, symbol, rowRatio, mw);
 
   if (settings.showText != 0) {
-    const FontSpec font{FontFaceName(settings.fontFace), PointsToEm(settings.fontSize)};
+    const FontSpec font{FontFaceName(settings.fontFace), PointsToEm(settings.fontSize, target.dpi)};
     const StringAlignment align = AlignmentFromSetting(settings.textAlignment);
     const std::u16string text = DisplayText(compaction.displayText);
     const RectF layout{0, 0, static_cast<float>(w), 1000.0f};

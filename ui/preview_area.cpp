@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "core/render_target.h"
+#include "core/scoped_render.h"
 #include "core/settings.h"
 #include "output/active_symbol.h"
 #include "output/qt_surface.h"
@@ -25,13 +25,10 @@ void PreviewArea::paintEvent(QPaintEvent*) {
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.fillRect(rect(), Qt::white);
   QtSurface surface(painter);
-  renderTarget.graphics = &surface;
-  renderTarget.originX = kOrigin;
-  renderTarget.originY = kOrigin;
-  renderDpi = logicalDpiX();
-  RenderActiveSymbol(renderTarget);
-  // The surface ends with this call; nothing may keep pointing at it.
-  renderTarget.graphics = nullptr;
+  // The surface ends with this call; the scope leaves no target pointing at
+  // it, and the screen's resolution stays as the window's.
+  ScopedRender render(surface, logicalDpiX(), kOrigin, kOrigin, ScopedRender::Resolution::kKeep);
+  RenderActiveSymbol(render.Target());
 }
 
 }  // namespace qm::ui

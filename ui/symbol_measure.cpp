@@ -21,23 +21,18 @@ SymbolExtent MeasureActiveSymbol(int32_t dpi, int deviceDpi) {
   QPainter painter(&scratch);
   QtSurface surface(painter);
 
-  const RenderTarget saved = renderTarget;
-  const int32_t savedDpi = renderDpi;
-  renderTarget.graphics = &surface;
-  renderTarget.originX = 0;
-  renderTarget.originY = 0;
-  renderTarget.refusal = {};
-  renderDpi = dpi;
-  extent.drawn = RenderActiveSymbol(renderTarget) != 0;
+  // Nothing of this pass may show in the next output: it draws on a target
+  // of its own, from the process-wide records.
+  RenderTarget target;
+  target.graphics = &surface;
+  target.dpi = dpi;
+  extent.drawn = RenderActiveSymbol(target) != 0;
   if (extent.drawn) {
-    extent.width = renderTarget.width;
-    extent.height = renderTarget.height;
+    extent.width = target.width;
+    extent.height = target.height;
   } else {
-    extent.refusal = renderTarget.refusal;
+    extent.refusal = target.refusal;
   }
-  // Nothing of this pass may show in the next output.
-  renderTarget = saved;
-  renderDpi = savedDpi;
   return extent;
 }
 

@@ -69,19 +69,15 @@ TEST(Units, MmToPixelsInSinglePrecision) {
       {2400, 300, 283.46457f}, {50, 96, 1.8897638f}, {0, 300, 0.0f}, {-50, 300, -5.905512f},
   };
   for (const UnitCase& c : cases) {
-    renderDpi = c.dpi;
-    EXPECT_EQ(MmToPixels(c.value), c.expected) << c.value << " at " << c.dpi;
+    EXPECT_EQ(MmToPixels(c.value, c.dpi), c.expected) << c.value << " at " << c.dpi;
   }
   // The constant is a hair below 1/2540, so a whole result comes out low.
-  renderDpi = 100;
   EXPECT_LT(static_cast<double>(254) * 100 * static_cast<double>(kPerHundredthInch), 10.0);
 }
 
 TEST(Units, PointsToEm) {
-  renderDpi = 300;
-  EXPECT_EQ(PointsToEm(10), 41.666668f);
-  renderDpi = 96;
-  EXPECT_EQ(PointsToEm(72), 96.0f);
+  EXPECT_EQ(PointsToEm(10, 300), 41.666668f);
+  EXPECT_EQ(PointsToEm(72, 96), 96.0f);
 }
 
 TEST(TextCodec, LinearTextIsCutTo99Bytes) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/linear_frame.h"
+#include "linear/linear_frame.h"
 #include "core/recording_surface.h"
 #include "core/settings.h"
 #include "core/text_codec.h"
@@ -93,7 +93,7 @@ TEST(Code128, DrawsTheKnownSymbols) {
     ASSERT_EQ(test::RecordActive(surface, 300), 1);
     std::vector<int> expected = c.values;
     expected.push_back(c.check);
-    EXPECT_EQ(ReadValues(surface, MmToPixels(linearSettings.moduleWidth)), expected);
+    EXPECT_EQ(ReadValues(surface, MmToPixels(linearSettings.moduleWidth, renderDpi)), expected);
     ASSERT_EQ(surface.texts.size(), 1u);
     EXPECT_EQ(surface.texts[0].text, FromAnsi(c.text));
   }
@@ -113,7 +113,7 @@ TEST(Code128, ReportsItsExtent) {
   EXPECT_EQ(renderTarget.height, 283);
   for (const auto& f : surface.fills) {
     EXPECT_EQ(f.y, 0.0f);
-    EXPECT_FLOAT_EQ(f.height, MmToPixels(2400));
+    EXPECT_FLOAT_EQ(f.height, MmToPixels(2400, renderDpi));
   }
   EXPECT_TRUE(surface.texts.empty());
 

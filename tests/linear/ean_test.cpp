@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/linear_frame.h"
+#include "linear/linear_frame.h"
 #include "core/recording_surface.h"
 #include "core/settings.h"
 #include "core/text_codec.h"
@@ -30,6 +30,7 @@ class Ean : public ::testing::Test {
     target.graphics = &surface;
     target.originX = 10;
     target.originY = 20;
+    target.dpi = dpi;
     renderDpi = dpi;
     return RenderLinear(target, linearSettings);
   }
@@ -76,7 +77,7 @@ TEST_F(Ean, Ean13BarsFollowTheStandard) {
   for (char c : std::string("890128")) expected += R(c - '0');
   expected += "101";
   // Bars that touch would merge; none do in EAN, so each fill is one bar.
-  EXPECT_EQ(Modules(MmToPixels(33)), expected);
+  EXPECT_EQ(Modules(MmToPixels(33, renderDpi)), expected);
   EXPECT_EQ(surface.fills.front().x, 10.0f);  // no text: no room for the leading digit
 }
 
@@ -87,7 +88,7 @@ TEST_F(Ean, Ean8CheckDigitReplacesTheTypedOne) {
   expected += "01010";
   for (char c : std::string("5670")) expected += R(c - '0');
   expected += "101";
-  EXPECT_EQ(Modules(MmToPixels(33)), expected);
+  EXPECT_EQ(Modules(MmToPixels(33, renderDpi)), expected);
   auto first = surface.fills;
 
   ASSERT_EQ(Render(kEan8, u"12345678", u"", 33, 0), 1);
@@ -117,14 +118,14 @@ TEST_F(Ean, ExtentFigures) {
     for (const auto& f : surface.fills)
       EXPECT_LE(f.x + f.width, 10.0f + static_cast<float>(target.width));
   }
-  EXPECT_EQ(MmToPixels(33), 3.8976378f);
-  EXPECT_EQ(EanDigitEm(33), 33.333336f);
+  EXPECT_EQ(MmToPixels(33, renderDpi), 3.8976378f);
+  EXPECT_EQ(EanDigitEm(33, renderDpi), 33.333336f);
 }
 
 TEST_F(Ean, TextShortensDigitBarsAndShiftsForTheLeadingDigit) {
   ASSERT_EQ(Render(kEan13, u"123456789012", u"", 33, 1), 1);
-  const float module = MmToPixels(33);
-  const float barHeight = MmToPixels(2400);
+  const float module = MmToPixels(33, renderDpi);
+  const float barHeight = MmToPixels(2400, renderDpi);
   ASSERT_EQ(surface.measured.size(), 1u);
   EXPECT_EQ(surface.measured[0].emPoints, 33.333336f);
   RecordingSurface probe(96);
@@ -147,7 +148,7 @@ TEST_F(Ean, TextShortensDigitBarsAndShiftsForTheLeadingDigit) {
 
 TEST_F(Ean, AddOnStandsAfterTheGapWithItsDigitsAbove) {
   ASSERT_EQ(Render(kEan13, u"123456789012", u"12", 33, 0), 1);
-  const float module = MmToPixels(33);
+  const float module = MmToPixels(33, renderDpi);
   // 95 modules of EAN-13 and 7 of gap: the add-on start bar.
   const auto& mainBars = surface.fills;
   size_t addOnStart = 0;
@@ -164,7 +165,7 @@ TEST_F(Ean, AddOnStandsAfterTheGapWithItsDigitsAbove) {
   EXPECT_EQ(all.substr(102), std::string("1011") + kL[1] + "01" + kL[2]);
 
   ASSERT_EQ(Render(kEan13, u"123456789012", u"53", 33, 1), 1);  // 53 mod 4 = 1: AB
-  const float barHeight = MmToPixels(2400);
+  const float barHeight = MmToPixels(2400, renderDpi);
   const auto& last = surface.fills.back();
   const float t = static_cast<float>(
       static_cast<int32_t>(RecordingSurface(96)
@@ -181,7 +182,7 @@ TEST_F(Ean, AddOnStandsAfterTheGapWithItsDigitsAbove) {
 TEST_F(Ean, FiveDigitAddOnParity) {
   // 12345: 3 x (1 + 3 + 5) + 9 x (2 + 4) = 81, pattern 1 = BABAA.
   ASSERT_EQ(Render(kEanAddOn2, u"123456789012", u"12345", 33, 0), 1);
-  std::string all = Modules(MmToPixels(33));
+  std::string all = Modules(MmToPixels(33, renderDpi));
   std::string expected =
       std::string("1011") + kG[1] + "01" + kL[2] + "01" + kG[3] + "01" + kL[4] + "01" + kL[5];
   EXPECT_EQ(all.substr(102), expected);

@@ -97,7 +97,7 @@ TEST(Upc, DrawsTheKnownSymbols) {
     ASSERT_EQ(test::RecordActive(surface, 300), 1);
     EXPECT_EQ(DrawnDigits(surface), c.digits);
     if (c.parity) {
-      EXPECT_EQ(DrawnParity(surface, MmToPixels(50)), c.parity);
+      EXPECT_EQ(DrawnParity(surface, MmToPixels(50, renderDpi)), c.parity);
     }
 
     // The same bars as for the data without its check digit.

@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "core/linear_frame.h"
+#include "linear/linear_frame.h"
 #include "tests/linear/linear_symbol_fixture.h"
 
 namespace qm::test {

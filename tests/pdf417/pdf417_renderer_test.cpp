@@ -47,6 +47,7 @@ std::unique_ptr<Drawing> Draw(const Pdf417Settings& settings, int dpi = 300, int
   d->target.originY = originY;
   d->target.width = 123;
   d->target.height = 456;
+  d->target.dpi = dpi;
   renderDpi = dpi;
   d->result = RenderPdf417(d->target, settings);
   return d;
@@ -85,7 +86,7 @@ TEST(RenderPdf417, TextPdf417Figures) {
 
   record.settings.moduleWidth = 50;
   auto d = Draw(record.settings, 300, 7, 11);
-  const float mw = MmToPixels(50);
+  const float mw = MmToPixels(50, renderDpi);
   EXPECT_EQ(mw, 5.9055119f);
   const auto rows = RowsAsDigits(d->surface, 7.0f, mw);
   ASSERT_EQ(rows.size(), 4u);
@@ -120,7 +121,7 @@ TEST(RenderPdf417, HumanReadableTextBelowTheSymbol) {
   const auto& text = d->surface.texts[0];
   EXPECT_EQ(text.text, u"a~b\nc PDF");
   EXPECT_EQ(text.font.family, u"DejaVu Serif");
-  EXPECT_EQ(text.font.emPoints, PointsToEm(12));
+  EXPECT_EQ(text.font.emPoints, PointsToEm(12, renderDpi));
   EXPECT_EQ(text.align, StringAlignment::kCenter);
   EXPECT_FALSE(text.atPoint);
 
@@ -177,7 +178,7 @@ TEST(RenderPdf417, FullSymbolIsDrawnAtLevelZero) {
   // 31 rows of 30 columns.
   EXPECT_EQ(d->target.width, 2058);
   EXPECT_EQ(d->target.height, 339);
-  const float mw = MmToPixels(30);
+  const float mw = MmToPixels(30, renderDpi);
   const auto rows = RowsAsDigits(d->surface, 0, mw);
   ASSERT_EQ(rows.size(), 31u);
   // Row 1's left indicator holds 3 x level + (rows - 1) mod 3 = 3 x 0 + 0,

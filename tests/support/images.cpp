@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/render_target.h"
+#include "core/scoped_render.h"
 #include "core/settings.h"
 #include "output/active_symbol.h"
 #include "output/symbol_bitmap.h"
@@ -25,16 +26,8 @@ bool IsDark(const QImage& image, int x, int y) { return qGray(image.pixel(x, y))
 QImage RenderActive(int dpi) { return RenderSymbolBitmap(dpi).image; }
 
 int RecordActive(RecordingSurface& surface, int dpi) {
-  RenderTarget target = renderTarget;
-  target.graphics = &surface;
-  target.originX = 0;
-  target.originY = 0;
-  renderDpi = dpi;
-  int drawn = RenderActiveSymbol(target);
-  renderTarget.width = target.width;
-  renderTarget.height = target.height;
-  renderTarget.refusal = target.refusal;
-  return drawn;
+  ScopedRender render(surface, dpi, 0, 0, ScopedRender::Resolution::kKeep);
+  return RenderActiveSymbol(render.Target());
 }
 
 std::string TempPath(const std::string& name) {

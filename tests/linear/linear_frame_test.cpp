@@ -1,4 +1,4 @@
-#include "core/linear_frame.h"
+#include "linear/linear_frame.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ class LinearFrame : public ::testing::Test {
     SetDefaultSettings();
     StoreLinearText(linearSettings, u"1234567", u"");
     target.graphics = &surface;
-    renderDpi = 300;
+    target.dpi = 300;
   }
   RecordingSurface surface{300};
   RenderTarget target;
@@ -61,7 +61,7 @@ TEST_F(LinearFrame, TextTallerThanAnyExtentStopsAtTheLargestHeight) {
   linearSettings.codeType = kCode128;
   StoreLinearText(linearSettings, u"Quellmark Code 128 with a very large font", u"");
   linearSettings.fontSize = 32767;
-  renderDpi = 100000;
+  target.dpi = 100000;
   ASSERT_EQ(RenderLinear(target, linearSettings), 1);
   EXPECT_EQ(target.height, std::numeric_limits<int32_t>::max());
 }

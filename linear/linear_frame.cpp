@@ -1,4 +1,4 @@
-#include "core/linear_frame.h"
+#include "linear/linear_frame.h"
 
 #include <limits>
 #include <string>
@@ -62,7 +62,7 @@ int RenderLinear(RenderTarget& target, const LinearSettings& settings) {
     return 1;
   }
 
-  FontSpec font{FontFaceName(settings.fontFace), PointsToEm(settings.fontSize)};
+  FontSpec font{FontFaceName(settings.fontFace), PointsToEm(settings.fontSize, target.dpi)};
   StringAlignment align = AlignmentFromSetting(settings.textAlignment);
   std::u16string wide = DisplayText(text);
   RectF layout{0, 0, static_cast<float>(symbolWidth), 1000.0f};

@@ -1,4 +1,5 @@
-// The one entry point that draws any linear symbol with its text.
+// The one entry point that draws any linear symbol with its text: the
+// dispatch to the encoders of this folder by codeType.
 #pragma once
 
 #include "core/render_target.h"

@@ -1,0 +1,69 @@
+// GS1 data from the command line: --gs1 for Data Matrix, the bracketed
+// form for Code 128 EAN/UCC, and the refusals in one line.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QStringList>
+#include <string>
+
+#include "tests/support/images.h"
+
+namespace qm {
+namespace {
+
+struct RunResult {
+  int exitCode;
+  std::string err;
+};
+
+RunResult Render(const QStringList& args) {
+  QProcess process;
+  process.start(QStringLiteral(QM_RENDER_PATH), args);
+  process.waitForFinished(60000);
+  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+          process.readAllStandardError().toStdString()};
+}
+
+TEST(Gs1Cli, DrawsAndRefusesGs1Data) {
+  struct Case {
+    QStringList args;
+    int exitCode;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"--type", "datamatrix", "--gs1", "--data", "(01)09501101530003(17)250630(10)ABC123"},
+       0,
+       ""},
+      {{"--type", "code128-ean-ucc", "--data", "(01)09501101530003(10)ABC123"}, 0, ""},
+      {{"--type", "code128-ean-ucc", "--gs1", "--data", "(00)106141411234567897"}, 0, ""},
+      {{"--type", "datamatrix", "--gs1", "--data", "(01)09501101530003(17)251330"},
+       1,
+       "quellmark-render: (17): month 13\n"},
+      {{"--type", "code128-ean-ucc", "--data", "(01)09501101530004"},
+       1,
+       "quellmark-render: (01): check digit should be 3\n"},
+      // Asked for GS1, Code 128 EAN/UCC does not fall back to the raw form.
+      {{"--type", "code128-ean-ucc", "--gs1", "--data", "0109501101530003"},
+       2,
+       "quellmark-render: --gs1 takes GS1 data with its Application Identifiers in brackets, "
+       "such as (01)09501101530003\n"},
+      {{"--type", "pdf417", "--gs1", "--data", "(01)09501101530003"},
+       2,
+       "quellmark-render: --gs1 is for the types code128-ean-ucc and datamatrix\n"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string path = test::TempPath("gs1-" + std::to_string(n++) + ".tiff");
+    QStringList args = c.args;
+    args << "-o" << QString::fromStdString(path);
+    SCOPED_TRACE(args.join(' ').toStdString());
+    RunResult run = Render(args);
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(QFile::exists(QString::fromStdString(path)), c.exitCode == 0);
+  }
+}
+
+}  // namespace
+}  // namespace qm
