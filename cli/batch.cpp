@@ -1,6 +1,7 @@
 #include "cli/batch.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +26,7 @@
 #include "core/text_codec.h"
 #include "output/active_symbol.h"
 #include "output/file_save.h"
+#include "output/gray_raster.h"
 #include "output/symbol_bitmap.h"
 #include "output/tiff_packbits.h"
 
@@ -40,6 +42,7 @@ struct LabelRecords {
   LinearSettings linear{};
   Pdf417Settings pdf417{};
   DataMatrixSettings dataMatrix{};
+  QrCodeSettings qrCode{};
 
   LabelRecords() = default;
   LabelRecords(const LabelRecords&) = delete;
@@ -52,19 +55,24 @@ struct LabelRecords {
     linear = start.linear;
     pdf417 = start.pdf417;
     dataMatrix = start.dataMatrix;
+    qrCode = start.qrCode;
     pdf417.data = nullptr;
     pdf417.dataLength = 0;
     dataMatrix.data = nullptr;
     dataMatrix.dataLength = 0;
+    qrCode.data = nullptr;
+    qrCode.dataLength = 0;
   }
   void Release() {
     ReleaseSymbolText(pdf417.data, pdf417.dataLength);
     ReleaseSymbolText(dataMatrix.data, dataMatrix.dataLength);
+    ReleaseSymbolText(qrCode.data, qrCode.dataLength);
   }
 };
 
 int RenderLabel(RenderTarget& target, const LabelRecords& r) {
-  return RenderSymbol(target, SymbolSettings{r.linear.codeType, &r.linear, &r.pdf417, &r.dataMatrix});
+  return RenderSymbol(
+      target, SymbolSettings{r.linear.codeType, &r.linear, &r.pdf417, &r.dataMatrix, &r.qrCode});
 }
 
 bool EndsWithNoCase(std::string_view text, std::string_view tail) {
@@ -95,6 +103,7 @@ struct Outcome {
 // What a worker keeps from one symbol to the next.
 struct WorkerState {
   LabelRecords records;
+  GrayRaster raster;
   std::string bytes;
 };
 
@@ -102,18 +111,31 @@ std::string Execute(const Job& job, const LabelRecords& start, int32_t margin, W
   if (!job.error.empty()) return job.error;
   LabelRecords& rec = state.records;
   rec.Reset(start);
-  std::string error = ApplyRequestTo(job.request, rec.linear, rec.pdf417, rec.dataMatrix);
+  std::string error =
+      ApplyRequestTo(job.request, rec.linear, rec.pdf417, rec.dataMatrix, rec.qrCode);
   if (!error.empty()) return error;
+  auto paint = [&rec](RenderTarget& target) { return RenderLabel(target, rec); };
   RefusalReason refusal;
-  SymbolBitmap bitmap = RenderSymbolBitmap(
-      job.request.resolution, margin,
-      [&rec](RenderTarget& target) { return RenderLabel(target, rec); }, &refusal);
-  if (bitmap.image.isNull()) {
-    return bitmap.error.empty()
-               ? RefusalMessage(refusal, rec.linear.codeType, job.request.resolution)
-               : bitmap.error;
+  // Without text the symbol goes straight from the grey raster to the file.
+  switch (RenderSymbolRaster(job.request.resolution, margin, paint, state.raster, refusal, error)) {
+    case RasterOutcome::kDrawn:
+      error = EncodeTiffPackBits(state.raster, job.request.resolution, state.bytes);
+      break;
+    case RasterOutcome::kRefused:
+      return RefusalMessage(refusal, rec.linear.codeType, job.request.resolution);
+    case RasterOutcome::kTooLarge:
+      return error;
+    case RasterOutcome::kHasText: {
+      SymbolBitmap bitmap = RenderSymbolBitmap(job.request.resolution, margin, paint, &refusal);
+      if (bitmap.image.isNull()) {
+        return bitmap.error.empty()
+                   ? RefusalMessage(refusal, rec.linear.codeType, job.request.resolution)
+                   : bitmap.error;
+      }
+      error = EncodeTiffPackBits(bitmap.image, job.request.resolution, state.bytes);
+      break;
+    }
   }
-  error = EncodeTiffPackBits(bitmap.image, job.request.resolution, state.bytes);
   if (!error.empty()) return error;
   return SaveFileContents(job.path, state.bytes, SaveOptions{.durable = false});
 }
@@ -477,11 +499,14 @@ BatchResult RunBatch(const BatchConfig& config, const BatchHooks& hooks) {
   start.linear = linearSettings;
   start.pdf417 = pdf417Settings;
   start.dataMatrix = dataMatrixSettings;
+  start.qrCode = qrCodeSettings;
   // The records' own buffers stay with the process-wide records.
   start.pdf417.data = nullptr;
   start.pdf417.dataLength = 0;
   start.dataMatrix.data = nullptr;
   start.dataMatrix.dataLength = 0;
+  start.qrCode.data = nullptr;
+  start.qrCode.dataLength = 0;
   const int32_t margin = renderTarget.margin;
 
   int workers = config.base.jobs > 0 ? config.base.jobs
@@ -588,7 +613,7 @@ BatchResult RunBatch(const BatchConfig& config, const BatchHooks& hooks) {
     if (job.error.empty()) job.error = layout.RequestOf(record, job.request);
     if (job.error.empty()) durable.Note(job.path);
     if (job.error.empty() && !fontsReady &&
-        DrawsText(job.request, start.linear, start.pdf417, start.dataMatrix)) {
+        DrawsText(job.request, start.linear, start.pdf417, start.dataMatrix, start.qrCode)) {
       // Drain the workers first: the font machinery starts on this thread
       // while nothing else draws.
       std::unique_lock lock(mutex);
@@ -682,6 +707,12 @@ class ProgressLine {
 }  // namespace
 
 int RunBatchCommand(const CliRequest& request, const std::function<void()>& needFonts) {
+  // Every symbol allocates and frees bitmaps of the same few sizes. By
+  // default the C library hands large blocks back to the system at once and
+  // maps them afresh, so every symbol would pay for its pages again; keep
+  // them in the heap instead.
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
   const BatchConfig config{request, {}};
   ProgressLine bar(!request.quiet && isatty(STDERR_FILENO) != 0);
   BatchHooks hooks;

@@ -59,7 +59,8 @@ int main(int argc, char** argv) {
   if (request.batch) {
     status = qm::RunBatchCommand(request, [argv] { StartFonts(argv); });
   } else {
-    if (qm::DrawsText(request, qm::linearSettings, qm::pdf417Settings, qm::dataMatrixSettings)) {
+    if (qm::DrawsText(request, qm::linearSettings, qm::pdf417Settings, qm::dataMatrixSettings,
+                      qm::qrCodeSettings)) {
       StartFonts(argv);
     }
     // The dry run inside ApplyRequest has drawn the symbol already, so what

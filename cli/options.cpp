@@ -28,12 +28,18 @@ constexpr const char* kOptionsHelp =
     "  --addon DIGITS         EAN add-on, 2 or 5 digits\n"
     "  --module-width MM      narrow module width (linear and PDF417; -1 automatic for PDF417)\n"
     "  --module-height MM     bar height (linear)\n"
-    "  --module-size MM       module size (Data Matrix)\n"
+    "  --module-size MM       module size (Data Matrix, QR Code)\n"
     "  --ratio R              wide-to-narrow ratio (linear)\n"
     "  --row-ratio N          PDF417 row height in module widths (-1 automatic)\n"
     "  --rows N               PDF417 rows (-1 automatic)\n"
     "  --ecc-level N          PDF417 error-correction level (-1 automatic)\n"
-    "  --no-text | --text     human-readable text off (linear) or on (PDF417, Data Matrix)\n"
+    "  --ecc-level L|M|Q|H    QR Code error-correction level (M at start)\n"
+    "  --version N            QR Code version 1 to 40 (0 automatic)\n"
+    "  --mask N               QR Code mask 0 to 7 (-1 automatic)\n"
+    "  --eci utf8|none        QR Code: the data in UTF-8 behind an ECI 000026 header\n"
+    "  --raise-level          QR Code: a stronger level while the data fits the version\n"
+    "  --no-text | --text     human-readable text off (linear) or on (PDF417, Data Matrix,\n"
+    "                         QR Code)\n"
     "  --no-checksum          leave out the optional check character\n"
     "  --show-checksum | --no-show-checksum\n"
     "  --show-start-stop      show start and stop characters in the text\n"
@@ -44,7 +50,7 @@ constexpr const char* kOptionsHelp =
     "  --resolution DPI       resolution of the image (default 300)\n"
     "  -o FILE                the TIFF file to write\n"
     "  -h, --help             print this help and exit\n"
-    "  --version              print the version and exit\n"
+    "  --version              (with no number) print the program's version and exit\n"
     "exit status: 0 written (or help, version), 1 the data or settings are refused,\n"
     "  2 a usage error (unknown option, missing or bad value), 3 the file cannot be\n"
     "  written or the system failed\n";
@@ -131,6 +137,8 @@ constexpr Flag kFlags[] = {
     {"show-checksum", &CliRequest::showChecksum, true},
     {"no-show-checksum", &CliRequest::showChecksum, false},
     {"show-start-stop", &CliRequest::showStartStop, true},
+    {"raise-level", &CliRequest::raiseLevel, true},
+    {"no-raise-level", &CliRequest::raiseLevel, false},
     {"no-show-start-stop", &CliRequest::showStartStop, false},
     {"gs1", &CliRequest::gs1, true},
     {"no-gs1", &CliRequest::gs1, false},
@@ -145,8 +153,9 @@ const Flag* FindFlag(std::string_view name) {
 
 // Options of one symbol that take a value, by their long name.
 constexpr const char* kValueOptions[] = {
-    "type",      "data", "addon",     "module-width", "module-height", "module-size", "ratio",
-    "row-ratio", "rows", "ecc-level", "font",         "font-size",     "resolution",  "output",
+    "type",       "data",      "addon",   "module-width", "module-height", "module-size",
+    "ratio",      "row-ratio", "rows",    "ecc-level",    "font",          "font-size",
+    "resolution", "output",    "version", "mask",         "eci",
 };
 
 bool IsValueOption(std::string_view name) {
@@ -191,6 +200,37 @@ std::string SetValueOption(CliRequest& r, std::string_view name, const char* val
       return {};
     }
     return std::string("--type: unknown symbology type ") + value;
+  }
+  if (name == "ecc-level" && value[0] != '\0' && value[1] == '\0' &&
+      std::strchr("LMQHlmqh", value[0]) != nullptr) {
+    r.qrEccLevel = static_cast<int>(std::strchr("LMQH", std::toupper(value[0])) - "LMQH");
+    return {};
+  }
+  if (name == "version" || name == "mask") {
+    const bool isVersion = name == "version";
+    if (std::strcmp(value, "auto") == 0) {
+      integer = isVersion ? 0 : -1;
+    } else if (!ParseInt(value, integer) || integer < (isVersion ? 0 : -1) ||
+               integer > (isVersion ? 40 : 7)) {
+      return isVersion
+                 ? std::string("--version takes a QR Code version 1 to 40, or 0 (auto), not ") +
+                       value
+                 : std::string("--mask takes 0 to 7, or -1 (auto), not ") + value;
+    }
+    (isVersion ? r.qrVersion : r.qrMask) = integer;
+    return {};
+  }
+  if (name == "eci") {
+    std::string lower(value);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower == "utf8" || lower == "utf-8") {
+      r.eciUtf8 = true;
+    } else if (lower == "none") {
+      r.eciUtf8 = false;
+    } else {
+      return std::string("--eci takes utf8 or none, not ") + value;
+    }
+    return {};
   }
   if (name == "data") {
     r.data = value;
@@ -249,7 +289,12 @@ CliResult ParseCommandLine(int argc, char** argv, CliRequest& r) {
       r.help = true;
       return {};
     }
-    if (arg == "--version") {
+    // "--version N" forces a QR Code version; alone, it asks for the
+    // program's version.
+    const bool versionValue =
+        i + 1 < argc && (std::strcmp(argv[i + 1], "auto") == 0 ||
+                         std::isdigit(static_cast<unsigned char>(argv[i + 1][0])));
+    if (arg == "--version" && !versionValue) {
       r.version = true;
       return {};
     }
@@ -305,7 +350,8 @@ CliResult ParseCommandLine(int argc, char** argv, CliRequest& r) {
 }
 
 CliResult ApplyRequest(const CliRequest& r) {
-  std::string error = ApplyRequestTo(r, linearSettings, pdf417Settings, dataMatrixSettings);
+  std::string error =
+      ApplyRequestTo(r, linearSettings, pdf417Settings, dataMatrixSettings, qrCodeSettings);
   if (!error.empty()) return UsageError(std::move(error));
   std::string refusal = DescribeRejection(r.resolution);
   if (!refusal.empty()) return Refused(std::move(refusal));
@@ -313,7 +359,7 @@ CliResult ApplyRequest(const CliRequest& r) {
 }
 
 std::string ApplyRequestTo(const CliRequest& r, LinearSettings& l, Pdf417Settings& p,
-                           DataMatrixSettings& d) {
+                           DataMatrixSettings& d, QrCodeSettings& q) {
   l.codeType = static_cast<int16_t>(r.codeType);
   const Symbology* row = FindSymbology(r.codeType);
   const bool linear = row == nullptr || row->family == SymbolFamily::kLinear;
@@ -324,6 +370,12 @@ std::string ApplyRequestTo(const CliRequest& r, LinearSettings& l, Pdf417Setting
     if (font.empty()) return "--font: the font family must not be empty";
   }
   if (r.fontSize && *r.fontSize <= 0) return "--font-size must be at least 1 point";
+  const bool qr = row != nullptr && row->family == SymbolFamily::kQrCode;
+  if (qr && r.eccLevel) return "--ecc-level takes L, M, Q or H for QR Code";
+  if (!qr && r.qrEccLevel) return "--ecc-level takes a number here; L, M, Q and H are QR Code's";
+  if (!qr && (r.qrVersion || r.qrMask || r.eciUtf8 || r.raiseLevel)) {
+    return "--version, --mask, --eci and --raise-level are QR Code's";
+  }
   const bool gs1 = r.gs1.value_or(false);
   if (gs1 && r.codeType != kCode128EanUcc && r.codeType != kDataMatrix) {
     return "--gs1 is for the types code128-ean-ucc and datamatrix";
@@ -375,6 +427,27 @@ std::string ApplyRequestTo(const CliRequest& r, LinearSettings& l, Pdf417Setting
     if (r.showText) p.showText = *r.showText ? 1 : 0;
     if (r.font) SetFontFace(p.fontFace, font.c_str());
     if (r.fontSize) p.fontSize = *r.fontSize;
+  } else if (qr) {
+    if (r.eciUtf8) q.eci = *r.eciUtf8 ? 1 : 0;
+    const std::u16string text = r.data ? Utf16(*r.data) : std::u16string();
+    if (q.eci != 0) {
+      StoreSymbolUtf8(q.data, q.dataLength, text);
+    } else {
+      StoreSymbolText(q.data, q.dataLength, text);
+    }
+    int32_t v = 0;
+    if (r.moduleSizeMm) {
+      if (!MmToHundredths(*r.moduleSizeMm, 1, 1000000, v))
+        return "--module-size must be above 0 mm";
+      q.moduleSize = v;
+    }
+    if (r.qrEccLevel) q.eccLevel = *r.qrEccLevel;
+    if (r.qrVersion) q.version = *r.qrVersion;
+    if (r.qrMask) q.mask = *r.qrMask;
+    if (r.raiseLevel) q.raiseLevel = *r.raiseLevel ? 1 : 0;
+    if (r.showText) q.showText = *r.showText ? 1 : 0;
+    if (r.font) SetFontFace(q.fontFace, font.c_str());
+    if (r.fontSize) q.fontSize = *r.fontSize;
   } else {
     StoreSymbolText(d.data, d.dataLength, r.data ? Utf16(*r.data) : std::u16string());
     int32_t v = 0;
@@ -414,8 +487,10 @@ std::string DescribeRejection(int32_t dpi) {
 }
 
 bool DrawsText(const CliRequest& r, const LinearSettings& l, const Pdf417Settings& p,
-               const DataMatrixSettings& d) {
+               const DataMatrixSettings& d, const QrCodeSettings& q) {
   switch (r.codeType) {
+    case kQrCode:
+      return r.showText.value_or(q.showText != 0);
     case kPdf417:
       return r.showText.value_or(p.showText != 0);
     case kDataMatrix:

@@ -45,7 +45,12 @@ struct CliRequest {
   std::optional<double> ratio;
   std::optional<int> rowRatio;
   std::optional<int> rows;
-  std::optional<int> eccLevel;
+  std::optional<int> eccLevel;    // PDF417: a number
+  std::optional<int> qrEccLevel;  // QR Code: 0 to 3 for L, M, Q, H
+  std::optional<int> qrVersion;   // 0 automatic, 1 to 40
+  std::optional<int> qrMask;      // -1 automatic, 0 to 7
+  std::optional<bool> eciUtf8;    // --eci utf8 | none
+  std::optional<bool> raiseLevel;
   std::optional<bool> showText;  // --no-text / --text
   std::optional<bool> checksum;
   std::optional<bool> showChecksum;
@@ -87,12 +92,14 @@ CliResult ApplyRequest(const CliRequest& request);
 // The same into the given records (a batch worker's own), without the dry
 // run that tells why data is refused.
 std::string ApplyRequestTo(const CliRequest& request, LinearSettings& linear,
-                           Pdf417Settings& pdf417, DataMatrixSettings& dataMatrix);
+                           Pdf417Settings& pdf417, DataMatrixSettings& dataMatrix,
+                           QrCodeSettings& qrCode);
 
 // Whether the symbol of the request, starting from these records, has
 // human-readable text (and so needs the font machinery).
 bool DrawsText(const CliRequest& request, const LinearSettings& linear,
-               const Pdf417Settings& pdf417, const DataMatrixSettings& dataMatrix);
+               const Pdf417Settings& pdf417, const DataMatrixSettings& dataMatrix,
+               const QrCodeSettings& qrCode);
 
 // Why the active symbology draws nothing at `dpi`, in one line: the
 // renderer's own reason (empty when it draws).

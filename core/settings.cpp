@@ -9,6 +9,7 @@ namespace qm {
 LinearSettings linearSettings{};
 Pdf417Settings pdf417Settings{};
 DataMatrixSettings dataMatrixSettings{};
+QrCodeSettings qrCodeSettings{};
 int32_t renderDpi = 0;
 RenderTarget renderTarget{};
 
@@ -24,11 +25,12 @@ std::u16string FontFaceName(const char16_t (&field)[kFontFaceUnits]) {
 }
 
 void SetDefaultSettings() {
-  SetDefaultSettings(linearSettings, pdf417Settings, dataMatrixSettings);
+  SetDefaultSettings(linearSettings, pdf417Settings, dataMatrixSettings, qrCodeSettings);
   renderTarget.margin = 10;
 }
 
-void SetDefaultSettings(LinearSettings& l, Pdf417Settings& p, DataMatrixSettings& d) {
+void SetDefaultSettings(LinearSettings& l, Pdf417Settings& p, DataMatrixSettings& d,
+                        QrCodeSettings& q) {
   std::memset(l.data, 0, sizeof l.data);
   std::memcpy(l.data, "1234567", 7);
   std::memset(l.addOn, 0, sizeof l.addOn);
@@ -63,6 +65,19 @@ void SetDefaultSettings(LinearSettings& l, Pdf417Settings& p, DataMatrixSettings
   SetFontFace(d.fontFace, u"Arial");
   d.fontSize = 10;
   d.gs1 = 0;
+
+  q.moduleSize = 50;
+  q.eccLevel = kQrLevelM;
+  q.version = 0;
+  q.mask = -1;
+  q.eci = 0;
+  q.raiseLevel = 0;
+  q.gs1 = 0;
+  q.showText = 0;
+  q.textPosition = 1;
+  q.textAlignment = 0;
+  SetFontFace(q.fontFace, u"Arial");
+  q.fontSize = 10;
 }
 
 }  // namespace qm

@@ -1,4 +1,4 @@
-// The three settings records, the resolutions and the start values.
+// The settings records, the resolutions and the start values.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +23,7 @@ enum LinearCodeType : int16_t {
   kPostnet = 12,
   kPdf417 = 13,
   kDataMatrix = 14,
+  kQrCode = 15,
 };
 
 // Font names are UTF-16, 32 units with the terminating NUL.
@@ -75,10 +76,31 @@ struct DataMatrixSettings {
   int32_t gs1;
 };
 
+// Error-correction levels of QrCodeSettings::eccLevel.
+enum QrEccLevel : int32_t { kQrLevelL = 0, kQrLevelM = 1, kQrLevelQ = 2, kQrLevelH = 3 };
+
+struct QrCodeSettings {
+  unsigned char* data;  // owned by the record; see StoreSymbolText
+  int32_t dataLength;
+  int32_t moduleSize;  // 1/100 mm
+  int32_t eccLevel;    // QrEccLevel
+  int32_t version;     // 0 automatic, 1 to 40
+  int32_t mask;        // -1 automatic, 0 to 7
+  int32_t eci;         // bool: ECI 000026, the data is UTF-8
+  int32_t raiseLevel;  // bool: a stronger level while the data fits the version
+  int32_t gs1;         // bool: GS1 element string, 0x1D is the FNC1 separator
+  int32_t showText;    // bool
+  int32_t textPosition;
+  int32_t textAlignment;
+  char16_t fontFace[kFontFaceUnits];
+  int32_t fontSize;
+};
+
 // The process-wide records, written by the pages and read by the renderers.
 extern LinearSettings linearSettings;
 extern Pdf417Settings pdf417Settings;
 extern DataMatrixSettings dataMatrixSettings;
+extern QrCodeSettings qrCodeSettings;
 
 // The window's resolution state, process-wide like the records: each output
 // of the window stores the resolution it renders at (through ScopedRender,
@@ -90,14 +112,14 @@ extern int32_t renderDpi;
 // Start value of the main dialog's "Resolution" edit.
 constexpr int32_t kDefaultOutputResolution = 300;
 
-// Stores every start value into the three records and the margin of the
+// Stores every start value into the records and the margin of the
 // shared render target. Does not set LinearSettings::dataLength.
 void SetDefaultSettings();
 
 // The same start values into records of the caller's own (data buffers are
 // left as they are).
 void SetDefaultSettings(LinearSettings& linear, Pdf417Settings& pdf417,
-                        DataMatrixSettings& dataMatrix);
+                        DataMatrixSettings& dataMatrix, QrCodeSettings& qrCode);
 
 // The family name held in a record's font field (stops at the field end).
 std::u16string FontFaceName(const char16_t (&field)[kFontFaceUnits]);

@@ -130,6 +130,16 @@ inline constexpr Symbology kSymbologies[] = {
      "to leave the settings at defaults. Human readable text is usually disabled.",
      "Data Matrix takes at most what the 144 x 144 symbol holds",
      {}},
+    {15,
+     "qrcode",
+     "QR Code",
+     "",
+     SymbolFamily::kQrCode,
+     "QR Code: Encodes up to 7089 digits, 4296 upper-case letters or 2953 bytes (version 40, "
+     "level L). Module size from 0.30 mm. Level M suits most uses; leave the version at "
+     "Automatic. Keep 4 modules of white around the symbol.",
+     "QR Code takes at most what version 40 holds at the chosen level",
+     {}},
 };
 
 inline constexpr int kSymbologyCount = static_cast<int>(std::size(kSymbologies));

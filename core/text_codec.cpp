@@ -84,6 +84,45 @@ void StoreSymbolText(unsigned char*& data, int32_t& dataLength, std::u16string_v
   dataLength = static_cast<int32_t>(n);
 }
 
+std::string ToUtf8(std::u16string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    uint32_t code = text[i];
+    if (code >= 0xD800 && code <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+        text[i + 1] <= 0xDFFF) {
+      code = 0x10000 + ((code - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+      ++i;
+    } else if (code >= 0xD800 && code <= 0xDFFF) {
+      code = 0xFFFD;
+    }
+    if (code < 0x80) {
+      out.push_back(static_cast<char>(code));
+    } else if (code < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (code >> 6)));
+      out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    } else if (code < 0x10000) {
+      out.push_back(static_cast<char>(0xE0 | (code >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xF0 | (code >> 18)));
+      out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    }
+  }
+  return out;
+}
+
+void StoreSymbolUtf8(unsigned char*& data, int32_t& dataLength, std::u16string_view text) {
+  ReleaseSymbolText(data, dataLength);
+  const std::string bytes = ToUtf8(text);
+  auto* buffer = new unsigned char[bytes.size() + 5]();
+  std::copy(bytes.begin(), bytes.end(), buffer);
+  data = buffer;
+  dataLength = static_cast<int32_t>(bytes.size());
+}
+
 std::u16string DisplayText(std::string_view bytes) {
   size_t end = bytes.find('\0');
   if (end == std::string_view::npos) end = bytes.size();

@@ -26,6 +26,10 @@ void StoreLinearText(LinearSettings& settings, std::u16string_view data, std::u1
 // The PDF417 and Data Matrix pages' conversion: the previous buffer is
 // released, a new one of n + 5 zero bytes holds the n converted units.
 void StoreSymbolText(unsigned char*& data, int32_t& dataLength, std::u16string_view text);
+// The same into UTF-8 (a QR Code with ECI UTF-8): the buffer holds the
+// UTF-8 bytes and five zero bytes; an unpaired surrogate becomes U+FFFD.
+void StoreSymbolUtf8(unsigned char*& data, int32_t& dataLength, std::u16string_view text);
+std::string ToUtf8(std::u16string_view text);
 // Releases a record's buffer (used at exit and by tests).
 void ReleaseSymbolText(unsigned char*& data, int32_t& dataLength);
 

@@ -149,3 +149,12 @@ write("data_exchange", "unicode", exchange(1, 2**31 - 1, 0, "\u00a0\u2003-12\u06
 if len(sys.argv) > 1:
     with open(sys.argv[1], "rb") as f:
         write("tiff_patch", "libtiff_written", struct.pack("<i", 1200) + f.read())
+
+write("gs1", "label", b"(01)09501101530003(17)250630(10)ABC123")
+write("gs1", "longest", b"(01)09501101530003(21)12345678901234567890(10)ABCDEFGHIJKLMNOPQRST")
+write("gs1", "checks", b"(00)106141411234567897(4309)18000000003600000000(4307)DE(4321)1"
+      b"(4330)001234-(4300)AB%4f(8008)2501011259")
+write("gs1", "associations", b"(01)09501101530003(3103)000125(21)5(250)X(3920)100(02)0")
+write("gs1", "escapes", b"(01)09501101530003(91)A\\(B)(92)!\"%&')*+,-./:;<=>?_az")
+write("gs1", "alphanumeric", b"(8013)1987654Ad4X4bL5ttr2310c2K(8010)AB(8011)0"
+      b"(8020)A(415)5412345678908(8007)GB82WEST12345698765432(8030)ab-_09==")

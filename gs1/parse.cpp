@@ -88,10 +88,7 @@ std::string CheckAssociations(const std::vector<Field>& fields) {
   return {};
 }
 
-}  // namespace
-
-std::string ParseBracketed(std::string_view input, ElementString& out) {
-  out = ElementString{};
+std::string Parse(std::string_view input, ElementString& out) {
   if (input.size() > kMaxInputBytes) {
     return "GS1 data of more than " + std::to_string(kMaxInputBytes) + " characters";
   }
@@ -133,6 +130,15 @@ std::string ParseBracketed(std::string_view input, ElementString& out) {
     out.text += f.value;
   }
   return {};
+}
+
+}  // namespace
+
+std::string ParseBracketed(std::string_view input, ElementString& out) {
+  out = ElementString{};
+  std::string refusal = Parse(input, out);
+  if (!refusal.empty()) out = ElementString{};
+  return refusal;
 }
 
 }  // namespace qm::gs1

@@ -38,17 +38,19 @@ struct Records {
   qm::LinearSettings linear{};
   qm::Pdf417Settings pdf417{};
   qm::DataMatrixSettings dataMatrix{};
+  qm::QrCodeSettings qrCode{};
 
-  Records() { qm::SetDefaultSettings(linear, pdf417, dataMatrix); }
+  Records() { qm::SetDefaultSettings(linear, pdf417, dataMatrix, qrCode); }
   Records(const Records&) = delete;
   Records& operator=(const Records&) = delete;
   ~Records() {
     qm::ReleaseSymbolText(pdf417.data, pdf417.dataLength);
     qm::ReleaseSymbolText(dataMatrix.data, dataMatrix.dataLength);
+    qm::ReleaseSymbolText(qrCode.data, qrCode.dataLength);
   }
 
   int Render(qm::RenderTarget& target) const {
-    return qm::RenderSymbol(target, {linear.codeType, &linear, &pdf417, &dataMatrix});
+    return qm::RenderSymbol(target, {linear.codeType, &linear, &pdf417, &dataMatrix, &qrCode});
   }
 };
 
@@ -133,9 +135,11 @@ struct Symbol::Impl {
   Result Prepare(int dpi, Records& records) const {
     qm::CliRequest r = request;
     r.resolution = dpi;
-    std::string error = qm::ApplyRequestTo(r, records.linear, records.pdf417, records.dataMatrix);
+    std::string error =
+        qm::ApplyRequestTo(r, records.linear, records.pdf417, records.dataMatrix, records.qrCode);
     if (!error.empty()) return Fail(Status::kBadOption, std::move(error));
-    if (qm::DrawsText(r, records.linear, records.pdf417, records.dataMatrix)) StartFontsIfNeeded();
+    if (qm::DrawsText(r, records.linear, records.pdf417, records.dataMatrix, records.qrCode))
+      StartFontsIfNeeded();
     return {};
   }
 

@@ -4,6 +4,7 @@
 #include "datamatrix/datamatrix_renderer.h"
 #include "linear/linear_frame.h"
 #include "pdf417/pdf417_renderer.h"
+#include "qrcode/qrcode_renderer.h"
 
 namespace qm {
 
@@ -18,7 +19,7 @@ int NoRecord(RenderTarget& target, const Symbology& row) {
 
 SymbolSettings ActiveSymbolSettings() {
   return SymbolSettings{linearSettings.codeType, &linearSettings, &pdf417Settings,
-                        &dataMatrixSettings};
+                        &dataMatrixSettings, &qrCodeSettings};
 }
 
 int RenderSymbol(RenderTarget& target, const SymbolSettings& settings) {
@@ -43,15 +44,18 @@ int RenderSymbol(RenderTarget& target, const SymbolSettings& settings) {
     case SymbolFamily::kDataMatrix:
       if (settings.dataMatrix == nullptr) return NoRecord(target, *row);
       return RenderDataMatrix(target, *settings.dataMatrix);
-    case SymbolFamily::kLinear:
     case SymbolFamily::kQrCode:
+      if (settings.qrCode == nullptr) return NoRecord(target, *row);
+      return RenderQrCode(target, *settings.qrCode);
+    case SymbolFamily::kLinear:
       break;
   }
-  target.refusal = {};
-  return Refuse(target, Refusal::kInvalidData, "this program draws no " + std::string(row->label));
+  return Refuse(target, Refusal::kInvalidData);
 }
 
-int RenderActiveSymbol(RenderTarget& target) { return RenderSymbol(target, ActiveSymbolSettings()); }
+int RenderActiveSymbol(RenderTarget& target) {
+  return RenderSymbol(target, ActiveSymbolSettings());
+}
 
 const char* ActiveSymbologyName() {
   const Symbology* row = FindSymbology(linearSettings.codeType);

@@ -17,6 +17,7 @@ struct SymbolSettings {
   const LinearSettings* linear = nullptr;
   const Pdf417Settings* pdf417 = nullptr;
   const DataMatrixSettings* dataMatrix = nullptr;
+  const QrCodeSettings* qrCode = nullptr;
 };
 
 // The process-wide records, codeType from linearSettings.

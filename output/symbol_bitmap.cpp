@@ -7,6 +7,7 @@
 #include "core/scoped_render.h"
 #include "core/settings.h"
 #include "output/active_symbol.h"
+#include "output/gray_raster.h"
 #include "output/qt_surface.h"
 
 namespace qm {
@@ -28,6 +29,36 @@ QImage NewBitmap(int width, int height) {
   image.fill(Qt::white);
   return image;
 }
+
+namespace {
+
+// The measuring pass needs the extent only, so bars are not filled. Text
+// is still drawn: Qt's first drawing of a glyph can differ by a grey level
+// from later ones, and the real pass must not depend on what this thread
+// drew before.
+class MeasuringSurface : public QtSurface {
+ public:
+  using QtSurface::QtSurface;
+  void FillRectangle(float, float, float, float) override {}
+};
+
+// The grey raster as the 24-bit image the bitmap outputs hand out.
+QImage ToBitmap(const GrayRaster& raster) {
+  QImage image(raster.width, raster.height, QImage::Format_RGB888);
+  if (image.isNull()) return image;
+  image.setDotsPerMeterX(kBitmapDotsPerMeter);
+  image.setDotsPerMeterY(kBitmapDotsPerMeter);
+  for (int32_t y = 0; y < raster.height; ++y) {
+    const uint8_t* in = raster.Row(y);
+    uchar* out = image.scanLine(y);
+    for (int32_t x = 0; x < raster.width; ++x) {
+      out[3 * x] = out[3 * x + 1] = out[3 * x + 2] = in[x];
+    }
+  }
+  return image;
+}
+
+}  // namespace
 
 SymbolBitmap RenderSymbolBitmap(int32_t resolution) {
   SymbolBitmap result =
@@ -57,14 +88,41 @@ SymbolBitmap RenderSymbolBitmap(int32_t resolution, int32_t margin, const Symbol
     result.error = "The resolution must be at least 1 dpi.";
     return result;
   }
+  // A symbol without text is drawn without Qt, and comes out the same.
+  {
+    GrayRaster raster;
+    std::string error;
+    RefusalReason reason;
+    switch (RenderSymbolRaster(resolution, margin, paint, raster, reason, error)) {
+      case RasterOutcome::kDrawn:
+        result.image = ToBitmap(raster);
+        if (result.image.isNull()) {
+          result.error = "There is not enough memory for the image.";
+          return result;
+        }
+        result.marginPixels = MulDiv(margin, resolution, 254);
+        result.symbolWidth = raster.width - 2 * result.marginPixels;
+        result.symbolHeight = raster.height - 2 * result.marginPixels;
+        return result;
+      case RasterOutcome::kRefused:
+        if (refusal != nullptr) *refusal = reason;
+        return result;
+      case RasterOutcome::kTooLarge:
+        result.error = error;
+        return result;
+      case RasterOutcome::kHasText:
+        break;
+    }
+  }
+
   RenderTarget target;
   target.margin = margin;
 
   // Measuring pass: only the extent is kept.
   {
-    QImage scratch = NewBitmap(100, 100);
+    QImage scratch = NewBitmap(1, 1);
     QPainter painter(&scratch);
-    QtSurface surface(painter);
+    MeasuringSurface surface(painter);
     target.graphics = &surface;
     target.originX = 0;
     target.originY = 0;

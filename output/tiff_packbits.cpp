@@ -50,44 +50,64 @@ void AppendPackBits(const unsigned char* b, size_t n, std::string& out) {
   }
 }
 
-std::string EncodeTiffPackBits(const QImage& source, int32_t dpi, std::string& out) {
-  if (source.isNull()) return "There is no image to save.";
-  if (dpi <= 0) return "The resolution must be at least 1 dpi.";
-  const QImage image = source.format() == QImage::Format_RGB888
-                           ? source
-                           : source.convertToFormat(QImage::Format_RGB888);
-  if (image.isNull()) return "There is not enough memory for the image.";
-  const uint32_t width = static_cast<uint32_t>(image.width());
-  const uint32_t height = static_cast<uint32_t>(image.height());
-  const size_t rowBytes = size_t{width} * 3;
+namespace {
 
+// Rows of a QImage in 24-bit RGB.
+struct ImageRows {
+  const QImage& image;
+  size_t bytes;
+  bool Same(uint32_t a, uint32_t b) const {
+    return std::memcmp(image.constScanLine(static_cast<int>(a)),
+                       image.constScanLine(static_cast<int>(b)), bytes) == 0;
+  }
+  const unsigned char* Rgb(uint32_t y) { return image.constScanLine(static_cast<int>(y)); }
+};
+
+// Rows of a grey raster, spread to RGB only when a row is encoded.
+struct GrayRows {
+  const GrayRaster& raster;
+  std::vector<unsigned char> line;
+  bool Same(uint32_t a, uint32_t b) const {
+    return std::memcmp(raster.Row(static_cast<int32_t>(a)), raster.Row(static_cast<int32_t>(b)),
+                       static_cast<size_t>(raster.width)) == 0;
+  }
+  const unsigned char* Rgb(uint32_t y) {
+    const uint8_t* in = raster.Row(static_cast<int32_t>(y));
+    line.resize(static_cast<size_t>(raster.width) * 3);
+    for (int32_t x = 0; x < raster.width; ++x)
+      line[3 * x] = line[3 * x + 1] = line[3 * x + 2] = in[x];
+    return line.data();
+  }
+};
+
+template <typename Rows>
+std::string Encode(uint32_t width, uint32_t height, Rows& rows, int32_t dpi, std::string& out) {
+  const size_t rowBytes = size_t{width} * 3;
   out.clear();
   out.append("II*\0", 4);
   Put32(out, 0);  // offset of the directory, set below
 
   std::vector<uint32_t> offsets(height);
   std::vector<uint32_t> counts(height);
-  const unsigned char* first = image.constScanLine(0);
-  const unsigned char* previous = nullptr;
+  uint32_t previous = 0;  // the last row encoded or matched
   for (uint32_t row = 0; row < height; ++row) {
-    const unsigned char* line = image.constScanLine(static_cast<int>(row));
-    if (previous != nullptr && std::memcmp(line, previous, rowBytes) == 0) {
-      offsets[row] = offsets[row - 1];
-      counts[row] = counts[row - 1];
-      continue;
+    uint32_t same = row;
+    if (row > 0 && rows.Same(row, previous)) {
+      same = previous;
+    } else if (row > 0 && rows.Same(row, 0)) {
+      same = 0;
     }
-    if (row > 0 && std::memcmp(line, first, rowBytes) == 0) {
-      offsets[row] = offsets[0];
-      counts[row] = counts[0];
-      previous = line;
+    previous = row;
+    if (same != row) {
+      offsets[row] = offsets[same];
+      counts[row] = counts[same];
       continue;
     }
     const size_t at = out.size();
-    AppendPackBits(line, rowBytes, out);
+    AppendPackBits(rows.Rgb(row), rowBytes, out);
     if (out.size() > 0xFFFFFFF0u) return "The image is too large for a TIFF file.";
     offsets[row] = static_cast<uint32_t>(at);
     counts[row] = static_cast<uint32_t>(out.size() - at);
-    previous = line;
   }
   if (out.size() % 2 != 0) out.push_back('\0');
 
@@ -145,6 +165,28 @@ std::string EncodeTiffPackBits(const QImage& source, int32_t dpi, std::string& o
   }
   Put32(out, 0);  // no further directory
   return {};
+}
+
+}  // namespace
+
+std::string EncodeTiffPackBits(const QImage& source, int32_t dpi, std::string& out) {
+  if (source.isNull()) return "There is no image to save.";
+  if (dpi <= 0) return "The resolution must be at least 1 dpi.";
+  const QImage image = source.format() == QImage::Format_RGB888
+                           ? source
+                           : source.convertToFormat(QImage::Format_RGB888);
+  if (image.isNull()) return "There is not enough memory for the image.";
+  ImageRows rows{image, static_cast<size_t>(image.width()) * 3};
+  return Encode(static_cast<uint32_t>(image.width()), static_cast<uint32_t>(image.height()), rows,
+                dpi, out);
+}
+
+std::string EncodeTiffPackBits(const GrayRaster& raster, int32_t dpi, std::string& out) {
+  if (raster.width <= 0 || raster.height <= 0) return "There is no image to save.";
+  if (dpi <= 0) return "The resolution must be at least 1 dpi.";
+  GrayRows rows{raster, {}};
+  return Encode(static_cast<uint32_t>(raster.width), static_cast<uint32_t>(raster.height), rows,
+                dpi, out);
 }
 
 }  // namespace qm

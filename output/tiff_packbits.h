@@ -3,12 +3,14 @@
 // into memory. Each row is its own strip, and a row equal to the one above
 // it (or to the first row, the top margin) points at that row's bytes
 // instead of being encoded again: a linear symbol's rows repeat, so most of
-// its file is one row.
+// its file is one row, and a Data Matrix module row is stored once.
 #pragma once
 
 #include <QImage>
 #include <cstdint>
 #include <string>
+
+#include "output/gray_raster.h"
 
 namespace qm {
 
@@ -17,5 +19,8 @@ void AppendPackBits(const unsigned char* bytes, size_t size, std::string& out);
 
 // The whole file. Returns an empty string, or why nothing could be made.
 std::string EncodeTiffPackBits(const QImage& image, int32_t dpi, std::string& out);
+
+// The same file from a grey raster (its grey spread to the three samples).
+std::string EncodeTiffPackBits(const GrayRaster& raster, int32_t dpi, std::string& out);
 
 }  // namespace qm

@@ -27,6 +27,7 @@ bool CDatamatrixDlg::OnInitDialog() {
 
 void CDatamatrixDlg::DoDataExchange(DataExchange& dx) {
   dx.Check(Control<QCheckBox>(kDataMatrixShowText), dataMatrixSettings.showText);
+  dx.Check(Control<QCheckBox>(kDataMatrixGs1), dataMatrixSettings.gs1);
   dx.Number(Control<QLineEdit>(kDataMatrixModuleSize), moduleSizeMm);
 }
 
@@ -40,6 +41,8 @@ void CDatamatrixDlg::WireNotifications() {
            [this] { ApplySettings(); });
   OnNotify(self, Control<QCheckBox>(kDataMatrixShowText), &QCheckBox::clicked,
            [this] { OnShowTextSwitch(); });
+  OnNotify(self, Control<QCheckBox>(kDataMatrixGs1), &QCheckBox::clicked,
+           [this] { OnGs1Switch(); });
   OnNotify(self, Control<QComboBox>(kDataMatrixFont), &QComboBox::activated,
            [this] { OnFontChange(); });
   OnNotify(self, Control<QComboBox>(kDataMatrixFontSize), &QComboBox::activated,
@@ -71,6 +74,10 @@ void CDatamatrixDlg::OnShowTextSwitch() {
   UpdateControlStates();
   ApplySettings();
 }
+
+// GS1 data is typed with its identifiers in brackets; the same text is
+// drawn again with the new meaning.
+void CDatamatrixDlg::OnGs1Switch() { ApplySettings(); }
 
 void CDatamatrixDlg::OnFontChange() {
   auto* fonts = Control<QComboBox>(kDataMatrixFont);

@@ -1,5 +1,5 @@
-// The "Datamatrix" page: data, module size and the human-readable text of
-// DataMatrixSettings.
+// The "Datamatrix" page: data, module size, GS1 and the human-readable text
+// of DataMatrixSettings.
 #pragma once
 
 #include "ui/page_dlg.h"
@@ -9,6 +9,7 @@ namespace qm::ui {
 enum DataMatrixControl : int {
   kDataMatrixData = 1002,
   kDataMatrixShowText = 1005,
+  kDataMatrixGs1 = 1006,
   kDataMatrixModuleSize = 1008,
   kDataMatrixFont = 1011,
   kDataMatrixFontSize = 1012,
@@ -29,6 +30,7 @@ class CDatamatrixDlg : public CPageDlg {
   void WireNotifications();
   void OnModuleSizeChange();
   void OnShowTextSwitch();
+  void OnGs1Switch();
   void OnFontChange();
   void OnFontSizeChange();
 

@@ -92,6 +92,27 @@ constexpr ControlEntry kDataMatrix[] = {
     {kNoId, K::kStaticText, "Module size", 16, 28, 38, 8, kStyleNone},
     {1008, K::kEdit, "", 16, 39, 40, 14, kStyleNone},
     {kNoId, K::kStaticText, "mm", 62, 40, 12, 8, kStyleNone},
+    {1006, K::kCheckBox, "GS1", 16, 62, 40, 10, kStyleNone},
+    {1011, K::kDropDownCombo, "", 252, 112, 102, 100, kStyleSorted | kStyleVScroll},
+    {1012, K::kDropDownCombo, "", 283, 136, 48, 51, kStyleNone},
+    {kNoId, K::kStaticText, "points", 335, 138, 20, 8, kStyleNone},
+    {kNoId, K::kGroupBox, " Settings ", 7, 16, 96, 140, kStyleNone},
+};
+
+constexpr ControlEntry kQrCode[] = {
+    {1002, K::kMultiLineEdit, "", 115, 19, 249, 74, kStyleNone},
+    {kNoId, K::kStaticText, "Data to encode", 115, 7, 50, 8, kStyleNone},
+    {kNoId, K::kGroupBox, " Human Readable Text ", 115, 103, 249, 54, kStyleNone},
+    {1005, K::kCheckBox, "Display Human Readable Text", 123, 113, 111, 10, kStyleNone},
+    {kNoId, K::kStaticText, "Module size", 16, 26, 38, 8, kStyleNone},
+    {1008, K::kEdit, "", 16, 36, 40, 14, kStyleNone},
+    {kNoId, K::kStaticText, "mm", 62, 37, 12, 8, kStyleNone},
+    {kNoId, K::kStaticText, "Error correction", 16, 54, 60, 8, kStyleNone},
+    {1013, K::kDropDownCombo, "", 16, 64, 78, 60, kStyleNone},
+    {kNoId, K::kStaticText, "Version", 16, 82, 30, 8, kStyleNone},
+    {1014, K::kDropDownCombo, "", 16, 92, 78, 100, kStyleVScroll},
+    {1015, K::kCheckBox, "Raise level if it fits", 14, 112, 86, 10, kStyleNone},
+    {1016, K::kCheckBox, "ECI UTF-8", 14, 126, 86, 10, kStyleNone},
     {1011, K::kDropDownCombo, "", 252, 112, 102, 100, kStyleSorted | kStyleVScroll},
     {1012, K::kDropDownCombo, "", 283, 136, 48, 51, kStyleNone},
     {kNoId, K::kStaticText, "points", 335, 138, 20, 8, kStyleNone},
@@ -104,6 +125,7 @@ constexpr DialogTemplate kTemplates[] = {
     {129, "", 371, 164, kLinear},
     {130, "", 371, 165, kPdf417},
     {131, "", 371, 164, kDataMatrix},
+    {132, "", 371, 164, kQrCode},
 };
 
 }  // namespace

@@ -126,6 +126,9 @@ void CMainDlg::OnPageChange() {
     case 2:
       linearSettings.codeType = kDataMatrix;
       break;
+    case 3:
+      linearSettings.codeType = kQrCode;
+      break;
     default:
       break;
   }

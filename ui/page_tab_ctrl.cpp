@@ -10,12 +10,13 @@ namespace qm::ui {
 
 namespace {
 
-constexpr const char* kTabTexts[3] = {"Linear codes", "PDF417", "Datamatrix"};
-constexpr const char* kInsertFailed[3] = {"InsertItem 0 failed", "InsertItem 1 failed",
-                                          "InsertItem 2 failed"};
-constexpr const char* kCreateFailed[3] = {"The First Dialog was not created",
-                                          "The Second Dialog was not created",
-                                          "The Third Dialog was not created"};
+constexpr int kPages = CPageTabCtrl::kPageCount;
+constexpr const char* kTabTexts[kPages] = {"Linear codes", "PDF417", "Datamatrix", "QR Code"};
+constexpr const char* kInsertFailed[kPages] = {"InsertItem 0 failed", "InsertItem 1 failed",
+                                               "InsertItem 2 failed", "InsertItem 3 failed"};
+constexpr const char* kCreateFailed[kPages] = {
+    "The First Dialog was not created", "The Second Dialog was not created",
+    "The Third Dialog was not created", "The Fourth Dialog was not created"};
 
 }  // namespace
 
@@ -24,8 +25,9 @@ CPageTabCtrl::CPageTabCtrl(QWidget* owner, PageHost& host)
       owner_(owner),
       linear_(new CLinearDlg(host)),
       pdf417_(new CPDF417Dlg(host)),
-      dataMatrix_(new CDatamatrixDlg(host)) {
-  pages_ = {linear_, pdf417_, dataMatrix_};
+      dataMatrix_(new CDatamatrixDlg(host)),
+      qrCode_(new CQrCodeDlg(host)) {
+  pages_ = {linear_, pdf417_, dataMatrix_, qrCode_};
   // The tabs are reached with Tab and walked with the arrow keys; a click on
   // a tab leaves the focus to the page it shows. Ctrl+Tab in a page
   // switches pages as well.
@@ -40,7 +42,7 @@ CPageTabCtrl::~CPageTabCtrl() {
   attached_ = false;
   disconnect(this, &QTabWidget::currentChanged, this, nullptr);
   // A page in a tab is removed from it as it goes.
-  for (int i = 2; i >= 0; --i) delete pages_[i];
+  for (int i = kPages - 1; i >= 0; --i) delete pages_[i];
 }
 
 bool CPageTabCtrl::CreatePage(CPageDlg* page) {
@@ -54,12 +56,12 @@ void CPageTabCtrl::PreSubclassWindow() {
   if (attached_) return;
   // The pages are created first, in tab order, each running its own
   // initialisation; the tabs then host them.
-  std::array<bool, 3> created{};
-  for (int i = 0; i < 3; ++i) {
+  std::array<bool, kPages> created{};
+  for (int i = 0; i < kPages; ++i) {
     created[i] = CreatePage(pages_[i]);
     if (!created[i]) ShowMessage(this, QString::fromUtf8(kCreateFailed[i]), QMessageBox::NoIcon);
   }
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < kPages; ++i) {
     if (insertTab(i, pages_[i], QString::fromUtf8(kTabTexts[i])) < 0) {
       ShowMessage(this, QString::fromUtf8(kInsertFailed[i]), QMessageBox::NoIcon);
     }
@@ -87,7 +89,7 @@ void CPageTabCtrl::showEvent(QShowEvent* event) {
 }
 
 void CPageTabCtrl::OnSelChange(int index) {
-  if (!attached_ || index < 0 || index > 2 || index == currentPage_) return;
+  if (!attached_ || index < 0 || index >= kPages || index == currentPage_) return;
   pages_[currentPage_]->setEnabled(false);
   pages_[currentPage_]->hide();
   currentPage_ = index;

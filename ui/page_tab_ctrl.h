@@ -1,4 +1,4 @@
-// The tab control of the main dialog: owns the three pages, fits its
+// The tab control of the main dialog: owns the four pages, fits its
 // display area to the largest of them and shows one page at a time.
 #pragma once
 
@@ -9,6 +9,7 @@
 #include "ui/datamatrix_dlg.h"
 #include "ui/linear_dlg.h"
 #include "ui/pdf417_dlg.h"
+#include "ui/qrcode_dlg.h"
 
 namespace qm::ui {
 
@@ -27,7 +28,11 @@ class CPageTabCtrl : public QTabWidget {
   CLinearDlg& LinearPage() { return *linear_; }
   CPDF417Dlg& Pdf417Page() { return *pdf417_; }
   CDatamatrixDlg& DataMatrixPage() { return *dataMatrix_; }
-  CPageDlg* Page(int index) const { return index >= 0 && index < 3 ? pages_[index] : nullptr; }
+  CQrCodeDlg& QrCodePage() { return *qrCode_; }
+  CPageDlg* Page(int index) const {
+    return index >= 0 && index < kPageCount ? pages_[index] : nullptr;
+  }
+  static constexpr int kPageCount = 4;
   int CurrentPage() const { return currentPage_; }
   QSize PageSize() const { return {pageWidth_, pageHeight_}; }
 
@@ -43,14 +48,15 @@ class CPageTabCtrl : public QTabWidget {
 
   QWidget* owner_;
   int currentPage_ = 0;
-  std::array<CPageDlg*, 3> pages_{};
+  std::array<CPageDlg*, kPageCount> pages_{};
   int pageWidth_ = 0;
   int pageHeight_ = 0;
   bool attached_ = false;
-  // Owned by this control, deleted with it, the Data Matrix page first.
+  // Owned by this control, deleted with it, the last page first.
   CLinearDlg* linear_;
   CPDF417Dlg* pdf417_;
   CDatamatrixDlg* dataMatrix_;
+  CQrCodeDlg* qrCode_;
   std::function<void()> selChange_;
 };
 

@@ -29,7 +29,7 @@ namespace quellmark {
 const char* Version();
 
 struct SymbologyInfo {
-  int number;         // 0 EAN-8 ... 14 Data Matrix, as quellmark-render --type takes it
+  int number;         // 0 EAN-8, 1 EAN-13 ... 14 Data Matrix, 15 QR Code, in order
   std::string name;   // "ean13", as quellmark-render --type takes it
   std::string label;  // "EAN-13", for people
 };

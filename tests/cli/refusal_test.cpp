@@ -25,6 +25,7 @@ const char* GoodData(int code) {
       "1234567",     "590123412345", "978020137962", "978020137962",     "0425261",
       "03600029145", "CODE39",       "Code 128",     "0112345678901231", "1234567",
       "1234567",     "1234567",      "12345",        "PDF417",           "123456",
+      "QR Code",
   };
   static_assert(std::size(kData) == kSymbologyCount);
   return kData[code];
@@ -40,6 +41,9 @@ void Store(int code, const std::string& data) {
       break;
     case SymbolFamily::kDataMatrix:
       StoreSymbolText(dataMatrixSettings.data, dataMatrixSettings.dataLength, text);
+      break;
+    case SymbolFamily::kQrCode:
+      StoreSymbolText(qrCodeSettings.data, qrCodeSettings.dataLength, text);
       break;
     default:
       StoreLinearText(linearSettings, text,
@@ -77,6 +81,7 @@ std::vector<Case> AllCases() {
                      2000000000, [code] {
                        // The smallest Data Matrix needs larger modules to pass 32 bits.
                        if (code == kDataMatrix) dataMatrixSettings.moduleSize = 10000;
+                       if (code == kQrCode) qrCodeSettings.moduleSize = 10000;
                      }});
     cases.push_back({code, "0 pixels", Refusal::kExtentTooSmall,
                      "at 1 dpi the symbol would be 0 pixels; choose a higher resolution or "
@@ -85,6 +90,7 @@ std::vector<Case> AllCases() {
                        linearSettings.moduleWidth = 1;
                        pdf417Settings.moduleWidth = 1;
                        dataMatrixSettings.moduleSize = 1;
+                       qrCodeSettings.moduleSize = 1;
                      }});
     if (linear) {
       cases.push_back({code, "module width 0", Refusal::kModuleSize,
@@ -192,6 +198,34 @@ std::vector<Case> AllCases() {
                      dataMatrixSettings.fontSize = 32767;
                      dataMatrixSettings.moduleSize = 1;
                    }});
+  cases.push_back({kQrCode, "module size 0", Refusal::kModuleSize,
+                   "the module size must be above 0 mm", 300,
+                   [] { qrCodeSettings.moduleSize = 0; }});
+  cases.push_back({kQrCode, "resolution 0", Refusal::kModuleSize,
+                   "the resolution must be at least 1 dpi", 0, [] {}});
+  cases.push_back({kQrCode, "3000 high bytes", Refusal::kTooMuchData,
+                   "QR Code takes at most what version 40 holds at level M", 300,
+                   [] { Store(kQrCode, std::string(3000, '\xC0')); }});
+  cases.push_back({kQrCode, "version 1-H forced", Refusal::kTooMuchData,
+                   "version 1 at level H holds 9 data codewords; this data needs version 2", 300,
+                   [] {
+                     Store(kQrCode, std::string(20, '7'));
+                     qrCodeSettings.version = 1;
+                     qrCodeSettings.eccLevel = kQrLevelH;
+                   }});
+  cases.push_back({kQrCode, "ECI with Windows-1252 data", Refusal::kInvalidData,
+                   "ECI UTF-8 takes data in UTF-8", 300, [] {
+                     Store(kQrCode, "caf\xE9");
+                     qrCodeSettings.eci = 1;
+                   }});
+  cases.push_back({kQrCode, "a 32767-point text", Refusal::kExtentTooLarge,
+                   "the text is taller than 32-bit extents hold; choose a smaller font", 100000,
+                   [] {
+                     Store(kQrCode, std::string(40, '7'));
+                     qrCodeSettings.showText = 1;
+                     qrCodeSettings.fontSize = 32767;
+                     qrCodeSettings.moduleSize = 1;
+                   }});
   return cases;
 }
 
@@ -223,6 +257,7 @@ TEST(Refusals, EverySymbologyNamesItsReasonKeepsTheExtentAndTheCommandLineSaysIt
   }
   ReleaseSymbolText(pdf417Settings.data, pdf417Settings.dataLength);
   ReleaseSymbolText(dataMatrixSettings.data, dataMatrixSettings.dataLength);
+  ReleaseSymbolText(qrCodeSettings.data, qrCodeSettings.dataLength);
 }
 
 TEST(Refusals, TheReasonOfAnEarlierRefusalIsGoneOnceASymbolIsDrawn) {
@@ -238,6 +273,7 @@ TEST(Refusals, TheReasonOfAnEarlierRefusalIsGoneOnceASymbolIsDrawn) {
   }
   ReleaseSymbolText(pdf417Settings.data, pdf417Settings.dataLength);
   ReleaseSymbolText(dataMatrixSettings.data, dataMatrixSettings.dataLength);
+  ReleaseSymbolText(qrCodeSettings.data, qrCodeSettings.dataLength);
 }
 
 // The command lines that once gave a wrong reason, run as a person would.

@@ -9,9 +9,15 @@
 namespace qm::gs1 {
 namespace {
 
+// The refusal, checking that a refused input leaves nothing behind.
 std::string Refusal(const std::string& input) {
   ElementString out;
-  return ParseBracketed(input, out);
+  out.data = "stale";
+  std::string refusal = ParseBracketed(input, out);
+  if (!refusal.empty()) {
+    EXPECT_TRUE(out.fields.empty() && out.data.empty() && out.text.empty()) << input;
+  }
+  return refusal;
 }
 
 // Separators follow variable-length values that are not last, wherever the

@@ -74,7 +74,9 @@ TEST(Library, DrawOnTheCallersCanvasMatchesTheImageOfEverySymbologyFamily) {
 TEST(Library, RefusalsAndBadOptionsAreToldApart) {
   quellmark::Symbol symbol;
   EXPECT_EQ(symbol.SetSymbology("nonsense").status, quellmark::Status::kBadOption);
-  EXPECT_EQ(symbol.SetSymbology(15).status, quellmark::Status::kBadOption);
+  const int count = static_cast<int>(quellmark::Symbologies().size());
+  EXPECT_EQ(symbol.SetSymbology(count).status, quellmark::Status::kBadOption);
+  EXPECT_EQ(symbol.SetSymbology(-1).status, quellmark::Status::kBadOption);
   EXPECT_EQ(symbol.symbology(), 0) << "a refused choice keeps the symbology";
   EXPECT_EQ(symbol.SetOption("rows", "many").status, quellmark::Status::kBadOption);
   EXPECT_EQ(symbol.SetOption("output", "x.tiff").status, quellmark::Status::kBadOption);
@@ -94,8 +96,13 @@ TEST(Library, RefusalsAndBadOptionsAreToldApart) {
   EXPECT_EQ(symbol.Save("/nonexistent-folder/x.png", 300).status, quellmark::Status::kFileError);
   EXPECT_EQ(symbol.Save("label.gif", 300).status, quellmark::Status::kBadOption);
 
-  EXPECT_EQ(quellmark::Symbologies().size(), 15u);
-  EXPECT_EQ(quellmark::Symbologies()[14].name, "datamatrix");
+  // The list is numbered from 0 in order, and every name selects its number.
+  for (const quellmark::SymbologyInfo& info : quellmark::Symbologies()) {
+    ASSERT_TRUE(symbol.SetSymbology(info.name)) << info.name;
+    EXPECT_EQ(symbol.symbology(), info.number) << info.name;
+    EXPECT_FALSE(info.label.empty());
+  }
+  EXPECT_EQ(quellmark::Symbologies()[14].label, "Data Matrix");
 }
 
 TEST(Library, SymbolsAreIndependentAcrossCopiesAndThreads) {

@@ -72,6 +72,21 @@ TEST(TiffPackBits, EveryPixelComesBack) {
     EXPECT_EQ(Decode(bytes, compression, dpi), image) << c.name;
     EXPECT_EQ(compression, COMPRESSION_PACKBITS);
     EXPECT_EQ(dpi, 300u);
+    // A grey raster of the same pixels gives the same file.
+    bool gray = true;
+    GrayRaster raster{c.width, c.height, {}};
+    for (int y = 0; y < c.height; ++y) {
+      for (int x = 0; x < c.width; ++x) {
+        QRgb p = image.pixel(x, y);
+        gray = gray && qRed(p) == qGreen(p) && qGreen(p) == qBlue(p);
+        raster.pixels.push_back(static_cast<uint8_t>(qRed(p)));
+      }
+    }
+    if (gray) {
+      std::string fromRaster;
+      ASSERT_EQ(EncodeTiffPackBits(raster, 300, fromRaster), "");
+      EXPECT_EQ(fromRaster, bytes) << c.name;
+    }
     if (name == "bars") {
       // Repeated rows are stored once: far less than one encoded row a row.
       EXPECT_LT(bytes.size(), 8u * 600 * 3 / 10) << bytes.size();

@@ -174,5 +174,36 @@ TEST_F(DataMatrixPageTest, EnterAndEscapeDoNothing) {
   EXPECT_TRUE(messages.empty());
 }
 
+// "GS1" draws the typed identifiers in brackets as a GS1 symbol, and draws
+// nothing for data that breaks a GS1 rule; unchecked, the same text is
+// plain data again.
+TEST_F(DataMatrixPageTest, Gs1CheckBoxMakesAGs1Symbol) {
+  EXPECT_FALSE(Dm<QCheckBox>(ui::kDataMatrixGs1)->isChecked());
+  TypeData(QStringLiteral("(01)09501101530003(10)AB1"));
+  Click(Dm(ui::kDataMatrixGs1));
+  EXPECT_EQ(dataMatrixSettings.gs1, 1);
+  QImage preview = PreviewPixels();
+  auto decoded = DecodeZxing(preview.copy(DarkBounds(preview)), ZXing::BarcodeFormat::DataMatrix);
+  ASSERT_TRUE(decoded.has_value());
+  EXPECT_EQ(decoded->symbologyIdentifier, "]d2");
+  EXPECT_EQ(decoded->bytes, "010950110153000310AB1");
+
+  // A wrong check digit draws nothing.
+  auto* data = Dm<QPlainTextEdit>(ui::kDataMatrixData);
+  data->selectAll();
+  data->setFocus();
+  QTest::keyClicks(data, QStringLiteral("(01)09501101530004"));
+  EXPECT_EQ(FirstDark(PreviewPixels()), QPoint(-1, -1));
+
+  Click(Dm(ui::kDataMatrixGs1));
+  EXPECT_EQ(dataMatrixSettings.gs1, 0);
+  preview = PreviewPixels();
+  decoded = DecodeZxing(preview.copy(DarkBounds(preview)), ZXing::BarcodeFormat::DataMatrix);
+  ASSERT_TRUE(decoded.has_value());
+  EXPECT_EQ(decoded->symbologyIdentifier, "]d1");
+  EXPECT_EQ(decoded->bytes, "(01)09501101530004");
+  EXPECT_TRUE(messages.empty());
+}
+
 }  // namespace
 }  // namespace qm::test

@@ -24,7 +24,9 @@ TEST_F(KeyboardTest, APageChangeHandsTheFocusToTheNewPagesDataEdit) {
     int tab;
   };
   for (const Step& s :
-       {Step{"click", 1}, Step{"ctrl+tab", 2}, Step{"click", 0}, Step{"ctrl+shift+tab", 2}}) {
+       // Backwards from the first page wraps to the last one.
+       {Step{"click", 1}, Step{"ctrl+tab", 2}, Step{"click", 0},
+        Step{"ctrl+shift+tab", ui::CPageTabCtrl::kPageCount - 1}}) {
     if (std::string_view(s.how) == "click") {
       ClickTab(s.tab);
     } else {

@@ -1,0 +1,84 @@
+#include "output/gray_raster.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/settings.h"
+#include "output/symbol_bitmap.h"
+
+namespace qm {
+
+namespace {
+
+// Qt's rounding of a coordinate to a pixel edge: halves go up.
+int RoundEdge(double v) {
+  return v >= 0.0 ? static_cast<int>(v + 0.5)
+                  : static_cast<int>(v - static_cast<double>(static_cast<int>(v - 1)) + 0.5) +
+                        static_cast<int>(v - 1);
+}
+
+}  // namespace
+
+void GrayRasterSurface::FillRectangle(float x, float y, float width, float height) {
+  if (!(width > 0) || !(height > 0) || raster_ == nullptr) return;
+  // The rectangle's corners in double precision, each rounded to an edge,
+  // as QPainter fills a QRectF without anti-aliasing.
+  const double left = x, top = y;
+  const double right = left + static_cast<double>(width);
+  const double bottom = top + static_cast<double>(height);
+  // Coordinates far outside the raster are only clipped.
+  auto clampEdge = [](double v, int32_t limit) {
+    if (!(v > -1e9)) return -1;
+    if (v > 1e9) return limit + 1;
+    return RoundEdge(v);
+  };
+  int x1 = std::max(0, clampEdge(left, raster_->width));
+  int x2 = std::min(raster_->width, clampEdge(right, raster_->width));
+  int y1 = std::max(0, clampEdge(top, raster_->height));
+  int y2 = std::min(raster_->height, clampEdge(bottom, raster_->height));
+  if (x2 <= x1 || y2 <= y1) return;
+  for (int row = y1; row < y2; ++row) {
+    std::memset(raster_->pixels.data() + static_cast<size_t>(row) * raster_->width + x1, 0,
+                static_cast<size_t>(x2 - x1));
+  }
+}
+
+RasterOutcome RenderSymbolRaster(int32_t resolution, int32_t margin,
+                                 const std::function<int(RenderTarget&)>& paint, GrayRaster& raster,
+                                 RefusalReason& refusal, std::string& error) {
+  RenderTarget target;
+  target.margin = margin;
+  {
+    GrayRasterSurface probe(nullptr);
+    target.graphics = &probe;
+    target.dpi = resolution;
+    int drawn = paint(target);
+    target.graphics = nullptr;
+    if (probe.sawText) return RasterOutcome::kHasText;
+    if (drawn == 0) {
+      refusal = target.refusal;
+      return RasterOutcome::kRefused;
+    }
+  }
+  const int32_t m = MulDiv(margin, resolution, 254);
+  const int64_t w = int64_t{target.width} + 2 * int64_t{m};
+  const int64_t h = int64_t{target.height} + 2 * int64_t{m};
+  if (w <= 0 || h <= 0 || w > kMaxBitmapSide || h > kMaxBitmapSide || w * h * 3 > kMaxBitmapBytes) {
+    error = "The symbol is too large for an image at " + std::to_string(resolution) + " dpi (" +
+            std::to_string(w) + " x " + std::to_string(h) +
+            " pixels); choose a lower resolution or smaller modules.";
+    return RasterOutcome::kTooLarge;
+  }
+  raster.width = static_cast<int32_t>(w);
+  raster.height = static_cast<int32_t>(h);
+  raster.pixels.assign(static_cast<size_t>(w * h), 255);
+  GrayRasterSurface surface(&raster);
+  target.graphics = &surface;
+  target.originX = m;
+  target.originY = m;
+  target.dpi = resolution;
+  paint(target);
+  return RasterOutcome::kDrawn;
+}
+
+}  // namespace qm

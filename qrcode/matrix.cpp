@@ -1,0 +1,242 @@
+#include "qrcode/matrix.h"
+
+namespace qm {
+
+namespace {
+
+// Remainder of value (shifted up by the generator's degree) divided by the
+// generator polynomial over GF(2).
+uint32_t BchRemainder(uint32_t value, uint32_t generator, int degree) {
+  uint32_t r = value << degree;
+  for (int bit = 31; bit >= degree; --bit) {
+    if (r & (1u << bit)) r ^= generator << (bit - degree);
+  }
+  return r;
+}
+
+void Set(QrMatrix& m, int row, int col, bool dark) {
+  const size_t at = static_cast<size_t>(row) * m.size + col;
+  m.dark[at] = dark ? 1 : 0;
+  m.function[at] = 1;
+}
+
+// The 7 x 7 finder at (top, left) and its light separator, clipped to the
+// symbol.
+void PlaceFinder(QrMatrix& m, int top, int left) {
+  for (int r = -1; r <= 7; ++r) {
+    for (int c = -1; c <= 7; ++c) {
+      const int row = top + r;
+      const int col = left + c;
+      if (row < 0 || col < 0 || row >= m.size || col >= m.size) continue;
+      const bool inside = r >= 0 && r <= 6 && c >= 0 && c <= 6;
+      const bool ring = r == 0 || r == 6 || c == 0 || c == 6;
+      const bool core = r >= 2 && r <= 4 && c >= 2 && c <= 4;
+      Set(m, row, col, inside && (ring || core));
+    }
+  }
+}
+
+void PlaceAlignment(QrMatrix& m, int centreRow, int centreCol) {
+  for (int r = -2; r <= 2; ++r) {
+    for (int c = -2; c <= 2; ++c) {
+      const bool ring = r == -2 || r == 2 || c == -2 || c == 2;
+      Set(m, centreRow + r, centreCol + c, ring || (r == 0 && c == 0));
+    }
+  }
+}
+
+}  // namespace
+
+uint32_t QrFormatBits(QrLevel level, int mask) {
+  // The two level bits: L 01, M 00, Q 11, H 10.
+  static constexpr uint32_t kLevelBits[] = {1, 0, 3, 2};
+  const uint32_t data = (kLevelBits[static_cast<int>(level)] << 3) | static_cast<uint32_t>(mask);
+  return ((data << 10) | BchRemainder(data, 0x537, 10)) ^ 0x5412;
+}
+
+uint32_t QrVersionBits(int version) {
+  const auto v = static_cast<uint32_t>(version);
+  return (v << 12) | BchRemainder(v, 0x1F25, 12);
+}
+
+QrMatrix QrFunctionPatterns(int version) {
+  QrMatrix m;
+  m.size = QrSymbolSize(version);
+  const size_t cells = static_cast<size_t>(m.size) * m.size;
+  m.dark.assign(cells, 0);
+  m.function.assign(cells, 0);
+  const int n = m.size;
+
+  PlaceFinder(m, 0, 0);
+  PlaceFinder(m, 0, n - 7);
+  PlaceFinder(m, n - 7, 0);
+  for (int i = 8; i < n - 8; ++i) {
+    Set(m, 6, i, i % 2 == 0);
+    Set(m, i, 6, i % 2 == 0);
+  }
+  const QrVersionInfo& info = QrVersionTable(version);
+  for (int a = 0; a < info.alignmentCount; ++a) {
+    for (int b = 0; b < info.alignmentCount; ++b) {
+      const int last = info.alignmentCount - 1;
+      // The three corners the finders take.
+      if ((a == 0 && b == 0) || (a == 0 && b == last) || (a == last && b == 0)) continue;
+      PlaceAlignment(m, info.alignmentCentres[a], info.alignmentCentres[b]);
+    }
+  }
+  // Format areas (written later) and the dark module.
+  for (int i = 0; i <= 8; ++i) {
+    if (i != 6) {
+      Set(m, 8, i, false);
+      Set(m, i, 8, false);
+    }
+  }
+  for (int i = 0; i < 8; ++i) Set(m, 8, n - 1 - i, false);
+  for (int i = 0; i < 7; ++i) Set(m, n - 1 - i, 8, false);
+  Set(m, n - 8, 8, true);
+
+  if (version >= 7) {
+    const uint32_t bits = QrVersionBits(version);
+    for (int i = 0; i < 18; ++i) {
+      const bool dark = (bits >> i) & 1u;
+      Set(m, n - 11 + i % 3, i / 3, dark);  // lower left, 3 high and 6 wide
+      Set(m, i / 3, n - 11 + i % 3, dark);  // upper right, 6 high and 3 wide
+    }
+  }
+  return m;
+}
+
+int QrDataModuleCount(int version) {
+  const QrMatrix m = QrFunctionPatterns(version);
+  int count = 0;
+  for (uint8_t f : m.function) count += f == 0;
+  return count;
+}
+
+void QrPlaceCodewords(QrMatrix& m, std::span<const uint8_t> codewords) {
+  const int n = m.size;
+  const size_t totalBits = codewords.size() * 8;
+  size_t bit = 0;
+  bool upward = true;
+  for (int right = n - 1; right >= 1; right -= 2) {
+    if (right == 6) right = 5;  // the vertical timing pattern is skipped
+    for (int step = 0; step < n; ++step) {
+      const int row = upward ? n - 1 - step : step;
+      for (int c = 0; c < 2; ++c) {
+        const int col = right - c;
+        const size_t at = static_cast<size_t>(row) * n + col;
+        if (m.function[at]) continue;
+        bool dark = false;
+        if (bit < totalBits) dark = (codewords[bit / 8] >> (7 - bit % 8)) & 1u;
+        m.dark[at] = dark ? 1 : 0;
+        ++bit;
+      }
+    }
+    upward = !upward;
+  }
+}
+
+bool QrMaskInverts(int mask, int row, int col) {
+  const int i = row;
+  const int j = col;
+  switch (mask) {
+    case 0:
+      return (i + j) % 2 == 0;
+    case 1:
+      return i % 2 == 0;
+    case 2:
+      return j % 3 == 0;
+    case 3:
+      return (i + j) % 3 == 0;
+    case 4:
+      return (i / 2 + j / 3) % 2 == 0;
+    case 5:
+      return (i * j) % 2 + (i * j) % 3 == 0;
+    case 6:
+      return ((i * j) % 2 + (i * j) % 3) % 2 == 0;
+    case 7:
+      return ((i + j) % 2 + (i * j) % 3) % 2 == 0;
+    default:
+      return false;
+  }
+}
+
+void QrWriteFormat(QrMatrix& m, uint32_t bits) {
+  const int n = m.size;
+  auto bitAt = [bits](int i) { return ((bits >> i) & 1u) != 0; };
+  // Beside the upper left finder: bits 0 to 7 down column 8 (the timing row
+  // skipped), bits 8 to 14 leftward along row 8 (the timing column skipped).
+  for (int i = 0; i <= 5; ++i) Set(m, i, 8, bitAt(i));
+  Set(m, 7, 8, bitAt(6));
+  Set(m, 8, 8, bitAt(7));
+  Set(m, 8, 7, bitAt(8));
+  for (int i = 9; i < 15; ++i) Set(m, 8, 14 - i, bitAt(i));
+  // The second copy: bits 0 to 7 leftward along row 8 from the right edge,
+  // bits 8 to 14 down column 8 towards the bottom edge.
+  for (int i = 0; i < 8; ++i) Set(m, 8, n - 1 - i, bitAt(i));
+  for (int i = 8; i < 15; ++i) Set(m, n - 15 + i, 8, bitAt(i));
+}
+
+QrMatrix QrMasked(const QrMatrix& matrix, QrLevel level, int mask) {
+  QrMatrix m = matrix;
+  for (int row = 0; row < m.size; ++row) {
+    for (int col = 0; col < m.size; ++col) {
+      const size_t at = static_cast<size_t>(row) * m.size + col;
+      if (!m.function[at] && QrMaskInverts(mask, row, col)) m.dark[at] ^= 1;
+    }
+  }
+  QrWriteFormat(m, QrFormatBits(level, mask));
+  return m;
+}
+
+QrPenalty QrPenaltyOf(const QrMatrix& m) {
+  QrPenalty p;
+  const int n = m.size;
+  // Rows (pass 0) and columns (pass 1) alike.
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int line = 0; line < n; ++line) {
+      auto at = [&](int k) { return pass == 0 ? m.Dark(line, k) : m.Dark(k, line); };
+      int run = 1;
+      for (int k = 1; k <= n; ++k) {
+        if (k < n && at(k) == at(k - 1)) {
+          ++run;
+          continue;
+        }
+        if (run >= 5) p.runs += 3 + (run - 5);
+        run = 1;
+      }
+      // dark light dark dark dark light dark, with four light modules
+      // before or after it inside the symbol.
+      static constexpr bool kFinder[7] = {true, false, true, true, true, false, true};
+      for (int k = 0; k + 7 <= n; ++k) {
+        bool match = true;
+        for (int q = 0; q < 7 && match; ++q) match = at(k + q) == kFinder[q];
+        if (!match) continue;
+        auto lightRun = [&](int from) {
+          if (from < 0 || from + 4 > n) return false;
+          for (int q = 0; q < 4; ++q) {
+            if (at(from + q)) return false;
+          }
+          return true;
+        };
+        if (lightRun(k - 4)) p.finderLike += 40;
+        if (lightRun(k + 7)) p.finderLike += 40;
+      }
+    }
+  }
+  for (int row = 0; row + 1 < n; ++row) {
+    for (int col = 0; col + 1 < n; ++col) {
+      const bool d = m.Dark(row, col);
+      if (m.Dark(row, col + 1) == d && m.Dark(row + 1, col) == d && m.Dark(row + 1, col + 1) == d) {
+        p.blocks += 3;
+      }
+    }
+  }
+  int64_t darkCount = 0;
+  for (uint8_t d : m.dark) darkCount += d;
+  const int64_t total = static_cast<int64_t>(n) * n;
+  const int64_t deviation = darkCount * 20 - total * 10;  // 20 x (dark% - 50%) x total / 100
+  p.balance = static_cast<int>(10 * ((deviation < 0 ? -deviation : deviation) / total));
+  return p;
+}
+
+}  // namespace qm

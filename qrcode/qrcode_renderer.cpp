@@ -1,0 +1,153 @@
+#include "qrcode/qrcode_renderer.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+
+#include "core/text_codec.h"
+#include "core/units.h"
+#include "qrcode/encoder.h"
+
+namespace qm {
+
+namespace {
+
+// The extent must stay an int32 even after the origin is added.
+bool FitsExtent(int64_t origin, float extent) {
+  constexpr float kLimit = 2147483648.0f;
+  return std::isfinite(extent) && extent >= 0 && extent < kLimit &&
+         origin + static_cast<int64_t>(extent) <= std::numeric_limits<int32_t>::max();
+}
+
+Refusal RefusalOf(QrFailure failure) {
+  switch (failure) {
+    case QrFailure::kNoData:
+      return Refusal::kNoData;
+    case QrFailure::kTooMuchData:
+    case QrFailure::kVersionTooSmall:
+      return Refusal::kTooMuchData;
+    default:
+      return Refusal::kInvalidData;
+  }
+}
+
+// UTF-8 text (already checked) to UTF-16, cut like DisplayText.
+std::u16string Utf8DisplayText(std::string_view bytes) {
+  std::u16string out;
+  for (size_t i = 0; i < bytes.size() && out.size() < kDisplayTextUnits;) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    const int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
+    uint32_t code = extra == 0 ? c : c & (0x3F >> extra);
+    for (int k = 1; k <= extra && i + k < bytes.size(); ++k) {
+      code = (code << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
+    }
+    if (code >= 0x10000) {
+      if (out.size() + 2 > kDisplayTextUnits) break;
+      code -= 0x10000;
+      out.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
+      out.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
+    } else {
+      out.push_back(static_cast<char16_t>(code));
+    }
+    i += static_cast<size_t>(extra) + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+int RenderQrCode(RenderTarget& target, const QrCodeSettings& settings) {
+  target.refusal = {};
+  if (settings.dataLength <= 0 || settings.data == nullptr) {
+    return Refuse(target, Refusal::kNoData);
+  }
+  if (target.graphics == nullptr) {
+    return Refuse(target, Refusal::kNone, "there is no surface to draw on");
+  }
+  if (settings.moduleSize <= 0) {
+    return Refuse(target, Refusal::kModuleSize, "the module size must be above 0 mm");
+  }
+  if (settings.eccLevel < kQrLevelL || settings.eccLevel > kQrLevelH) {
+    return Refuse(target, Refusal::kInvalidData, "the error-correction level is L, M, Q or H");
+  }
+
+  const std::string_view typed(reinterpret_cast<const char*>(settings.data),
+                               static_cast<size_t>(settings.dataLength));
+  QrExpandedData expanded = ExpandQrEscapes(typed);
+  QrEncodeOptions options;
+  options.level = static_cast<QrLevel>(settings.eccLevel);
+  options.version = settings.version;
+  options.mask = settings.mask;
+  options.raiseLevel = settings.raiseLevel != 0;
+  options.data.eciUtf8 = settings.eci != 0;
+  options.data.gs1 = settings.gs1 != 0;
+  QrEncodeResult encoded = EncodeQrCode(expanded.bytes, options);
+  if (!encoded.symbol) return Refuse(target, RefusalOf(encoded.failure), encoded.detail);
+  const QrMatrix& m = encoded.symbol->matrix;
+
+  const float o = MmToPixels(settings.moduleSize, target.dpi);
+  if (!(o > 0)) {
+    return Refuse(target, Refusal::kModuleSize, "the resolution must be at least 1 dpi");
+  }
+  const float sideF = static_cast<float>(m.size) * o;
+  if (!FitsExtent(target.originX, sideF) || !FitsExtent(target.originY, sideF + o)) {
+    return Refuse(target, Refusal::kExtentTooLarge);
+  }
+  const auto width = static_cast<int32_t>(sideF);
+  int32_t height = static_cast<int32_t>(sideF);
+  if (width == 0) return Refuse(target, Refusal::kExtentTooSmall);
+
+  // The text is measured before anything is drawn, so a text too tall for
+  // the extent leaves the surface untouched. It starts one module below the
+  // symbol.
+  std::u16string text;
+  FontSpec font;
+  const StringAlignment align = AlignmentFromSetting(settings.textAlignment);
+  int32_t textTop = 0;
+  int32_t textHeight = 0;
+  if (settings.showText == 1) {
+    font = FontSpec{FontFaceName(settings.fontFace), PointsToEm(settings.fontSize, target.dpi)};
+    // In UTF-8 data the text is shown as the characters it holds.
+    text = options.data.eciUtf8 ? Utf8DisplayText(expanded.text) : DisplayText(expanded.text);
+    const RectF layout{0, 0, static_cast<float>(width), 1000.0f};
+    const SizeF box = target.graphics->MeasureString(text, font, layout, align);
+    textTop = static_cast<int32_t>(sideF + o);
+    if (!FitsExtent(static_cast<int64_t>(target.originY) + textTop, box.height)) {
+      return Refuse(target, Refusal::kExtentTooLarge,
+                    "the text is taller than 32-bit extents hold; choose a smaller font");
+    }
+    textHeight = static_cast<int32_t>(box.height);
+  }
+
+  // One rectangle for every run of dark modules in a row.
+  const auto x0 = static_cast<float>(target.originX);
+  const auto y0 = static_cast<float>(target.originY);
+  for (int row = 0; row < m.size; ++row) {
+    for (int col = 0; col < m.size;) {
+      if (!m.Dark(row, col)) {
+        ++col;
+        continue;
+      }
+      int end = col;
+      while (end < m.size && m.Dark(row, end)) ++end;
+      target.graphics->FillRectangle(x0 + static_cast<float>(col) * o,
+                                     y0 + static_cast<float>(row) * o,
+                                     static_cast<float>(end - col) * o, o);
+      col = end;
+    }
+  }
+
+  if (settings.showText == 1) {
+    const RectF placed{x0, static_cast<float>(target.originY + textTop), static_cast<float>(width),
+                       1000.0f};
+    target.graphics->DrawString(text, font, placed, align);
+    height = textTop + textHeight;
+  }
+  target.width = width;
+  target.height = height;
+  return 1;
+}
+
+}  // namespace qm
