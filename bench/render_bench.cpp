@@ -13,6 +13,7 @@
 #include "core/settings.h"
 #include "core/text_codec.h"
 #include "output/active_symbol.h"
+#include "output/export.h"
 #include "output/qt_surface.h"
 #include "output/symbol_bitmap.h"
 #include "output/tiff_export.h"
@@ -91,6 +92,31 @@ void BM_Tiff(benchmark::State& state, const Case& c) {
   std::remove(path.c_str());
 }
 
+// The bytes of each file format, as the export makes them before saving.
+void BM_File(benchmark::State& state, const Case& c, qm::ExportOptions options) {
+  Select(c);
+  for (auto _ : state) {
+    std::string bytes;
+    std::string error = qm::RenderSymbolFile(options, bytes);
+    benchmark::DoNotOptimize(bytes.data());
+    benchmark::DoNotOptimize(error.data());
+  }
+}
+
+struct FileCase {
+  const char* name;
+  qm::ExportOptions options;
+};
+
+const FileCase kFiles[] = {
+    {"svg", {qm::FileFormat::kSvg}},
+    {"pdf", {qm::FileFormat::kPdf}},
+    {"eps", {qm::FileFormat::kEps}},
+    {"png300", {qm::FileFormat::kPng, 300, 24}},
+    {"png300_1bit", {qm::FileFormat::kPng, 300, 1}},
+    {"tiff300_1bit", {qm::FileFormat::kTiff, 300, 1}},
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -101,6 +127,10 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark((std::string("bitmap96/") + c.name).c_str(), BM_Bitmap, c, 96);
     benchmark::RegisterBenchmark((std::string("bitmap300/") + c.name).c_str(), BM_Bitmap, c, 300);
     benchmark::RegisterBenchmark((std::string("tiff300/") + c.name).c_str(), BM_Tiff, c);
+    for (const FileCase& f : kFiles) {
+      benchmark::RegisterBenchmark((std::string(f.name) + "/" + c.name).c_str(), BM_File, c,
+                                   f.options);
+    }
   }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -56,11 +56,11 @@ struct LabelRecords {
     pdf417 = start.pdf417;
     dataMatrix = start.dataMatrix;
     qrCode = start.qrCode;
-    pdf417.data = nullptr;
+    pdf417.data.clear();
     pdf417.dataLength = 0;
-    dataMatrix.data = nullptr;
+    dataMatrix.data.clear();
     dataMatrix.dataLength = 0;
-    qrCode.data = nullptr;
+    qrCode.data.clear();
     qrCode.dataLength = 0;
   }
   void Release() {
@@ -501,11 +501,11 @@ BatchResult RunBatch(const BatchConfig& config, const BatchHooks& hooks) {
   start.dataMatrix = dataMatrixSettings;
   start.qrCode = qrCodeSettings;
   // The records' own buffers stay with the process-wide records.
-  start.pdf417.data = nullptr;
+  start.pdf417.data.clear();
   start.pdf417.dataLength = 0;
-  start.dataMatrix.data = nullptr;
+  start.dataMatrix.data.clear();
   start.dataMatrix.dataLength = 0;
-  start.qrCode.data = nullptr;
+  start.qrCode.data.clear();
   start.qrCode.dataLength = 0;
   const int32_t margin = renderTarget.margin;
 

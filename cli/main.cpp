@@ -1,15 +1,21 @@
 // quellmark-render: draws symbols with the program's renderers and saves
-// them as TIFF files, without the desktop window.
+// them as TIFF, PNG, SVG, PDF or EPS files, or writes one to standard
+// output, without the desktop window.
+#include <unistd.h>
+
 #include <QGuiApplication>
 #include <QString>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
 #include "cli/batch.h"
 #include "cli/options.h"
 #include "core/settings.h"
-#include "output/tiff_export.h"
+#include "output/export.h"
 #include "quellmark/version.h"
 
 namespace {
@@ -32,6 +38,26 @@ void StartFonts(char** argv) {
   if (app) return;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   app = std::make_unique<QGuiApplication>(qtArgc, argv);
+}
+
+// The file's bytes on standard output, all of them, or why not.
+qm::CliResult WriteStandardOutput(const qm::ExportOptions& options) {
+  std::string bytes;
+  std::string error = qm::RenderSymbolFile(options, bytes);
+  if (!error.empty()) return qm::SystemError(std::move(error));
+  // A reader that goes away early is reported, not a silent death by SIGPIPE.
+  std::signal(SIGPIPE, SIG_IGN);
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      return qm::SystemError(std::string("standard output cannot be written: ") +
+                             std::strerror(n < 0 ? errno : EIO));
+    }
+    done += static_cast<size_t>(n);
+  }
+  return {};
 }
 
 int Finish(const qm::CliResult& result) {
@@ -65,9 +91,13 @@ int main(int argc, char** argv) {
     }
     // The dry run inside ApplyRequest has drawn the symbol already, so what
     // the save reports is the file or the system, not the data.
-    qm::CliResult result = qm::ApplyRequest(request);
-    if (result.ok()) {
-      std::string error = qm::SaveSymbolTiff(request.output, request.resolution);
+    qm::ExportOptions file;
+    qm::CliResult result = qm::ChooseExport(request, file);
+    if (result.ok()) result = qm::ApplyRequest(request);
+    if (result.ok() && request.output == "-") {
+      result = WriteStandardOutput(file);
+    } else if (result.ok()) {
+      std::string error = qm::SaveSymbolFile(request.output, file);
       if (!error.empty()) result = qm::SystemError(std::move(error));
     }
     status = Finish(result);

@@ -17,6 +17,7 @@
 #include "gs1/gs1.h"
 #include "output/active_symbol.h"
 #include "output/symbol_bitmap.h"
+#include "output/vector_drawing.h"
 
 namespace qm {
 
@@ -47,8 +48,13 @@ constexpr const char* kOptionsHelp =
     "                         code128-ean-ucc takes data that starts with a bracket as GS1)\n"
     "  --font FAMILY          font of the human-readable text\n"
     "  --font-size POINTS     size of the human-readable text\n"
-    "  --resolution DPI       resolution of the image (default 300)\n"
-    "  -o FILE                the TIFF file to write\n"
+    "  --resolution DPI       resolution of TIFF and PNG images (default 300); SVG, PDF and\n"
+    "                         EPS are drawn resolution-free and do not use it\n"
+    "  --format FORMAT        tiff png svg pdf eps; without it the extension of -o decides\n"
+    "                         (.tif .tiff .png .svg .pdf .eps)\n"
+    "  --bits 24|1            24-bit RGB (default) or 1-bit black and white, for TIFF\n"
+    "                         (CCITT Group 4) and PNG\n"
+    "  -o FILE                the file to write; - writes to standard output (needs --format)\n"
     "  -h, --help             print this help and exit\n"
     "  --version              (with no number) print the program's version and exit\n"
     "exit status: 0 written (or help, version), 1 the data or settings are refused,\n"
@@ -101,7 +107,7 @@ std::string CliUsage() {
   constexpr size_t kIndent = 25;
   constexpr size_t kWidth = 100;
   std::string usage =
-      "usage: quellmark-render --type TYPE --data TEXT -o FILE.tiff [options]\n"
+      "usage: quellmark-render --type TYPE --data TEXT -o FILE [options]\n"
       "       quellmark-render --help | --version\n"
       "  --type TYPE           ";
   size_t column = usage.size() - usage.rfind('\n') - 1;
@@ -316,7 +322,8 @@ CliResult ParseCommandLine(int argc, char** argv, CliRequest& r) {
       continue;
     }
 
-    if (!IsValueOption(name) && name != "batch" && name != "batch-format" && name != "jobs")
+    if (!IsValueOption(name) && name != "batch" && name != "batch-format" && name != "jobs" &&
+        name != "format" && name != "bits")
       return UsageError("unknown option " + arg + " (see --help)");
     if (i + 1 >= argc) return UsageError("the option " + arg + " needs a value");
     const char* value = argv[++i];
@@ -330,6 +337,12 @@ CliResult ParseCommandLine(int argc, char** argv, CliRequest& r) {
         return UsageError(std::string("--batch-format takes auto, plain, csv or tsv, not ") +
                           value);
       }
+    } else if (name == "format") {
+      r.format = value;
+    } else if (name == "bits") {
+      if (!ParseInt(value, integer) || (integer != 24 && integer != 1))
+        return UsageError(std::string("--bits takes 24 or 1, not ") + value);
+      r.bits = integer;
     } else if (name == "jobs") {
       if (!ParseInt(value, integer) || integer < 0 || integer > 1024)
         return UsageError(
@@ -345,7 +358,37 @@ CliResult ParseCommandLine(int argc, char** argv, CliRequest& r) {
       }
     }
   }
-  if (r.output.empty() && !r.batch) return UsageError("no output file given (-o FILE.tiff)");
+  if (r.output.empty() && !r.batch)
+    return UsageError("no output file given (-o FILE, or -o - with --format)");
+  if (r.batch && (r.format || r.bits))
+    return UsageError("a batch writes TIFF files; --format and --bits are for one symbol");
+  return {};
+}
+
+CliResult ChooseExport(const CliRequest& r, ExportOptions& options) {
+  std::optional<FileFormat> format;
+  if (r.format) {
+    format = FormatFromName(*r.format);
+    if (!format) return UsageError("--format takes tiff, png, svg, pdf or eps, not " + *r.format);
+  } else if (r.output == "-") {
+    return UsageError(
+        "-o - writes to standard output and needs --format (tiff, png, svg, pdf or eps)");
+  } else {
+    format = FormatFromExtension(r.output);
+    if (!format) {
+      return UsageError("the name " + r.output +
+                        " has no extension of a format this program writes (.tif, .tiff, .png, "
+                        ".svg, .pdf, .eps); give --format");
+    }
+  }
+  const int bits = r.bits.value_or(24);
+  if (bits == 1 && IsVectorFormat(*format)) {
+    return UsageError(std::string("--bits 1 is for TIFF and PNG; ") + FormatName(*format) +
+                      " is vector artwork");
+  }
+  options.format = *format;
+  options.bits = bits;
+  options.dpi = r.resolution;
   return {};
 }
 
@@ -353,7 +396,11 @@ CliResult ApplyRequest(const CliRequest& r) {
   std::string error =
       ApplyRequestTo(r, linearSettings, pdf417Settings, dataMatrixSettings, qrCodeSettings);
   if (!error.empty()) return UsageError(std::move(error));
-  std::string refusal = DescribeRejection(r.resolution);
+  // Vector files are drawn at their own resolution, with no image to fit.
+  ExportOptions file;
+  const bool vector = !r.batch && ChooseExport(r, file).ok() && IsVectorFormat(file.format);
+  std::string refusal =
+      vector ? DescribeRejection(kVectorDpi, false) : DescribeRejection(r.resolution);
   if (!refusal.empty()) return Refused(std::move(refusal));
   return {};
 }
@@ -465,12 +512,14 @@ std::string ApplyRequestTo(const CliRequest& r, LinearSettings& l, Pdf417Setting
   return {};
 }
 
-std::string DescribeRejection(int32_t dpi) {
+std::string DescribeRejection(int32_t dpi, bool bitmap) {
   // A dry run on a recording surface tells whether the data can be drawn.
   RecordingSurface surface;
   ScopedRender probe(surface, dpi);
   RenderTarget& target = probe.Target();
-  if (RenderActiveSymbol(target) != 0) {
+  const int drawn = RenderActiveSymbol(target);
+  if (drawn != 0 && !bitmap) return {};
+  if (drawn != 0) {
     // The image the file holds has limits of its own; a symbol beyond them
     // is refused like data, before anything is written.
     const int64_t m = MulDiv(target.margin, dpi, 254);

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/settings.h"
+#include "output/export.h"
 
 namespace qm {
 
@@ -59,7 +60,9 @@ struct CliRequest {
   std::optional<std::string> font;
   std::optional<int> fontSize;
   int resolution = kDefaultOutputResolution;
-  std::string output;  // a file, or in a batch a pattern of names
+  std::string output;  // a file, "-" for standard output, or in a batch a pattern of names
+  std::optional<std::string> format;  // --format, over the extension of -o
+  std::optional<int> bits;            // --bits: 24 or 1
 
   // A batch of symbols, one a line (see cli/batch.h).
   std::optional<std::string> batch;  // the file, "-" for standard input
@@ -83,6 +86,11 @@ std::string SetSymbolOption(CliRequest& request, std::string_view name, std::str
 // naming the option.
 CliResult ParseCommandLine(int argc, char** argv, CliRequest& request);
 
+// The file format and depth of one symbol's file: --format, or else the
+// extension of -o; standard output needs --format, and 1 bit is for TIFF and
+// PNG. Every failure is a usage error.
+CliResult ChooseExport(const CliRequest& request, ExportOptions& options);
+
 // Stores the request into the settings records as the pages would, with
 // codeType selecting the active symbology. A value outside what its option
 // takes is a usage error; data or settings the symbology cannot draw are
@@ -102,7 +110,8 @@ bool DrawsText(const CliRequest& request, const LinearSettings& linear,
                const QrCodeSettings& qrCode);
 
 // Why the active symbology draws nothing at `dpi`, in one line: the
-// renderer's own reason (empty when it draws).
-std::string DescribeRejection(int32_t dpi);
+// renderer's own reason (empty when it draws). With `bitmap`, a symbol too
+// large for an image at that resolution is refused too.
+std::string DescribeRejection(int32_t dpi, bool bitmap = true);
 
 }  // namespace qm

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace qm {
 
@@ -48,8 +49,12 @@ struct LinearSettings {
   int32_t fontSize;  // points
 };
 
+// The data of a PDF417 or Data Matrix record: the dataLength bytes and, as
+// the pages store them, five zero bytes after them (see StoreSymbolText).
+using SymbolData = std::vector<unsigned char>;
+
 struct Pdf417Settings {
-  unsigned char* data;  // owned by the record; see StoreSymbolText
+  SymbolData data;  // owned by the record
   int32_t dataLength;
   int32_t eccLevel;
   int32_t rows;
@@ -63,7 +68,7 @@ struct Pdf417Settings {
 };
 
 struct DataMatrixSettings {
-  unsigned char* data;  // owned by the record; see StoreSymbolText
+  SymbolData data;  // owned by the record
   int32_t dataLength;
   int32_t moduleSize;  // 1/100 mm
   int32_t showText;    // bool
@@ -80,7 +85,7 @@ struct DataMatrixSettings {
 enum QrEccLevel : int32_t { kQrLevelL = 0, kQrLevelM = 1, kQrLevelQ = 2, kQrLevelH = 3 };
 
 struct QrCodeSettings {
-  unsigned char* data;  // owned by the record; see StoreSymbolText
+  SymbolData data;  // owned by the record
   int32_t dataLength;
   int32_t moduleSize;  // 1/100 mm
   int32_t eccLevel;    // QrEccLevel

@@ -67,20 +67,17 @@ void StoreLinearText(LinearSettings& settings, std::u16string_view data,
   std::memcpy(settings.addOn, addOnBytes.data(), n);
 }
 
-void ReleaseSymbolText(unsigned char*& data, int32_t& dataLength) {
-  delete[] data;
-  data = nullptr;
+void ReleaseSymbolText(SymbolData& data, int32_t& dataLength) {
+  SymbolData().swap(data);
   dataLength = 0;
 }
 
-void StoreSymbolText(unsigned char*& data, int32_t& dataLength, std::u16string_view text) {
-  ReleaseSymbolText(data, dataLength);
-  size_t n = text.size();
-  auto* buffer = new unsigned char[n + 5]();
+void StoreSymbolText(SymbolData& data, int32_t& dataLength, std::u16string_view text) {
+  const size_t n = text.size();
+  data.assign(n + 5, 0);
   // One byte per UTF-16 unit: a single-byte code page converts every unit,
   // a surrogate half included, to exactly one byte.
-  for (size_t i = 0; i < n; ++i) buffer[i] = ToAnsiByte(text[i]);
-  data = buffer;
+  for (size_t i = 0; i < n; ++i) data[i] = ToAnsiByte(text[i]);
   dataLength = static_cast<int32_t>(n);
 }
 
@@ -114,12 +111,10 @@ std::string ToUtf8(std::u16string_view text) {
   return out;
 }
 
-void StoreSymbolUtf8(unsigned char*& data, int32_t& dataLength, std::u16string_view text) {
-  ReleaseSymbolText(data, dataLength);
+void StoreSymbolUtf8(SymbolData& data, int32_t& dataLength, std::u16string_view text) {
   const std::string bytes = ToUtf8(text);
-  auto* buffer = new unsigned char[bytes.size() + 5]();
-  std::copy(bytes.begin(), bytes.end(), buffer);
-  data = buffer;
+  data.assign(bytes.size() + 5, 0);
+  std::copy(bytes.begin(), bytes.end(), data.begin());
   dataLength = static_cast<int32_t>(bytes.size());
 }
 

@@ -23,15 +23,15 @@ std::u16string FromAnsi(std::string_view bytes);
 // dataLength set; the add-on zeroed and cut after 5 bytes.
 void StoreLinearText(LinearSettings& settings, std::u16string_view data, std::u16string_view addOn);
 
-// The PDF417 and Data Matrix pages' conversion: the previous buffer is
-// released, a new one of n + 5 zero bytes holds the n converted units.
-void StoreSymbolText(unsigned char*& data, int32_t& dataLength, std::u16string_view text);
+// The PDF417, Data Matrix and QR Code pages' conversion: the record's data
+// becomes n + 5 zero bytes holding the n converted units.
+void StoreSymbolText(SymbolData& data, int32_t& dataLength, std::u16string_view text);
 // The same into UTF-8 (a QR Code with ECI UTF-8): the buffer holds the
 // UTF-8 bytes and five zero bytes; an unpaired surrogate becomes U+FFFD.
-void StoreSymbolUtf8(unsigned char*& data, int32_t& dataLength, std::u16string_view text);
+void StoreSymbolUtf8(SymbolData& data, int32_t& dataLength, std::u16string_view text);
 std::string ToUtf8(std::u16string_view text);
-// Releases a record's buffer (used at exit and by tests).
-void ReleaseSymbolText(unsigned char*& data, int32_t& dataLength);
+// Empties a record's data and gives its memory back.
+void ReleaseSymbolText(SymbolData& data, int32_t& dataLength);
 
 // The renderers' conversion of human-readable bytes for drawing: at most
 // 253 characters fit the 254-unit buffer beside the NUL.

@@ -33,7 +33,10 @@ bool FitsExtent(int64_t origin, float extent) {
 
 int RenderDataMatrix(RenderTarget& target, const DataMatrixSettings& settings) {
   target.refusal = {};
-  if (settings.dataLength <= 0 || settings.data == nullptr) return Refuse(target, Refusal::kNoData);
+  // A length beyond the buffer is no data the page stored.
+  if (settings.dataLength <= 0 || settings.data.size() < static_cast<size_t>(settings.dataLength)) {
+    return Refuse(target, Refusal::kNoData);
+  }
   if (target.graphics == nullptr) {
     return Refuse(target, Refusal::kNone, "there is no surface to draw on");
   }
@@ -45,14 +48,14 @@ int RenderDataMatrix(RenderTarget& target, const DataMatrixSettings& settings) {
   std::optional<DataMatrixEncoding> encoding;
   if (settings.gs1 != 0) {
     gs1::ElementString element;
-    const std::string_view data(reinterpret_cast<const char*>(settings.data),
+    const std::string_view data(reinterpret_cast<const char*>(settings.data.data()),
                                 static_cast<size_t>(settings.dataLength));
     if (std::string refusal = gs1::ParseBracketed(data, element); !refusal.empty()) {
       return Refuse(target, Refusal::kInvalidData, std::move(refusal));
     }
     encoding = EncodeGs1DataMatrix(element.data, std::move(element.text));
   } else {
-    encoding = EncodeDataMatrix(settings.data, settings.dataLength, &inputLimit);
+    encoding = EncodeDataMatrix(settings.data.data(), settings.dataLength, &inputLimit);
   }
   if (!encoding && inputLimit) {
     return Refuse(target, Refusal::kInputLimit,

@@ -5,6 +5,8 @@
 #include <span>
 #include <utility>
 
+#include "core/escapes.h"
+
 namespace qm {
 
 namespace {
@@ -78,34 +80,22 @@ void PushTriple(std::vector<uint8_t>& out, int a, int b, int c) {
 
 std::optional<ExpandedData> ExpandTildeEscapes(std::string_view input) {
   ExpandedData out;
-  size_t p = 0;
-  while (p < input.size()) {
+  for (size_t p = 0; p < input.size();) {
     // A longer input cannot come back within the work area.
     if (out.bytes.size() >= static_cast<size_t>(kDataMatrixBufferBytes)) return std::nullopt;
-    char c = input[p];
-    size_t left = input.size() - p - 1;
-    if (c != '~') {
-      out.bytes.push_back(c);
-      out.text.push_back(c);
-      ++p;
-    } else if (left >= 1 && input[p + 1] == '~') {
-      out.bytes.push_back('~');
-      out.text.push_back('~');
-      p += 2;
-    } else if (left >= 3 && IsDigit(input[p + 1]) && IsDigit(input[p + 2]) &&
-               IsDigit(input[p + 3])) {
-      int value = (input[p + 1] - '0') * 100 + (input[p + 2] - '0') * 10 + (input[p + 3] - '0');
-      out.bytes.push_back(static_cast<char>(value % 256));
-      // Only the line breaks of an escape are shown; 29 (group separator)
-      // reads as one.
-      if (value == 10 || value == 13) out.text.push_back(static_cast<char>(value));
-      if (value == 29) out.text.push_back('\n');
-      p += 4;
-    } else {
-      out.bytes.push_back('~');
-      out.text.push_back('~');
-      ++p;
+    const EscapeToken t = NextEscapeToken(input, p);
+    p += t.length;
+    if (t.kind == EscapeToken::Kind::kByte) {
+      out.bytes.push_back(t.byte);
+      out.text.push_back(t.byte);
+      continue;
     }
+    const int value = t.number;
+    out.bytes.push_back(static_cast<char>(value % 256));
+    // Only the line breaks of an escape are shown; 29 (group separator)
+    // reads as one.
+    if (value == 10 || value == 13) out.text.push_back(static_cast<char>(value));
+    if (value == 29) out.text.push_back('\n');
   }
   // The text must leave room for its terminating NUL.
   if (out.text.size() + 1 > static_cast<size_t>(kDataMatrixBufferBytes)) return std::nullopt;

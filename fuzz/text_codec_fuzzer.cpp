@@ -99,10 +99,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The symbol pages keep one byte per unit and five zero bytes after them;
   // the sanitizer checks the buffer's size.
-  unsigned char* symbol = nullptr;
+  SymbolData symbol;
   int32_t symbolLength = 0;
   StoreSymbolText(symbol, symbolLength, text);
-  if (symbol == nullptr || symbolLength != static_cast<int32_t>(text.size())) {
+  if (symbol.size() != text.size() + 5 || symbolLength != static_cast<int32_t>(text.size())) {
     Fail("the symbol text has the wrong length");
   }
   for (size_t i = 0; i < text.size(); ++i) {
@@ -113,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   StoreSymbolText(symbol, symbolLength, addOn);
   ReleaseSymbolText(symbol, symbolLength);
-  if (symbol != nullptr || symbolLength != 0) Fail("a released buffer is still held");
+  if (!symbol.empty() || symbolLength != 0) Fail("a released buffer is still held");
 
   const std::u16string shown = DisplayText(bytes);
   const std::string visible = bytes.substr(0, std::min(bytes.find('\0'), kDisplayTextUnits));

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "core/units.h"
+#include "linear/bar_pen.h"
 #include "linear/encoders.h"
 
 namespace qm {
@@ -62,17 +63,16 @@ int EncodeCodabar(RenderTarget& target, const LinearSettings& settings, int32_t&
   std::optional<int32_t> height = Truncated(barHeight);
   if (!UsableExtent(target, width, height, ratio, height && widthAt(3.0f))) return 0;
 
-  const float left = static_cast<float>(target.originX);
-  const float top = static_cast<float>(target.originY);
-  float position = 0.0f;
+  BarPen pen(*target.graphics, static_cast<float>(target.originX),
+             static_cast<float>(target.originY));
   auto draw = [&](int index) {
     const char* pattern = kPatterns[index];
     for (int e = 0; e < 7; ++e) {
       const float elementWidth = pattern[e] == 'W' ? wide : module;
-      if (e % 2 == 0) target.graphics->FillRectangle(left + position, top, elementWidth, barHeight);
-      position += elementWidth;
+      if (e % 2 == 0) pen.Fill(elementWidth, barHeight);
+      pen.Advance(elementWidth);
     }
-    position += module;  // the gap between characters
+    pen.Advance(module);  // the gap between characters
   };
   draw(frame);
   for (int i = 0; i < length; ++i) draw(IndexOf(data[i]));

@@ -7,8 +7,10 @@
 #include <string_view>
 #include <utility>
 
+#include "core/escapes.h"
 #include "core/units.h"
 #include "gs1/gs1.h"
+#include "linear/bar_pen.h"
 #include "linear/code128_tables.h"
 #include "linear/encoders.h"
 
@@ -22,31 +24,18 @@ bool IsControlCode(unsigned char c) { return c <= 31; }
 // The switch and function codes an escape may give (~195 to ~205, ~999).
 bool IsSpecialCode(unsigned char c) { return c >= 195 && c <= 205; }
 
-bool IsDecimal(char c) { return c >= '0' && c <= '9'; }
-
-// The escape step: "~~" is one tilde, "~ddd" one code that is not shown
-// (999 is FNC1, anything else its low eight bits), any other tilde itself.
+// The escape step: a code is not shown (999 is FNC1, anything else its
+// low eight bits); every other byte is itself and shown.
 void Unescape(const char* data, int length, std::vector<unsigned char>& codes, std::string& text) {
-  int i = 0;
-  while (i < length) {
-    const char c = data[i];
-    if (c != '~') {
-      codes.push_back(static_cast<unsigned char>(c));
-      text.push_back(c);
-      ++i;
-    } else if (i + 1 < length && data[i + 1] == '~') {
-      codes.push_back('~');
-      text.push_back('~');
-      i += 2;
-    } else if (i + 3 < length && IsDecimal(data[i + 1]) && IsDecimal(data[i + 2]) &&
-               IsDecimal(data[i + 3])) {
-      const int number = (data[i + 1] - '0') * 100 + (data[i + 2] - '0') * 10 + (data[i + 3] - '0');
-      codes.push_back(number == 999 ? kCode128Fnc1 : static_cast<unsigned char>(number & 0xFF));
-      i += 4;
+  const std::string_view input(data, static_cast<size_t>(length));
+  for (size_t i = 0; i < input.size();) {
+    const EscapeToken t = NextEscapeToken(input, i);
+    i += t.length;
+    if (t.kind == EscapeToken::Kind::kCode) {
+      codes.push_back(t.number == 999 ? kCode128Fnc1 : static_cast<unsigned char>(t.number & 0xFF));
     } else {
-      codes.push_back('~');
-      text.push_back('~');
-      ++i;
+      codes.push_back(static_cast<unsigned char>(t.byte));
+      text.push_back(t.byte);
     }
   }
 }
@@ -58,17 +47,6 @@ size_t RunLength(const std::vector<unsigned char>& codes, size_t at,
   size_t n = 0;
   while (at + n < codes.size() && member(codes[at + n])) ++n;
   return n;
-}
-
-void Draw(RenderTarget& target, const unsigned char* widths, int count, float module,
-          float barHeight, float& position) {
-  const float x0 = static_cast<float>(target.originX);
-  const float y0 = static_cast<float>(target.originY);
-  for (int i = 0; i < count; ++i) {
-    const float w = static_cast<float>(widths[i]) * module;
-    if (i % 2 == 0) target.graphics->FillRectangle(x0 + position, y0, w, barHeight);
-    position += w;
-  }
 }
 
 }  // namespace
@@ -222,13 +200,13 @@ int EncodeCode128(RenderTarget& target, const LinearSettings& settings, int32_t&
   symbolWidth = *width;
   symbolHeight = *height;
 
-  float position = 0;
+  BarPen pen(*target.graphics, static_cast<float>(target.originX),
+             static_cast<float>(target.originY));
   for (unsigned char held : symbol.values) {
-    Draw(target, kCode128Patterns[Code128Value(held)], 6, module, barHeight, position);
+    pen.Run(kCode128Patterns[Code128Value(held)], 6, true, module, barHeight);
   }
-  if (withCheck)
-    Draw(target, kCode128Patterns[Code128Value(symbol.check)], 6, module, barHeight, position);
-  Draw(target, kCode128Stop, 7, module, barHeight, position);
+  if (withCheck) pen.Run(kCode128Patterns[Code128Value(symbol.check)], 6, true, module, barHeight);
+  pen.Run(kCode128Stop, 7, true, module, barHeight);
   return 1;
 }
 

@@ -3,7 +3,9 @@
 // frames the symbol.
 #include "linear/code39.h"
 
+#include "core/escapes.h"
 #include "core/units.h"
+#include "linear/bar_pen.h"
 #include "linear/encoders.h"
 
 namespace qm {
@@ -53,8 +55,6 @@ int ValueOf(char c) {
   return -1;  // not reached: the full-ASCII table holds symbol characters only
 }
 
-bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
-
 }  // namespace
 
 std::optional<Code39Symbol> BuildCode39(const LinearSettings& settings) {
@@ -68,24 +68,19 @@ std::optional<Code39Symbol> BuildCode39(const LinearSettings& settings) {
   Code39Symbol symbol;
   std::string typed;  // the data as typed, escapes removed
   int sum = 0;
-  for (int i = 0; i < length;) {
-    int code = data[i];
-    if (code != '~') {
-      typed += static_cast<char>(code);
-      i += 1;
-    } else if (i + 1 < length && data[i + 1] == '~') {
-      typed += '~';
-      i += 2;
-    } else if (i + 3 < length && IsDigit(data[i + 1]) && IsDigit(data[i + 2]) &&
-               IsDigit(data[i + 3])) {
-      code = ((data[i + 1] - '0') * 100 + (data[i + 2] - '0') * 10 + (data[i + 3] - '0')) & 0xFF;
-      // Full ASCII ends at 127; what an escape gives above that has no
-      // symbol characters, so the data cannot be drawn.
+  const std::string_view input(settings.data, static_cast<size_t>(length));
+  for (size_t i = 0; i < input.size();) {
+    const EscapeToken t = NextEscapeToken(input, i);
+    i += t.length;
+    int code = static_cast<unsigned char>(t.byte);
+    if (t.kind == EscapeToken::Kind::kCode) {
+      // A code is its low eight bits, not shown. Full ASCII ends at 127;
+      // what an escape gives above that has no symbol characters, so the
+      // data cannot be drawn.
+      code = t.number & 0xFF;
       if (code > 127) return std::nullopt;
-      i += 4;
     } else {
-      typed += '~';
-      i += 1;
+      typed += t.byte;
     }
     for (const char* c = kFullAscii[code]; *c != '\0'; ++c) {
       symbol.characters += *c;
@@ -129,17 +124,16 @@ int EncodeCode39(RenderTarget& target, const LinearSettings& settings, int32_t& 
   std::optional<int32_t> height = Truncated(barHeight);
   if (!UsableExtent(target, width, height, ratio, height && widthAt(3.0f))) return 0;
 
-  const float left = static_cast<float>(target.originX);
-  const float top = static_cast<float>(target.originY);
-  float position = 0.0f;
+  BarPen pen(*target.graphics, static_cast<float>(target.originX),
+             static_cast<float>(target.originY));
   auto draw = [&](int value) {
     const char* pattern = kPatterns[value];
     for (int e = 0; e < 9; ++e) {
       const float w = pattern[e] == 'W' ? wide : module;
-      if (e % 2 == 0) target.graphics->FillRectangle(left + position, top, w, barHeight);
-      position += w;
+      if (e % 2 == 0) pen.Fill(w, barHeight);
+      pen.Advance(w);
     }
-    position += module;  // the gap between characters
+    pen.Advance(module);  // the gap between characters
   };
   draw(kStartStop);
   for (char c : symbol->characters) draw(ValueOf(c));

@@ -4,6 +4,7 @@
 
 #include "core/text_codec.h"
 #include "core/units.h"
+#include "linear/bar_pen.h"
 #include "linear/ean_tables.h"
 #include "linear/encoders.h"
 
@@ -43,13 +44,12 @@ float EanDigitEm(int32_t moduleWidth, int32_t dpi) {
 }
 
 void EanPen::Run(const unsigned char* widths, int count, bool barFirst, float height) {
-  bool bar = barFirst;
-  for (int i = 0; i < count; ++i) {
-    float w = static_cast<float>(widths[i]) * module;
-    if (bar) target.graphics->FillRectangle(static_cast<float>(originX) + position, top, w, height);
-    position += w;
-    bar = !bar;
-  }
+  // The guards and digits move the one running offset on; the top changes
+  // for the add-on.
+  BarPen bars(*target.graphics, static_cast<float>(originX), top);
+  bars.Advance(position);
+  bars.Run(widths, count, barFirst, module, height);
+  position = bars.Offset();
 }
 
 void EanPen::Digit(int row, float height) { Run(kEanNumberSets[row], 4, row >= 20, height); }
@@ -133,13 +133,14 @@ int EncodeEan(RenderTarget& target, const LinearSettings& settings, int32_t& sym
     width = static_cast<int32_t>(4.0f * module + static_cast<float>(width));
   if (!UsableExtent(target, width, height)) return 0;
 
-  EanPen pen{target,
-             module,
-             target.originX,
-             target.originY,
-             static_cast<float>(target.originY),
-             0.0f,
-             FontSpec{FontFaceName(settings.fontFace), EanDigitEm(settings.moduleWidth, target.dpi)}};
+  EanPen pen{
+      target,
+      module,
+      target.originX,
+      target.originY,
+      static_cast<float>(target.originY),
+      0.0f,
+      FontSpec{FontFaceName(settings.fontFace), EanDigitEm(settings.moduleWidth, target.dpi)}};
   float digitWidth = 0;
   float digitHeight = 0;
   if (showText) {

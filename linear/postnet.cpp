@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "core/units.h"
+#include "linear/bar_pen.h"
 #include "linear/encoders.h"
 
 namespace qm {
@@ -42,17 +43,16 @@ int EncodePostnet(RenderTarget& target, const LinearSettings& settings, int32_t&
   if (half) height = 2 * *half;
   if (!UsableExtent(target, width, height)) return 0;
 
-  const float left = static_cast<float>(target.originX);
-  const float top = static_cast<float>(target.originY);
-  float position = 0.0f;
+  BarPen pen(*target.graphics, static_cast<float>(target.originX),
+             static_cast<float>(target.originY));
   // Full and half bars share their bottom edge.
   auto bar = [&](bool full) {
     if (full) {
-      target.graphics->FillRectangle(left + position, top, module, 2.0f * halfHeight);
+      pen.Fill(module, 2.0f * halfHeight);
     } else {
-      target.graphics->FillRectangle(left + position, top + halfHeight, module, halfHeight);
+      pen.Fill(module, halfHeight, halfHeight);
     }
-    position += 2.0f * module;
+    pen.Advance(2.0f * module);
   };
   auto digit = [&](char d) {
     for (const char* b = kDigitBars[d - '0']; *b != '\0'; ++b) bar(*b == 'F');

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/units.h"
+#include "linear/bar_pen.h"
 #include "linear/ean_tables.h"
 #include "linear/encoders.h"
 
@@ -38,22 +39,16 @@ std::optional<std::string> Digits(RenderTarget& target, const LinearSettings& se
   return std::string(settings.data, static_cast<size_t>(length));
 }
 
-// Left to right from a single-precision running offset.
+// The wide and narrow elements of both symbologies on the bar pen.
 struct Pen {
-  Surface& surface;
-  float left;
-  float top;
+  BarPen bars;
   float barHeight;
   float narrow;
   float wide;
-  float position = 0.0f;
 
   float Width(char element) const { return element == 'W' ? wide : narrow; }
-  void Bar(float width) {
-    surface.FillRectangle(left + position, top, width, barHeight);
-    position += width;
-  }
-  void Space(float width) { position += width; }
+  void Bar(float width) { bars.Bar(width, barHeight); }
+  void Space(float width) { bars.Advance(width); }
   // Every element of the pattern as a bar followed by a narrow space.
   void Bars(const char* pattern) {
     for (const char* e = pattern; *e != '\0'; ++e) {
@@ -93,12 +88,9 @@ int EncodeInterleaved25(RenderTarget& target, const LinearSettings& settings, in
   std::optional<int32_t> height = Truncated(barHeight);
   if (!UsableExtent(target, width, height, ratio, height && widthAt(3.0f))) return 0;
 
-  Pen pen{*target.graphics,
-          static_cast<float>(target.originX),
-          static_cast<float>(target.originY),
-          barHeight,
-          module,
-          module * ratio};
+  Pen pen{BarPen(*target.graphics, static_cast<float>(target.originX),
+                 static_cast<float>(target.originY)),
+          barHeight, module, module * ratio};
   pen.Bars(kInterleavedStart);
   for (int p = 0; p < pairs; ++p) {
     const char* inBars = kDigitPatterns[digits[2 * p] - '0'];
@@ -143,12 +135,9 @@ int EncodeIndustrial25(RenderTarget& target, const LinearSettings& settings, int
   std::optional<int32_t> height = Truncated(barHeight);
   if (!UsableExtent(target, width, height, ratio, height && widthAt(3.0f))) return 0;
 
-  Pen pen{*target.graphics,
-          static_cast<float>(target.originX),
-          static_cast<float>(target.originY),
-          barHeight,
-          module,
-          module * ratio};
+  Pen pen{BarPen(*target.graphics, static_cast<float>(target.originX),
+                 static_cast<float>(target.originY)),
+          barHeight, module, module * ratio};
   pen.Bars(kIndustrialStart);
   for (char d : digits) pen.Bars(kDigitPatterns[d - '0']);
   pen.Bars(kIndustrialStop);

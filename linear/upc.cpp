@@ -99,13 +99,14 @@ int EncodeUpc(RenderTarget& target, const LinearSettings& settings, int32_t& sym
                                         2.0 * static_cast<double>(module));
   if (!UsableExtent(target, width, height)) return 0;
 
-  EanPen pen{target,
-             module,
-             target.originX,
-             target.originY,
-             static_cast<float>(target.originY),
-             0.0f,
-             FontSpec{FontFaceName(settings.fontFace), EanDigitEm(settings.moduleWidth, target.dpi)}};
+  EanPen pen{
+      target,
+      module,
+      target.originX,
+      target.originY,
+      static_cast<float>(target.originY),
+      0.0f,
+      FontSpec{FontFaceName(settings.fontFace), EanDigitEm(settings.moduleWidth, target.dpi)}};
   float digitWidth = 0;
   if (showText) {
     SizeF box = target.graphics->MeasureString(

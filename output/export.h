@@ -5,9 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "core/render_target.h"
 
 namespace qm {
 
@@ -15,9 +18,20 @@ enum class FileFormat { kTiff, kPng, kSvg, kPdf, kEps };
 
 struct ExportOptions {
   FileFormat format = FileFormat::kTiff;
-  int32_t dpi = 300;  // raster formats only
+  int32_t dpi = 300;  // raster formats only; vector formats ignore it
   int bits = 24;      // 24, or 1 for TIFF and PNG
 };
+
+// SVG, PDF and EPS are drawn resolution-free: the resolution typed has no
+// effect on them.
+bool IsVectorFormat(FileFormat format);
+
+// The lower-case name --format takes ("tiff", "png", "svg", "pdf", "eps"),
+// which is also the file name extension.
+const char* FormatName(FileFormat format);
+
+// The MIME type of the format's files.
+const char* FormatMimeType(FileFormat format);
 
 // The format a file name asks for by its extension (.tif/.tiff, .png, .svg,
 // .pdf, .eps, in any letter case), or nothing for any other name.
@@ -26,9 +40,23 @@ std::optional<FileFormat> FormatFromExtension(std::string_view path);
 // The format named on the command line ("tiff", "png", ...), or nothing.
 std::optional<FileFormat> FormatFromName(std::string_view name);
 
-// Renders the active symbol into the bytes of a file of the chosen format.
-// Returns an empty string, or why nothing could be made.
+// Renders the active symbol into the bytes of a file of the chosen format,
+// with the white margin of RenderTarget::margin around it. Returns an empty
+// string, or why nothing could be made (bytes are then left alone): nothing
+// to draw, a resolution below 1 dpi for a bitmap, bits other than 24 or 1,
+// or 1 bit for a vector format. Keeps its state in the call, so several
+// threads may call it at once as far as the renderers allow.
 std::string RenderSymbolFile(const ExportOptions& options, std::string& bytes);
+
+// The same for any symbol: `paint` draws it on a target of the call's own
+// (surface, origin and dpi set, as RenderSymbolBitmap's painter), with
+// `margin` in tenths of a millimetre. Nothing process-wide is read or
+// written, so batch workers may call it in parallel with painters that keep
+// to their own records. When nothing is drawn, `refusal` (if given)
+// receives the renderer's reason, for the caller to name the symbology.
+std::string RenderSymbolFile(const ExportOptions& options, int32_t margin,
+                             const std::function<int(RenderTarget&)>& paint, std::string& bytes,
+                             RefusalReason* refusal = nullptr);
 
 // RenderSymbolFile, then SaveFileContents at `path`.
 std::string SaveSymbolFile(const std::string& path, const ExportOptions& options);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/escapes.h"
 #include "pdf417/big_number.h"
 
 namespace qm {
@@ -34,34 +35,21 @@ EscapedData ResolveEscapes(std::string_view input) {
   EscapedData out;
   out.bytes.reserve(input.size());
   out.display.reserve(input.size());
-  size_t i = 0;
-  while (i < input.size()) {
-    const size_t remaining = input.size() - i;  // the current byte included
-    const char c = input[i];
-    if (c != '~') {
-      out.bytes += c;
-      out.display += c;
-      ++i;
-    } else if (remaining >= 2 && input[i + 1] == '~') {
-      out.bytes += '~';
-      out.display += '~';
-      i += 2;
-    } else if (remaining > 3 && IsDigit(input[i + 1]) && IsDigit(input[i + 2]) &&
-               IsDigit(input[i + 3])) {
-      const int v = (input[i + 1] - '0') * 100 + (input[i + 2] - '0') * 10 + (input[i + 3] - '0');
-      out.bytes += static_cast<char>(v % 256);
-      // Only the line breaks show; a group separator reads as a new line.
-      if (v == 29) {
-        out.display += '\n';
-      } else if (v == 10 || v == 13) {
-        out.display += static_cast<char>(v);
-      }
-      i += 4;
-    } else {
-      // Too short or not digits: the tilde is an ordinary character.
-      out.bytes += '~';
-      out.display += '~';
-      ++i;
+  for (size_t i = 0; i < input.size();) {
+    const EscapeToken t = NextEscapeToken(input, i);
+    i += t.length;
+    if (t.kind == EscapeToken::Kind::kByte) {
+      out.bytes += t.byte;
+      out.display += t.byte;
+      continue;
+    }
+    const int v = t.number;
+    out.bytes += static_cast<char>(v % 256);
+    // Only the line breaks show; a group separator reads as a new line.
+    if (v == 29) {
+      out.display += '\n';
+    } else if (v == 10 || v == 13) {
+      out.display += static_cast<char>(v);
     }
   }
   return out;
@@ -81,9 +69,12 @@ RunLengths::RunLengths(std::string_view data)
 Pdf417Compaction CompactPdf417(const Pdf417Settings& settings) {
   Pdf417Compaction result;
   result.codewords.push_back(0);  // the length descriptor's slot
-  if (settings.data == nullptr || settings.dataLength <= 0) return result;
+  // A length beyond the buffer is no data the page stored.
+  if (settings.dataLength <= 0 || settings.data.size() < static_cast<size_t>(settings.dataLength)) {
+    return result;
+  }
 
-  const std::string_view input(reinterpret_cast<const char*>(settings.data),
+  const std::string_view input(reinterpret_cast<const char*>(settings.data.data()),
                                static_cast<size_t>(settings.dataLength));
   EscapedData escaped = ResolveEscapes(input);
   result.displayText = std::move(escaped.display);

@@ -60,7 +60,8 @@ std::u16string Utf8DisplayText(std::string_view bytes) {
 
 int RenderQrCode(RenderTarget& target, const QrCodeSettings& settings) {
   target.refusal = {};
-  if (settings.dataLength <= 0 || settings.data == nullptr) {
+  // A length beyond the buffer is no data the page stored.
+  if (settings.dataLength <= 0 || settings.data.size() < static_cast<size_t>(settings.dataLength)) {
     return Refuse(target, Refusal::kNoData);
   }
   if (target.graphics == nullptr) {
@@ -73,7 +74,7 @@ int RenderQrCode(RenderTarget& target, const QrCodeSettings& settings) {
     return Refuse(target, Refusal::kInvalidData, "the error-correction level is L, M, Q or H");
   }
 
-  const std::string_view typed(reinterpret_cast<const char*>(settings.data),
+  const std::string_view typed(reinterpret_cast<const char*>(settings.data.data()),
                                static_cast<size_t>(settings.dataLength));
   QrExpandedData expanded = ExpandQrEscapes(typed);
   QrEncodeOptions options;

@@ -141,6 +141,7 @@ QWidget* DialogControls::Get(int id) const {
 
 void DialogControls::Add(int id, QWidget* widget) {
   if (id != kNoId) byId_[id] = widget;
+  inOrder_.push_back(widget);
 }
 
 DialogControls BuildDialog(QWidget* dialog, const DialogTemplate& tmpl,

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <span>
+#include <vector>
 
 namespace qm::ui {
 
@@ -84,8 +85,12 @@ class DialogControls {
   }
   void Add(int id, QWidget* widget);
 
+  // Every control, with or without an id, in template order.
+  const std::vector<QWidget*>& InOrder() const { return inOrder_; }
+
  private:
   std::map<int, QWidget*> byId_;
+  std::vector<QWidget*> inOrder_;
 };
 
 // Makes a widget for a control itself, or returns null to leave it to the

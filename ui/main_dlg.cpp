@@ -1,10 +1,14 @@
 #include "ui/main_dlg.h"
 
+#include <QCheckBox>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QShortcut>
 #include <QTabBar>
 #include <QToolButton>
 
@@ -14,17 +18,20 @@
 #include "ui/app_icon.h"
 #include "ui/facts_text.h"
 #include "ui/key_guard.h"
+#include "ui/main_layout.h"
 #include "ui/message_box.h"
+#include "ui/mnemonics.h"
 #include "ui/page_tab_ctrl.h"
 #include "ui/preview_area.h"
 #include "ui/print_button.h"
 #include "ui/save_tiff.h"
+#include "ui/status_line.h"
 
 namespace qm::ui {
 
 CMainDlg::CMainDlg(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint),
+    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
       ExchangeHost(this),
       icon(AppIcon()) {
   // Every record gets its start values before any page exists.
@@ -37,11 +44,13 @@ CMainDlg::CMainDlg(QWidget* parent)
                              return tabControl;
                            }
                            if (c.id == kMainPreview) {
-                             preview = new PreviewArea(parent);
-                             return preview;
+                             auto* scroll = new PreviewScroll(parent);
+                             preview = &scroll->Canvas();
+                             return scroll;
                            }
                            return nullptr;
                          });
+  ApplyMnemonics(DialogTemplateById(102), controls);
   OnInitDialog();
 }
 
@@ -64,15 +73,45 @@ bool CMainDlg::OnInitDialog() {
   aboutButton->setMenu(menu);
   tabControl->setCornerWidget(aboutButton, Qt::TopRightCorner);
 
+  // Under the preview: what the symbol comes to, and the fit switch.
+  statusLine = new QLabel(this);
+  statusLine->setTextFormat(Qt::PlainText);
+  statusLine->setObjectName(QStringLiteral("statusLine"));
+  fitBox = new QCheckBox(QStringLiteral("&Fit"), this);
+  fitBox->setToolTip(QStringLiteral("Draw the symbol as large as the preview area holds"));
+  const int statusRow = QFontMetrics(font()).height() + 6;
+  layout = std::make_unique<MainLayout>(DialogTemplateById(102), controls, kMainPreview, statusRow);
+  layout->SetStatusRow(statusLine, fitBox);
+  preview->SetRedrawnHandler([this] { UpdateStatus(); });
+
   // The first exchange attaches the tab control, which creates the pages;
   // the linear page draws the first preview as it starts.
   UpdateData(false);
   setWindowIcon(icon);
   UpdateFactsText();
-  // A modal frame: the dialog keeps its template size.
-  setFixedSize(size());
+  // The window starts at the template's size with the status line, and
+  // grows from there; the preview takes what it gains.
+  if (!layout->StartSize().isEmpty()) {
+    setMinimumSize(layout->StartSize());
+    resize(layout->StartSize());
+    layout->Apply(size());
+    // Room for the first symbol (the start EAN-8 with its digits), so the
+    // window does not open on a cut-off symbol; within reason.
+    auto* frame = Control<QScrollArea>(kMainPreview);
+    const QSize shown = frame->size() - QSize(2, 2) * frame->frameWidth();
+    const QSize lacking = (preview->minimumSize() - shown).expandedTo(QSize(0, 0));
+    resize(size() + lacking.boundedTo(QSize(400, 300)));
+  }
+  setSizeGripEnabled(true);
   WireNotifications();
+  WireShortcuts();
+  UpdateStatus();
   return true;
+}
+
+void CMainDlg::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  if (layout) layout->Apply(size());
 }
 
 void CMainDlg::DoDataExchange(DataExchange& dx) {
@@ -98,10 +137,17 @@ void CMainDlg::WireNotifications() {
     if (!error.empty()) ShowMessage(this, QString::fromStdString(error), QMessageBox::Warning);
   });
   OnNotify(self, Control<QPushButton>(kMainClose), &QPushButton::clicked, [this] { OnOK(); });
+  connect(fitBox, &QCheckBox::toggled, this, [this](bool fit) { preview->SetFit(fit); });
   tabControl->SetSelChangeHandler([this] { RunHandler([this] { OnPageChange(); }); });
 }
 
 void CMainDlg::DrawPreview() { preview->DrawPreview(); }
+
+void CMainDlg::UpdateStatus() {
+  if (statusLine == nullptr || preview == nullptr) return;
+  statusLine->setText(
+      SymbolStatus(outputResolution, preview->Fit(), preview->ShownDpi(), preview->ScreenDpi()));
+}
 
 void CMainDlg::UpdateFactsText() {
   Control<QLabel>(kMainFacts)->setText(FactsText(linearSettings.codeType));
@@ -110,8 +156,9 @@ void CMainDlg::UpdateFactsText() {
 void CMainDlg::OnResolutionChange() {
   if (Control<QLineEdit>(kMainResolution)->text().isEmpty()) return;
   // Only the bitmap outputs use the resolution; the preview stays at the
-  // screen's.
+  // screen's, and the status line tells the new pixel size.
   UpdateData(true);
+  UpdateStatus();
 }
 
 void CMainDlg::OnPageChange() {
@@ -152,6 +199,28 @@ void CMainDlg::SaveAsTiff() { ui::SaveAsTiff(this, outputResolution); }
 void CMainDlg::ShowAboutBox() {
   CAboutDlg about(this);
   about.exec();
+}
+
+void CMainDlg::WireShortcuts() {
+  struct Command {
+    QKeySequence keys;
+    std::function<void()> run;
+  };
+  const Command commands[] = {
+      {QKeySequence(Qt::CTRL | Qt::Key_S),
+       [this] { Control<QPushButton>(kMainSaveTiff)->click(); }},
+      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C),
+       [this] { Control<QPushButton>(kMainCopy)->click(); }},
+      {QKeySequence(Qt::CTRL | Qt::Key_P), [this] { Control<QPushButton>(kMainPrint)->click(); }},
+      // Quitting is the close box from the keyboard: nothing is read.
+      {QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { reject(); }},
+      {QKeySequence(Qt::Key_F1), [this] { ShowAboutBox(); }},
+  };
+  for (const Command& c : commands) {
+    auto* shortcut = new QShortcut(c.keys, this);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, this, c.run);
+  }
 }
 
 void CMainDlg::keyPressEvent(QKeyEvent* event) {

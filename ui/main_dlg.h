@@ -5,17 +5,21 @@
 #include <QDialog>
 #include <QIcon>
 #include <cstdint>
+#include <memory>
 
 #include "core/settings.h"
 #include "ui/data_exchange.h"
 #include "ui/dialog_layout.h"
 #include "ui/page_dlg.h"
 
+class QCheckBox;
+class QLabel;
 class QToolButton;
 
 namespace qm::ui {
 
 class CPageTabCtrl;
+class MainLayout;
 class PreviewArea;
 
 enum MainControl : int {
@@ -49,6 +53,8 @@ class CMainDlg : public QDialog, public ExchangeHost, public PageHost {
   CPageTabCtrl& TabControl() { return *tabControl; }
   PreviewArea& Preview() { return *preview; }
   QToolButton& AboutButton() { return *aboutButton; }
+  QLabel& StatusLine() { return *statusLine; }
+  QCheckBox& FitBox() { return *fitBox; }
   template <typename T>
   T* Control(int id) const {
     return controls.As<T>(id);
@@ -58,9 +64,12 @@ class CMainDlg : public QDialog, public ExchangeHost, public PageHost {
   bool OnInitDialog();
   void DoDataExchange(DataExchange& dx) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void WireNotifications();
+  void WireShortcuts();
+  void UpdateStatus();
   void OnResolutionChange();
   void OnPageChange();
 
@@ -68,6 +77,9 @@ class CMainDlg : public QDialog, public ExchangeHost, public PageHost {
   CPageTabCtrl* tabControl = nullptr;
   PreviewArea* preview = nullptr;
   QToolButton* aboutButton = nullptr;
+  QLabel* statusLine = nullptr;
+  QCheckBox* fitBox = nullptr;
+  std::unique_ptr<MainLayout> layout;
   QIcon icon;
   int32_t outputResolution = kDefaultOutputResolution;
   bool tabAttached = false;

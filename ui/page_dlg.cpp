@@ -2,6 +2,8 @@
 
 #include <QKeyEvent>
 
+#include "ui/mnemonics.h"
+
 namespace qm::ui {
 
 CPageDlg::CPageDlg(int templateId, PageHost& host)
@@ -12,6 +14,7 @@ bool CPageDlg::Create(QWidget* parent) {
   setParent(parent);
   hide();
   controls_ = BuildDialog(this, DialogTemplateById(templateId_));
+  ApplyMnemonics(DialogTemplateById(templateId_), controls_);
   OnInitDialog();
   return true;
 }

@@ -62,7 +62,7 @@ std::string PrintButton(QWidget* owner) {
   if (PrinterInstalled()) return PrintSymbol(owner);
   // No question and no file name for a symbol that cannot be drawn.
   const SymbolExtent extent = MeasureActiveSymbol(300);
-  if (!extent.drawn) return "There is nothing to print. " + NothingToOutput(extent);
+  if (!extent.drawn) return NothingToOutput(extent, "print");
   if (!AskYesNo(owner, QString::fromUtf8(kNoPrinter))) return {};
   QFileDialog dialog(owner);
   dialog.setNameFilter(QStringLiteral("PDF documents (*.pdf)"));

@@ -80,8 +80,7 @@ void SaveAsTiff(QWidget* owner, int32_t outputResolution) {
   // matters only for images.
   const SymbolExtent extent = MeasureActiveSymbol(outputResolution > 0 ? outputResolution : 300);
   if (!extent.drawn) {
-    ShowMessage(owner,
-                QString::fromStdString("There is nothing to save. " + NothingToOutput(extent)),
+    ShowMessage(owner, QString::fromStdString(NothingToOutput(extent, "save")),
                 QMessageBox::Warning);
     return;
   }

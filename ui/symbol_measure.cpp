@@ -36,9 +36,11 @@ SymbolExtent MeasureActiveSymbol(int32_t dpi, int deviceDpi) {
   return extent;
 }
 
-std::string NothingToOutput(const SymbolExtent& extent) {
-  return std::string("The ") + ActiveSymbologyName() + " symbol cannot be drawn: " +
-         RefusalMessage(extent.refusal, linearSettings.codeType, extent.dpi) + ".";
+std::string NothingToOutput(const SymbolExtent& extent, const char* what) {
+  RenderTarget refused;
+  refused.refusal = extent.refusal;
+  return std::string("There is no ") + ActiveSymbologyName() + " symbol to " + what + ": " +
+         ActiveRefusalMessage(refused, extent.dpi) + ".";
 }
 
 }  // namespace qm::ui

@@ -24,8 +24,9 @@ struct SymbolExtent {
 // they were.
 SymbolExtent MeasureActiveSymbol(int32_t dpi, int deviceDpi = 96);
 
-// Why there is nothing to output, in plain words, for a refusal of the
-// active symbology.
-std::string NothingToOutput(const SymbolExtent& extent);
+// Why there is nothing to `what` ("save", "print", "draw"), in plain words,
+// for a refusal of the active symbology: "There is no EAN-8 symbol to
+// save: EAN-8 takes 7 or 8 digits."
+std::string NothingToOutput(const SymbolExtent& extent, const char* what);
 
 }  // namespace qm::ui

@@ -167,5 +167,106 @@ TEST(QuellmarkRender, MillimetresAreStoredAsThePagesStoreThem) {
   }
 }
 
+struct Captured {
+  int exitCode;
+  QByteArray out;
+  std::string err;
+};
+
+Captured RenderCaptured(const QStringList& args) {
+  QProcess process;
+  process.start(QStringLiteral(QM_RENDER_PATH), args);
+  process.waitForFinished(60000);
+  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+          process.readAllStandardOutput(), process.readAllStandardError().toStdString()};
+}
+
+QByteArray FileBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(QuellmarkRender, TheFormatFollowsTheExtensionUnlessFormatSaysOtherwise) {
+  struct Case {
+    const char* name;
+    QStringList extra;
+    const char* magic;
+  };
+  const Case cases[] = {
+      {"a.tiff", {}, "II*"},
+      {"a.TIF", {}, "II*"},
+      {"a.png", {}, "\x89PNG"},
+      {"a.svg", {}, "<?xml"},
+      {"a.Pdf", {}, "%PDF-"},
+      {"a.eps", {}, "%!PS-Adobe-3.0 EPSF-3.0"},
+      {"b.svg", {"--format", "pdf"}, "%PDF-"},
+      {"b.jpg", {"--format", "png"}, "\x89PNG"},
+      {"b", {"--format", "EPS"}, "%!PS"},
+      {"c.tiff", {"--bits", "1"}, "II*"},
+      {"c.png", {"--bits", "1", "--resolution", "203"}, "\x89PNG"},
+  };
+  for (const Case& c : cases) {
+    const QString path = QString::fromStdString(test::TempPath(c.name));
+    QStringList args{"--type", "code128", "--data", "Quellmark", "-o", path};
+    args += c.extra;
+    Captured run = RenderCaptured(args);
+    ASSERT_EQ(run.exitCode, 0) << c.name << ": " << run.err;
+    EXPECT_TRUE(FileBytes(path).startsWith(c.magic)) << c.name;
+    EXPECT_TRUE(run.out.isEmpty());
+  }
+  // 1 bit asked for is 1 bit in the file.
+  TIFF* t = TIFFOpen(test::TempPath("c.tiff").c_str(), "r");
+  ASSERT_NE(t, nullptr);
+  uint16_t bits = 0, compression = 0;
+  TIFFGetField(t, TIFFTAG_BITSPERSAMPLE, &bits);
+  TIFFGetField(t, TIFFTAG_COMPRESSION, &compression);
+  TIFFClose(t);
+  EXPECT_EQ(bits, 1);
+  EXPECT_EQ(compression, COMPRESSION_CCITTFAX4);
+}
+
+TEST(QuellmarkRender, DashWritesTheFileToStandardOutput) {
+  for (const char* format : {"svg", "pdf", "eps", "png", "tiff"}) {
+    const QString path = QString::fromStdString(test::TempPath(std::string("same.") + format));
+    const QStringList symbol{"--type", "datamatrix", "--data", "Quellmark", "--text"};
+    ASSERT_EQ(RenderCaptured(symbol + QStringList{"-o", path}).exitCode, 0);
+    Captured run = RenderCaptured(symbol + QStringList{"--format", format, "-o", "-"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(run.err.empty()) << run.err;
+    EXPECT_EQ(run.out, FileBytes(path)) << format;
+    EXPECT_FALSE(QFile::exists("-"));
+  }
+}
+
+TEST(QuellmarkRender, FormatRefusalsWriteNothing) {
+  const QString out = QString::fromStdString(test::TempPath("refused-format"));
+  struct Case {
+    QStringList extra;
+    int exit;  // 2 for a usage error, 1 for refused data
+  };
+  const Case cases[] = {
+      {{"-o", out + ".jpg"}, 2},
+      {{"-o", out}, 2},
+      {{"-o", "-"}, 2},
+      {{"--format", "gif", "-o", out + ".png"}, 2},
+      {{"--bits", "1", "-o", out + ".svg"}, 2},
+      {{"--bits", "1", "--format", "pdf", "-o", "-"}, 2},
+      {{"--bits", "8", "-o", out + ".png"}, 2},
+      {{"--format", "svg", "--data", "12a", "-o", "-"}, 1},
+      {{"--data", "12a", "-o", out + ".pdf"}, 1},
+  };
+  for (const Case& c : cases) {
+    Captured run = RenderCaptured(QStringList{"--type", "ean8", "--data", "1234567"} + c.extra);
+    EXPECT_EQ(run.exitCode, c.exit) << c.extra.join(' ').toStdString();
+    EXPECT_TRUE(run.out.isEmpty());
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    for (const char* ext : {"", ".jpg", ".png", ".svg", ".pdf"})
+      EXPECT_FALSE(QFile::exists(out + ext));
+  }
+  Captured help = RenderCaptured({"--help"});
+  EXPECT_TRUE(
+      help.out.contains("SVG, PDF and\n                         EPS are drawn resolution-free"));
+}
+
 }  // namespace
 }  // namespace qm

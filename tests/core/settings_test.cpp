@@ -113,21 +113,22 @@ TEST(TextCodec, Windows1252BothWays) {
 }
 
 TEST(TextCodec, SymbolTextOwnsAZeroPaddedBuffer) {
-  unsigned char* data = nullptr;
+  SymbolData data;
   int32_t length = -1;
   StoreSymbolText(data, length, u"");
-  ASSERT_NE(data, nullptr);
+  ASSERT_EQ(data.size(), 5u);
   EXPECT_EQ(length, 0);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(data[i], 0);
 
   StoreSymbolText(data, length, u"Gr\u00FC\u00DFe \u20AC");
   EXPECT_EQ(length, 7);
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(data), 7),
+  ASSERT_EQ(data.size(), 12u);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(data.data()), 7),
             "Gr\xFC\xDF"
             "e \x80");
   for (int i = 7; i < 12; ++i) EXPECT_EQ(data[i], 0);
   ReleaseSymbolText(data, length);
-  EXPECT_EQ(data, nullptr);
+  EXPECT_TRUE(data.empty());
   EXPECT_EQ(length, 0);
 }
 

@@ -15,6 +15,7 @@
 
 #include "core/settings.h"
 #include "core/text_codec.h"
+#include "output/export.h"
 #include "output/symbol_bitmap.h"
 #include "output/tiff_export.h"
 #include "tests/support/images.h"
@@ -105,6 +106,18 @@ TEST_F(Clipboard, SecondCopyReplacesTheFirstAndAnyText) {
   EXPECT_EQ(second.size(), QSize(30, 30));
   EXPECT_EQ(Rgb(second), Rgb(RenderSymbolBitmap(96).image));
   EXPECT_FALSE(Board().mimeData()->hasText());
+}
+
+TEST_F(Clipboard, OffersTheSymbolAsSvgBesideTheBitmap) {
+  UseDataMatrix(u"123456");
+  ASSERT_EQ(CopySymbolToClipboard(300), "");
+  const QMimeData* offered = Board().mimeData();
+  ASSERT_TRUE(offered->hasImage());
+  EXPECT_EQ(Rgb(Board().image()), Rgb(RenderSymbolBitmap(300).image));
+  ASSERT_TRUE(offered->hasFormat(QStringLiteral("image/svg+xml")));
+  std::string svg;
+  ASSERT_EQ(RenderSymbolFile({FileFormat::kSvg}, svg), "");
+  EXPECT_EQ(offered->data(QStringLiteral("image/svg+xml")).toStdString(), svg);
 }
 
 TEST_F(Clipboard, RefusalLeavesTheClipboardAlone) {

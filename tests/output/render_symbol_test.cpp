@@ -33,8 +33,8 @@ Drawn Draw(const Job& job) {
   LinearSettings linear = linearSettings;
   Pdf417Settings pdf417 = pdf417Settings;
   DataMatrixSettings dataMatrix = dataMatrixSettings;
-  pdf417.data = nullptr;
-  dataMatrix.data = nullptr;
+  pdf417.data.clear();
+  dataMatrix.data.clear();
   linear.codeType = job.codeType;
   StoreLinearText(linear, job.data, u"");
   StoreSymbolText(pdf417.data, pdf417.dataLength, job.data);

@@ -16,7 +16,7 @@ using Codewords = std::vector<int32_t>;
 Pdf417Compaction Compact(const std::string& bytes) {
   std::string buffer = bytes;
   Pdf417Settings settings{};
-  settings.data = reinterpret_cast<unsigned char*>(buffer.data());
+  settings.data.assign(buffer.begin(), buffer.end());
   settings.dataLength = static_cast<int32_t>(buffer.size());
   return CompactPdf417(settings);
 }

@@ -22,7 +22,7 @@ class Record {
   explicit Record(std::u16string_view text) {
     SetDefaultSettings();
     settings = pdf417Settings;
-    settings.data = nullptr;
+    settings.data.clear();
     settings.dataLength = 0;
     StoreSymbolText(settings.data, settings.dataLength, text);
   }

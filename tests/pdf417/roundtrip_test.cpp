@@ -34,7 +34,7 @@ std::string Describe(const Symbol& s) {
 size_t SlotCount(const std::string& typed) {
   std::string buffer = typed;
   Pdf417Settings settings{};
-  settings.data = reinterpret_cast<unsigned char*>(buffer.data());
+  settings.data.assign(buffer.begin(), buffer.end());
   settings.dataLength = static_cast<int32_t>(buffer.size());
   return CompactPdf417(settings).codewords.size();
 }
@@ -57,7 +57,7 @@ void ExpectRoundTrip(const Symbol& s, const char* eccLevel = nullptr) {
   SetDefaultSettings();
   linearSettings.codeType = kPdf417;
   StoreSymbolText(pdf417Settings.data, pdf417Settings.dataLength, FromAnsi(s.typed));
-  ASSERT_EQ(std::string(reinterpret_cast<char*>(pdf417Settings.data), pdf417Settings.dataLength),
+  ASSERT_EQ(std::string(reinterpret_cast<char*>(pdf417Settings.data.data()), pdf417Settings.dataLength),
             s.typed);
   pdf417Settings.eccLevel = s.eccLevel;
   pdf417Settings.rows = s.rows;

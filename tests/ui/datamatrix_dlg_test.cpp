@@ -55,7 +55,7 @@ class DataMatrixPageTest : public MainDialogTest {
   }
 
   std::string StoredData() const {
-    return std::string(reinterpret_cast<const char*>(dataMatrixSettings.data),
+    return std::string(reinterpret_cast<const char*>(dataMatrixSettings.data.data()),
                        static_cast<size_t>(dataMatrixSettings.dataLength));
   }
 };

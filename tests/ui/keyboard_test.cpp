@@ -2,11 +2,14 @@
 // modifiers do, and which controls Tab reaches.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QToolButton>
 #include <functional>
+#include <map>
 
 #include "tests/ui/ui_fixture.h"
 #include "ui/dialog_layout.h"
+#include "ui/print_button.h"
 
 namespace qm::test {
 namespace {
@@ -125,6 +128,62 @@ TEST_F(KeyboardTest, AMessageAboutAnotherEditLeavesTheKeysWhereThePersonTypes) {
   EXPECT_EQ(data->toPlainText(), "123456712");
   EXPECT_EQ(width->text(), "x");
   EXPECT_EQ(linearSettings.moduleWidth, 50);
+}
+
+// The underlined letter of a control's text, 0 for none.
+QChar MnemonicOf(const QString& text) {
+  const QKeySequence keys = QKeySequence::mnemonic(text);
+  if (keys.isEmpty()) return QChar();
+  return QChar(keys[0].key() & ~Qt::KeyboardModifierMask).toLower();
+}
+
+TEST_F(KeyboardTest, EveryPageHasDistinctLettersThatReachTheirControls) {
+  ui::PrinterCheckHook previousPrinters = ui::SetPrinterCheckHook([] { return false; });
+  int questions = 0;
+  ui::QuestionHook previousQuestions = ui::SetQuestionHook([&](const ui::ShownMessage&) {
+    ++questions;
+    return false;
+  });
+  ui::CPageTabCtrl& tabs = dialog->TabControl();
+  for (int index = 0; index < 3; ++index) {
+    ClickTab(index);
+    std::map<QChar, QString> letters;
+    int marked = 0;
+    for (QWidget* w : dialog->findChildren<QWidget*>()) {
+      if (!w->isVisibleTo(dialog.get())) continue;
+      QString text;
+      if (auto* label = qobject_cast<QLabel*>(w)) {
+        text = label->text();
+        if (text.contains(u'&')) {
+          EXPECT_NE(label->buddy(), nullptr) << text.toStdString();
+        }
+      } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        text = button->text();
+      }
+      const QChar letter = MnemonicOf(text);
+      if (letter.isNull()) continue;
+      ++marked;
+      EXPECT_FALSE(letters.count(letter))
+          << "page " << index << ": '" << QString(letter).toStdString() << "' on \""
+          << text.toStdString() << "\" and \"" << letters[letter].toStdString() << "\"";
+      letters[letter] = text;
+    }
+    EXPECT_GE(marked, 9) << "page " << index;
+
+    // Alt+D goes to the page's data, from wherever the focus is.
+    Main(ui::kMainResolution)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), DataEdit(tabs.Page(index))) << "page " << index;
+  }
+  ClickTab(0);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_W, Qt::AltModifier);
+  EXPECT_EQ(QApplication::focusWidget(), Page(ui::kLinearModuleWidth));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::AltModifier);
+  // A button pressed by its letter shows itself pressed for a moment first.
+  for (int i = 0; i < 100 && questions == 0; ++i) QTest::qWait(10);
+  EXPECT_EQ(questions, 1) << "Alt+P presses Print...";
+  ui::SetPrinterCheckHook(std::move(previousPrinters));
+  ui::SetQuestionHook(std::move(previousQuestions));
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ TEST_F(Pdf417PageTest, StartsWithDefaultsAndAWhitePreviewUntilTheFirstCharacter)
 
   TypeData(QStringLiteral("Q"));
   EXPECT_EQ(pdf417Settings.dataLength, 1);
-  ASSERT_NE(pdf417Settings.data, nullptr);
+  ASSERT_FALSE(pdf417Settings.data.empty());
   EXPECT_EQ(pdf417Settings.data[0], 'Q');
   EXPECT_EQ(FirstDark(PreviewPixels()), QPoint(ui::PreviewArea::kOrigin, ui::PreviewArea::kOrigin));
   EXPECT_TRUE(messages.empty());
@@ -73,7 +73,7 @@ TEST_F(Pdf417PageTest, StartsWithDefaultsAndAWhitePreviewUntilTheFirstCharacter)
 TEST_F(Pdf417PageTest, TypedDataDrawsAtOnceAndDecodesToIt) {
   const QString typed = QStringLiteral("Quellmark 417, 10 x 20 mm");
   TypeData(typed);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(pdf417Settings.data),
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(pdf417Settings.data.data()),
                         static_cast<size_t>(pdf417Settings.dataLength)),
             typed.toStdString());
   auto decoded = DecodeZxing(PreviewPixels(), ZXing::BarcodeFormat::PDF417);
@@ -198,7 +198,7 @@ TEST_F(Pdf417PageTest, EnterAndEscapeDoNothing) {
   data->moveCursor(QTextCursor::End);
   QTest::keyClick(data, Qt::Key_Return, Qt::ControlModifier);
   QTest::keyClicks(data, QStringLiteral("C"));
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(pdf417Settings.data),
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(pdf417Settings.data.data()),
                         static_cast<size_t>(pdf417Settings.dataLength)),
             "AB\r\nC");
 }

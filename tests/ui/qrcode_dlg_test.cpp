@@ -51,7 +51,7 @@ class QrCodePageTest : public MainDialogTest {
   }
 
   std::string StoredData() const {
-    return std::string(reinterpret_cast<const char*>(qrCodeSettings.data),
+    return std::string(reinterpret_cast<const char*>(qrCodeSettings.data.data()),
                        static_cast<size_t>(qrCodeSettings.dataLength));
   }
 

@@ -105,7 +105,12 @@ class MainDialogTest : public ::testing::Test {
     QApplication::processEvents();
   }
 
-  QImage PreviewPixels() { return dialog->Preview().grab().toImage(); }
+  // The canvas as the screen shows it, once the frame has taken its new
+  // size (the frame sizes its canvas when the events are processed).
+  QImage PreviewPixels() {
+    QApplication::processEvents();
+    return dialog->Preview().grab().toImage();
+  }
 
   std::vector<ui::ShownMessage> messages;
   std::unique_ptr<ui::CMainDlg> dialog;

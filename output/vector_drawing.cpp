@@ -1,0 +1,228 @@
+#include "output/vector_drawing.h"
+
+#include <QFont>
+#include <QFontInfo>
+#include <QImage>
+#include <QRawFont>
+#include <QTextLayout>
+#include <QTextOption>
+#include <QTransform>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "core/render_target.h"
+#include "core/scoped_render.h"
+#include "core/settings.h"
+#include "output/active_symbol.h"
+#include "output/symbol_bitmap.h"
+
+namespace qm {
+
+namespace {
+
+// Text keeps the size it has on the bitmaps, whose own resolution scales
+// point-sized text (em x 96 / 72), so a file shows the same text as the
+// TIFF export of the same symbol.
+constexpr double kTextDpi = 96.0;
+// An em beyond a metre is nothing a person asks for; it is not laid out.
+constexpr double kMaxEm = 1e6;
+
+Qt::Alignment ToQt(StringAlignment align) {
+  switch (align) {
+    case StringAlignment::kCenter:
+      return Qt::AlignHCenter;
+    case StringAlignment::kFar:
+      return Qt::AlignRight;
+    case StringAlignment::kNear:
+      break;
+  }
+  return Qt::AlignLeft;
+}
+
+// A line feed, or a carriage return with a line feed, ends a line; Qt's
+// layout breaks only at the Unicode line separator.
+QString LaidOutText(std::u16string_view text) {
+  QString s(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
+  s.replace(QStringLiteral("\r\n"), QString(QChar::LineSeparator));
+  s.replace(QChar(u'\n'), QChar::LineSeparator);
+  return s;
+}
+
+// Lays the text out at the reference size; fills `out` (its lines and
+// glyphs in device units through out.scale) and returns the block's size in
+// device units. An empty size when the font size cannot be drawn.
+SizeF LayOut(std::u16string_view text, const FontSpec& spec, float x, float y, float width,
+             StringAlignment align, VectorText* out) {
+  const double em = static_cast<double>(spec.emPoints) * kTextDpi / 72.0;
+  if (!(em > 0) || em > kMaxEm) return {};
+  const double scale = em / kVectorReferencePixels;
+
+  // A 72-dpi device, so that the point size is the pixel size.
+  QImage device(1, 1, QImage::Format_RGB888);
+  device.setDotsPerMeterX(2835);
+  device.setDotsPerMeterY(2835);
+  QFont font(QString(reinterpret_cast<const QChar*>(spec.family.data()),
+                     static_cast<qsizetype>(spec.family.size())));
+  // A family that is not installed falls back to the sans-serif family.
+  font.setStyleHint(QFont::SansSerif);
+  font.setHintingPreference(QFont::PreferNoHinting);
+  font.setPointSizeF(kVectorReferencePixels);
+
+  const QString laidOut = LaidOutText(text);
+  QTextLayout layout(laidOut, font, &device);
+  QTextOption option(ToQt(align));
+  option.setWrapMode(width > 0 ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  double top = 0;
+  double widest = 0;
+  for (;;) {
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) break;
+    if (width > 0) line.setLineWidth(width / scale);
+    line.setPosition(QPointF(0, top));
+    top += line.height();
+    widest = std::max(widest, line.naturalTextWidth());
+  }
+  layout.endLayout();
+
+  if (out != nullptr) {
+    out->family = font.family();
+    const QString resolved = QFontInfo(font).family();
+    if (resolved != out->family) out->resolvedFamily = resolved;
+    out->em = em;
+    out->align = align;
+    out->originX = x;
+    out->originY = y;
+    out->scale = scale;
+    for (int i = 0; i < layout.lineCount(); ++i) {
+      QTextLine line = layout.lineAt(i);
+      QString lineText = laidOut.mid(line.textStart(), line.textLength());
+      lineText.remove(QChar::LineSeparator);
+      out->lines.push_back({lineText, x + line.cursorToX(line.textStart()) * scale,
+                            line.naturalTextWidth() * scale,
+                            y + (line.y() + line.ascent()) * scale});
+    }
+    out->runs = layout.glyphRuns();
+  }
+  return {static_cast<float>(widest * scale), static_cast<float>(top * scale)};
+}
+
+}  // namespace
+
+void VectorSurface::FillRectangle(float x, float y, float width, float height) {
+  if (!(width > 0) || !(height > 0) || !std::isfinite(x) || !std::isfinite(y) ||
+      !std::isfinite(width) || !std::isfinite(height)) {
+    return;
+  }
+  drawing_.fills.push_back({x, y, width, height});
+}
+
+SizeF VectorSurface::MeasureString(std::u16string_view text, const FontSpec& font,
+                                   const RectF& layout, StringAlignment align) {
+  return LayOut(text, font, 0, 0, layout.width, align, nullptr);
+}
+
+void VectorSurface::DrawString(std::u16string_view text, const FontSpec& font, const RectF& layout,
+                               StringAlignment align) {
+  VectorText laid;
+  LayOut(text, font, layout.x, layout.y, layout.width, align, &laid);
+  if (!laid.runs.isEmpty()) drawing_.texts.push_back(std::move(laid));
+}
+
+void VectorSurface::DrawStringAt(std::u16string_view text, const FontSpec& font, float x, float y) {
+  VectorText laid;
+  LayOut(text, font, x, y, 0, StringAlignment::kNear, &laid);
+  if (!laid.runs.isEmpty()) drawing_.texts.push_back(std::move(laid));
+}
+
+std::string RenderVectorDrawing(VectorDrawing& drawing) {
+  RefusalReason refusal;
+  std::string error = RenderVectorDrawing(
+      drawing, renderTarget.margin,
+      [](RenderTarget& target) {
+        // The window's target, set up and put back; the window's resolution
+        // stays what it was.
+        ScopedRender render(*target.graphics, target.dpi, target.originX, target.originY,
+                            ScopedRender::Resolution::kRestore);
+        const int drawn = RenderActiveSymbol(render.Target());
+        target.width = renderTarget.width;
+        target.height = renderTarget.height;
+        target.refusal = renderTarget.refusal;
+        return drawn;
+      },
+      &refusal);
+  if (!error.empty() && refusal.kind != Refusal::kNone) {
+    return std::string("There is no ") + ActiveSymbologyName() +
+           " symbol to output: " + RefusalMessage(refusal, linearSettings.codeType, kVectorDpi) +
+           ".";
+  }
+  return error;
+}
+
+std::string RenderVectorDrawing(VectorDrawing& drawing, int32_t margin,
+                                const std::function<int(RenderTarget&)>& paint,
+                                RefusalReason* refusal) {
+  drawing = VectorDrawing{};
+  VectorSurface surface(drawing);
+  RenderTarget target;
+  target.margin = margin;
+  const int32_t m = MulDiv(margin, kVectorDpi, 254);
+  target.graphics = &surface;
+  target.originX = m;
+  target.originY = m;
+  target.dpi = kVectorDpi;
+  const int drawn = paint(target);
+  target.graphics = nullptr;
+  if (drawn == 0) {
+    if (refusal != nullptr) *refusal = target.refusal;
+    return "There is no symbol to output.";
+  }
+  const int64_t w = int64_t{target.width} + 2 * int64_t{m};
+  const int64_t h = int64_t{target.height} + 2 * int64_t{m};
+  if (w <= 0 || h <= 0 || w > INT32_MAX || h > INT32_MAX) {
+    return "The symbol is too large for a page.";
+  }
+  drawing.width = static_cast<int32_t>(w);
+  drawing.height = static_cast<int32_t>(h);
+  return {};
+}
+
+QPainterPath TextOutline(const VectorText& text) {
+  QPainterPath outline;
+  outline.setFillRule(Qt::WindingFill);
+  for (const QGlyphRun& run : text.runs) {
+    const QRawFont font = run.rawFont();
+    const QList<quint32> glyphs = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
+      outline.addPath(font.pathForGlyph(glyphs[i]).translated(positions[i]));
+    }
+  }
+  return QTransform(text.scale, 0, 0, text.scale, text.originX, text.originY).map(outline);
+}
+
+std::string FloatText(float value) {
+  if (!std::isfinite(value) || value == 0) return "0";
+  char buffer[64];
+  auto [end, error] =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+  if (error != std::errc()) return "0";
+  return std::string(buffer, end);
+}
+
+std::string DecimalText(double value, int decimals) {
+  if (!std::isfinite(value)) return "0";
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+  std::string s(buffer);
+  if (s.find('.') != std::string::npos) {
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+  }
+  if (s == "-0") s = "0";
+  return s;
+}
+
+}  // namespace qm

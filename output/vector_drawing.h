@@ -1,0 +1,103 @@
+// The active symbol as resolution-free artwork, for the vector file
+// formats (SVG, PDF, EPS). The renderers draw on a surface that keeps every
+// bar in their own single-precision geometry and lays text out with Qt's
+// text engine; the writers turn that record into a file.
+#pragma once
+
+#include <QGlyphRun>
+#include <QPainterPath>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/render_target.h"
+#include "core/surface.h"
+
+namespace qm {
+
+// Vector outputs render at this resolution whatever the person typed: one
+// device unit is one micrometre, so a 0.33 mm module is 330 units and the
+// page is a whole number of micrometres.
+constexpr int32_t kVectorDpi = 25400;
+constexpr double kVectorUnitsPerMm = 1000.0;
+constexpr double kPointsPerVectorUnit = 72.0 / kVectorDpi;
+
+// One line of laid-out text, for formats that keep text as text.
+struct VectorTextLine {
+  QString text;
+  double x = 0;         // where the line's first glyph starts
+  double width = 0;     // natural width of the line
+  double baseline = 0;  // y of the baseline
+};
+
+// One DrawString or DrawStringAt call, laid out.
+struct VectorText {
+  QString family;          // as the renderer asked for it
+  QString resolvedFamily;  // what the font engine draws instead, if it differs
+  double em = 0;           // font size in device units
+  StringAlignment align = StringAlignment::kNear;
+  std::vector<VectorTextLine> lines;
+  // Glyphs at kVectorReferencePixels per em, positioned in those pixels
+  // from `originX`, `originY`; multiply by `scale` for device units.
+  QList<QGlyphRun> runs;
+  double originX = 0;
+  double originY = 0;
+  double scale = 1;
+};
+
+// Text is laid out at this size and scaled: Qt's metrics are exact there
+// and lose their way far above it.
+constexpr double kVectorReferencePixels = 1000.0;
+
+struct VectorDrawing {
+  int32_t width = 0;   // page, margin included, in device units
+  int32_t height = 0;  // likewise
+  std::vector<RectF> fills;
+  std::vector<VectorText> texts;
+};
+
+class VectorSurface : public Surface {
+ public:
+  explicit VectorSurface(VectorDrawing& drawing) : drawing_(drawing) {}
+
+  void FillRectangle(float x, float y, float width, float height) override;
+  SizeF MeasureString(std::u16string_view text, const FontSpec& font, const RectF& layout,
+                      StringAlignment align) override;
+  void DrawString(std::u16string_view text, const FontSpec& font, const RectF& layout,
+                  StringAlignment align) override;
+  void DrawStringAt(std::u16string_view text, const FontSpec& font, float x, float y) override;
+
+ private:
+  VectorDrawing& drawing_;
+};
+
+// Renders the active symbol onto a VectorSurface with the white margin of
+// RenderTarget::margin around it. Returns an empty string, or why nothing
+// was drawn.
+std::string RenderVectorDrawing(VectorDrawing& drawing);
+
+// The same for any symbol, `paint` drawing it on a target of this call's
+// own (surface, origin and dpi set), with `margin` in tenths of a
+// millimetre: nothing process-wide is read or written. When nothing is
+// drawn, `refusal` (if given) receives the renderer's reason.
+std::string RenderVectorDrawing(VectorDrawing& drawing, int32_t margin,
+                                const std::function<int(RenderTarget&)>& paint,
+                                RefusalReason* refusal = nullptr);
+
+// The outline of every glyph of the text, in device units (y down).
+QPainterPath TextOutline(const VectorText& text);
+
+// A single-precision value in the fewest fixed-point digits that read back
+// as the same float, so a reader recovers the renderer's figure exactly.
+std::string FloatText(float value);
+// A double with at most `decimals` digits after the point, trailing zeros
+// dropped.
+std::string DecimalText(double value, int decimals);
+
+std::string WriteSvg(const VectorDrawing& drawing);
+std::string WritePdf(const VectorDrawing& drawing);
+std::string WriteEps(const VectorDrawing& drawing);
+
+}  // namespace qm

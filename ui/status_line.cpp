@@ -1,0 +1,50 @@
+#include "ui/status_line.h"
+
+#include "core/settings.h"
+#include "linear/check_digit.h"
+#include "ui/symbol_measure.h"
+
+namespace qm::ui {
+
+namespace {
+
+// A resolution to measure millimetres at when the typed one gives no image.
+constexpr int32_t kMeasureDpi = 300;
+
+QString Millimetres(int32_t pixels, int32_t dpi) {
+  return QString::asprintf("%.1f", pixels * 25.4 / dpi);
+}
+
+}  // namespace
+
+QString SymbolStatus(int32_t outputDpi, bool fitted, int32_t shownDpi, int32_t screenDpi) {
+  const int32_t dpi = outputDpi > 0 ? outputDpi : kMeasureDpi;
+  const SymbolExtent extent = MeasureActiveSymbol(dpi);
+  if (!extent.drawn) {
+    return QString::fromStdString(NothingToOutput(extent, "draw"));
+  }
+  QString text = QStringLiteral("Symbol %1 \u00d7 %2 mm")
+                     .arg(Millimetres(extent.width, dpi), Millimetres(extent.height, dpi));
+  if (outputDpi > 0) {
+    text += QStringLiteral(", %1 \u00d7 %2 pixels at %3 dpi")
+                .arg(extent.width)
+                .arg(extent.height)
+                .arg(outputDpi);
+  } else {
+    text += QStringLiteral("; no image at %1 dpi").arg(outputDpi);
+  }
+  const int16_t type = linearSettings.codeType;
+  if (type >= 0 && type <= kPostnet) {
+    if (const auto change = ReplacedCheckDigit(linearSettings)) {
+      text += QStringLiteral("; check digit %1 replaced by %2")
+                  .arg(QChar(change->typed))
+                  .arg(QChar(change->drawn));
+    }
+  }
+  if (fitted && screenDpi > 0) {
+    text += QStringLiteral("; shown at %1 %").arg(shownDpi * 100 / screenDpi);
+  }
+  return text;
+}
+
+}  // namespace qm::ui

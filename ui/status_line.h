@@ -1,0 +1,16 @@
+// The line under the preview: how large the symbol comes out, and what the
+// program changed in the data.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+namespace qm::ui {
+
+// The symbol's size in millimetres and in pixels at the output resolution
+// (the margin of the images not included), a check digit the symbol
+// replaced, and the scale when the preview is fitted (shownDpi against
+// screenDpi). When nothing can be drawn, why.
+QString SymbolStatus(int32_t outputDpi, bool fitted, int32_t shownDpi, int32_t screenDpi);
+
+}  // namespace qm::ui
