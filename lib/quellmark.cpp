@@ -4,14 +4,13 @@
 // read or written.
 #include "quellmark/quellmark.h"
 
-#include <QBuffer>
-#include <QByteArray>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QString>
 #include <cstring>
 #include <mutex>
+#include <optional>
 
 #include "cli/options.h"
 #include "core/recording_surface.h"
@@ -22,9 +21,9 @@
 #include "core/symbology.h"
 #include "core/text_codec.h"
 #include "output/active_symbol.h"
+#include "output/export.h"
 #include "output/file_save.h"
 #include "output/symbol_bitmap.h"
-#include "output/tiff_packbits.h"
 
 namespace quellmark {
 
@@ -100,16 +99,6 @@ class CanvasSurface : public qm::Surface {
  private:
   Canvas& canvas_;
 };
-
-bool EndsWithNoCase(std::string_view text, std::string_view tail) {
-  if (text.size() < tail.size()) return false;
-  for (size_t i = 0; i < tail.size(); ++i) {
-    char c = text[text.size() - tail.size() + i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != tail[i]) return false;
-  }
-  return true;
-}
 
 Result Fail(Status status, std::string message) { return {status, std::move(message)}; }
 
@@ -255,30 +244,49 @@ Result Symbol::RenderImage(int dpi, Image& image) const {
   return {};
 }
 
-Result Symbol::Save(const std::string& path, int dpi) const {
-  const bool tiff = EndsWithNoCase(path, ".tif") || EndsWithNoCase(path, ".tiff");
-  const bool png = EndsWithNoCase(path, ".png");
-  if (!tiff && !png) {
-    return Fail(Status::kBadOption, "the file " + path + " has no extension of a known format" +
-                                        " (.tif, .tiff, .png)");
+Result Symbol::RenderFile(std::string_view format, int dpi, std::string& bytes, int bits) const {
+  std::optional<qm::FileFormat> chosen = qm::FormatFromName(format);
+  if (!chosen) {
+    return Fail(Status::kBadOption,
+                "unknown file format " + std::string(format) + " (tiff, png, svg, pdf or eps)");
   }
-  QImage bitmap;
-  if (Result r = impl_->Bitmap(dpi, bitmap); !r) return r;
+  if (bits != 24 && bits != 1) {
+    return Fail(Status::kBadOption,
+                "an image has 24 or 1 bits a pixel, not " + std::to_string(bits));
+  }
+  if (bits == 1 && qm::IsVectorFormat(*chosen)) {
+    return Fail(Status::kBadOption, std::string(qm::FormatName(*chosen)) +
+                                        " files are drawn in black and white anyway;"
+                                        " 1 bit is for tiff and png");
+  }
+  Records records;
+  if (Result r = impl_->Prepare(dpi, records); !r) return r;
+  qm::ExportOptions options;
+  options.format = *chosen;
+  options.dpi = dpi;
+  options.bits = bits;
+  qm::RefusalReason refusal;
+  std::string made;
+  std::string error = qm::RenderSymbolFile(
+      options, kMargin, [&records](qm::RenderTarget& target) { return records.Render(target); },
+      made, &refusal);
+  if (!error.empty()) {
+    if (refusal.kind != qm::Refusal::kNone) return impl_->Refusal(refusal, dpi);
+    return Fail(Status::kRefused, std::move(error));
+  }
+  bytes = std::move(made);
+  return {};
+}
+
+Result Symbol::Save(const std::string& path, int dpi, int bits) const {
+  std::optional<qm::FileFormat> format = qm::FormatFromExtension(path);
+  if (!format) {
+    return Fail(Status::kBadOption, "the file " + path +
+                                        " has no extension of a known format (.tif, .tiff, .png,"
+                                        " .svg, .pdf, .eps)");
+  }
   std::string bytes;
-  if (tiff) {
-    std::string error = qm::EncodeTiffPackBits(bitmap, dpi, bytes);
-    if (!error.empty()) return Fail(Status::kFileError, std::move(error));
-  } else {
-    // The file carries the resolution, in dots per metre.
-    const int dotsPerMetre = static_cast<int>(dpi / 0.0254 + 0.5);
-    bitmap.setDotsPerMeterX(dotsPerMetre);
-    bitmap.setDotsPerMeterY(dotsPerMetre);
-    QByteArray encoded;
-    QBuffer buffer(&encoded);
-    buffer.open(QIODevice::WriteOnly);
-    if (!bitmap.save(&buffer, "PNG")) return Fail(Status::kFileError, "the PNG cannot be made");
-    bytes.assign(encoded.constData(), static_cast<size_t>(encoded.size()));
-  }
+  if (Result r = RenderFile(qm::FormatName(*format), dpi, bytes, bits); !r) return r;
   std::string error = qm::SaveFileContents(path, bytes);
   if (!error.empty()) return Fail(Status::kFileError, std::move(error));
   return {};

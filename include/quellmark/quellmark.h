@@ -4,7 +4,7 @@
 //   symbol.SetSymbology("ean13");
 //   symbol.SetData("590123412345");
 //   symbol.SetOption("module-width", "0.33");
-//   quellmark::Result r = symbol.Save("label.png", 600);
+//   quellmark::Result r = symbol.Save("label.svg", 600);
 //   if (!r) std::cerr << r.message << "\n";
 //
 // A Symbol holds its own settings, starting from the program's defaults
@@ -115,10 +115,15 @@ class Symbol {
   // The symbol on a white image with a 1 mm margin.
   Result RenderImage(int dpi, Image& image) const;
 
-  // Saves the symbol; the extension chooses the format: .tif/.tiff or .png
-  // (raster at `dpi`, which the file carries). The file is replaced whole
-  // or not at all.
-  Result Save(const std::string& path, int dpi) const;
+  // The bytes of a file of the symbol: `format` is "tiff", "png" (images at
+  // `dpi`, which the file carries, with 24 or 1 `bits` a pixel), "svg",
+  // "pdf" or "eps" (drawn at true size whatever the resolution).
+  Result RenderFile(std::string_view format, int dpi, std::string& bytes, int bits = 24) const;
+
+  // RenderFile in the format the extension names (.tif, .tiff, .png, .svg,
+  // .pdf, .eps, any letter case), saved at `path`: the file is replaced
+  // whole or not at all.
+  Result Save(const std::string& path, int dpi, int bits = 24) const;
 
  private:
   struct Impl;

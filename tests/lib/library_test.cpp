@@ -4,6 +4,8 @@
 
 #include <QImage>
 #include <QPainter>
+#include <cstdio>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -103,6 +105,44 @@ TEST(Library, RefusalsAndBadOptionsAreToldApart) {
     EXPECT_FALSE(info.label.empty());
   }
   EXPECT_EQ(quellmark::Symbologies()[14].label, "Data Matrix");
+}
+
+TEST(Library, SaveWritesTheFormatTheExtensionNames) {
+  quellmark::Symbol symbol;
+  ASSERT_TRUE(symbol.SetSymbology("datamatrix"));
+  symbol.SetData("every format");
+  struct Case {
+    const char* name;
+    int bits;
+    std::string magic;
+  };
+  const Case cases[] = {
+      {"a.tiff", 24, std::string("II*\0", 4)},
+      {"b.TIF", 1, std::string("II*\0", 4)},
+      {"c.png", 24, "\x89PNG"},
+      {"d.png", 1, "\x89PNG"},
+      {"e.svg", 24, "<?xml"},
+      {"f.pdf", 24, "%PDF"},
+      {"g.eps", 24, "%!PS-Adobe"},
+  };
+  const std::string folder = ::testing::TempDir();
+  for (const Case& c : cases) {
+    const std::string path = folder + "/" + c.name;
+    quellmark::Result r = symbol.Save(path, 300, c.bits);
+    ASSERT_TRUE(r) << c.name << ": " << r.message;
+    std::string head(c.magic.size(), '\0');
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr) << c.name;
+    EXPECT_EQ(std::fread(head.data(), 1, head.size(), f), head.size());
+    std::fclose(f);
+    EXPECT_EQ(head, c.magic) << c.name;
+    std::remove(path.c_str());
+  }
+  std::string bytes;
+  EXPECT_EQ(symbol.RenderFile("svg", 300, bytes, 1).status, quellmark::Status::kBadOption);
+  EXPECT_EQ(symbol.RenderFile("png", 300, bytes, 8).status, quellmark::Status::kBadOption);
+  EXPECT_EQ(symbol.RenderFile("gif", 300, bytes).status, quellmark::Status::kBadOption);
+  EXPECT_TRUE(bytes.empty());
 }
 
 TEST(Library, SymbolsAreIndependentAcrossCopiesAndThreads) {
