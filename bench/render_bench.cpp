@@ -17,6 +17,7 @@
 #include "output/qt_surface.h"
 #include "output/symbol_bitmap.h"
 #include "output/tiff_export.h"
+#include "qrcode/encoder.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ struct Case {
   const char* name;
   int codeType;
   std::u16string data;
+  int qrLevel = qm::kQrLevelM;
 };
 
 // One representative input per symbology.
@@ -49,6 +51,11 @@ const Case kCases[] = {
     // Fills the 144 x 144 symbol exactly (1400 digit pairs and 79 Upper Shift
     // pairs make 1558 codewords) within the encoder's 3000-byte work area.
     {"datamatrix_144", 14, std::u16string(2800, u'9') + std::u16string(79, u'\u00E9')},
+    // Version 1-M; 200 lower-case letters (bytes) need version 10-M; 7089
+    // digits fill version 40-L.
+    {"qrcode_v1", 15, u"HELLO WORLD"},
+    {"qrcode_v10", 15, std::u16string(200, u'q')},
+    {"qrcode_v40_l_full", 15, std::u16string(7089, u'7'), qm::kQrLevelL},
 };
 
 void Select(const Case& c) {
@@ -58,8 +65,24 @@ void Select(const Case& c) {
     qm::StoreLinearText(qm::linearSettings, c.data, u"");
   } else if (c.codeType == qm::kPdf417) {
     qm::StoreSymbolText(qm::pdf417Settings.data, qm::pdf417Settings.dataLength, c.data);
+  } else if (c.codeType == qm::kQrCode) {
+    qm::StoreSymbolText(qm::qrCodeSettings.data, qm::qrCodeSettings.dataLength, c.data);
+    qm::qrCodeSettings.eccLevel = c.qrLevel;
   } else {
     qm::StoreSymbolText(qm::dataMatrixSettings.data, qm::dataMatrixSettings.dataLength, c.data);
+  }
+}
+
+// The QR Code encoder alone: segmentation, error correction, placement and
+// the choice among the eight masks.
+void BM_QrEncode(benchmark::State& state, const Case& c) {
+  const std::string data = qm::ToAnsi(c.data);
+  qm::QrEncodeOptions options;
+  options.level = static_cast<qm::QrLevel>(c.qrLevel);
+  for (auto _ : state) {
+    qm::QrEncodeResult result = qm::EncodeQrCode(data, options);
+    if (!result.symbol) state.SkipWithError("not encoded");
+    benchmark::DoNotOptimize(result.symbol->matrix.dark.data());
   }
 }
 
@@ -127,6 +150,9 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark((std::string("bitmap96/") + c.name).c_str(), BM_Bitmap, c, 96);
     benchmark::RegisterBenchmark((std::string("bitmap300/") + c.name).c_str(), BM_Bitmap, c, 300);
     benchmark::RegisterBenchmark((std::string("tiff300/") + c.name).c_str(), BM_Tiff, c);
+    if (c.codeType == qm::kQrCode) {
+      benchmark::RegisterBenchmark((std::string("encode/") + c.name).c_str(), BM_QrEncode, c);
+    }
     for (const FileCase& f : kFiles) {
       benchmark::RegisterBenchmark((std::string(f.name) + "/" + c.name).c_str(), BM_File, c,
                                    f.options);

@@ -34,9 +34,11 @@ std::unique_ptr<QGuiApplication> app;
 // Text needs fonts, and fonts need a GUI application (no window is ever
 // shown). A symbol without text needs neither, and starting them is most
 // of what a short run costs, so they start only when a symbol needs them.
+// The platform is always the off-screen one, whatever the environment
+// names: a display that is not there would abort the program.
 void StartFonts(char** argv) {
   if (app) return;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  qputenv("QT_QPA_PLATFORM", "offscreen");
   app = std::make_unique<QGuiApplication>(qtArgc, argv);
 }
 

@@ -44,8 +44,9 @@ constexpr const char* kOptionsHelp =
     "  --no-checksum          leave out the optional check character\n"
     "  --show-checksum | --no-show-checksum\n"
     "  --show-start-stop      show start and stop characters in the text\n"
-    "  --gs1 | --no-gs1       the data is GS1 data, (01)09501101530003(10)ABC (datamatrix;\n"
-    "                         code128-ean-ucc takes data that starts with a bracket as GS1)\n"
+    "  --gs1 | --no-gs1       the data is GS1 data, (01)09501101530003(10)ABC (datamatrix,\n"
+    "                         qrcode; code128-ean-ucc takes data that starts with a bracket\n"
+    "                         as GS1)\n"
     "  --font FAMILY          font of the human-readable text\n"
     "  --font-size POINTS     size of the human-readable text\n"
     "  --resolution DPI       resolution of TIFF and PNG images (default 300); SVG, PDF and\n"
@@ -99,6 +100,47 @@ bool MmToHundredths(double mm, long lo, long hi, int32_t& out) {
     return false;
   out = static_cast<int32_t>(hundredfold);
   return true;
+}
+
+// The window converts what is typed to Windows-1252 and stores what fits;
+// the command line has no preview to show what was lost, so data that
+// would change on the way is refused instead, naming the limit.
+std::string CheckStoredText(const std::u16string& text, const char* what, size_t maxBytes,
+                            const char* limit = "") {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t unit = text[i];
+    if (unit == u'?' || ToAnsiByte(unit) != '?') continue;
+    const bool pair = unit >= 0xD800 && unit < 0xDC00 && i + 1 < text.size();
+    const QString character =
+        QString(reinterpret_cast<const QChar*>(text.data() + i), pair ? 2 : 1);
+    return std::string(what) + " holds \"" + character.toStdString() +
+           "\", which is not a Windows-1252 character; only those can be encoded";
+  }
+  const size_t bytes = ToAnsi(text).size();
+  if (bytes > maxBytes) {
+    return std::string(what) + " is " + std::to_string(bytes) + " bytes long; " + limit +
+           " at most " + std::to_string(maxBytes);
+  }
+  return {};
+}
+
+// The typed data (and add-on) against what the records can hold unchanged.
+// `utf8` is whether the record stores UTF-8 (a QR Code with its ECI on),
+// which holds every character.
+std::string DataLimitError(const CliRequest& r, bool utf8) {
+  const Symbology* row = FindSymbology(r.codeType);
+  const bool linear = row == nullptr || row->family == SymbolFamily::kLinear;
+  if (r.data && !utf8) {
+    const std::u16string data = Utf16(*r.data);
+    const size_t limit = linear ? sizeof(LinearSettings::data) - 1 : data.size();
+    std::string error = CheckStoredText(data, "the data", limit, "linear symbols take");
+    if (!error.empty()) return error;
+  }
+  if (r.addOn && linear) {
+    constexpr size_t kMaxAddOn = sizeof(LinearSettings::addOn) - 1;
+    return CheckStoredText(Utf16(*r.addOn), "the add-on", kMaxAddOn, "an add-on has");
+  }
+  return {};
 }
 
 }  // namespace
@@ -393,6 +435,10 @@ CliResult ChooseExport(const CliRequest& r, ExportOptions& options) {
 }
 
 CliResult ApplyRequest(const CliRequest& r) {
+  // Data that would change on its way into the records is refused like data
+  // the symbology does not take.
+  const bool utf8 = r.codeType == kQrCode && r.eciUtf8.value_or(qrCodeSettings.eci != 0);
+  if (std::string limit = DataLimitError(r, utf8); !limit.empty()) return Refused(std::move(limit));
   std::string error =
       ApplyRequestTo(r, linearSettings, pdf417Settings, dataMatrixSettings, qrCodeSettings);
   if (!error.empty()) return UsageError(std::move(error));
@@ -424,8 +470,8 @@ std::string ApplyRequestTo(const CliRequest& r, LinearSettings& l, Pdf417Setting
     return "--version, --mask, --eci and --raise-level are QR Code's";
   }
   const bool gs1 = r.gs1.value_or(false);
-  if (gs1 && r.codeType != kCode128EanUcc && r.codeType != kDataMatrix) {
-    return "--gs1 is for the types code128-ean-ucc and datamatrix";
+  if (gs1 && r.codeType != kCode128EanUcc && r.codeType != kDataMatrix && !qr) {
+    return "--gs1 is for the types code128-ean-ucc, datamatrix and qrcode";
   }
   // Code 128 EAN/UCC data without a bracket keeps its raw form; asked for
   // GS1, it has to be GS1 data.
@@ -434,6 +480,8 @@ std::string ApplyRequestTo(const CliRequest& r, LinearSettings& l, Pdf417Setting
            "(01)09501101530003";
   }
 
+  const bool utf8 = r.codeType == kQrCode && r.eciUtf8.value_or(q.eci != 0);
+  if (std::string limit = DataLimitError(r, utf8); !limit.empty()) return limit;
   if (linear) {
     std::u16string data = r.data ? Utf16(*r.data) : FromAnsi(l.data);
     std::u16string addOn = r.addOn ? Utf16(*r.addOn) : FromAnsi(l.addOn);
@@ -492,6 +540,7 @@ std::string ApplyRequestTo(const CliRequest& r, LinearSettings& l, Pdf417Setting
     if (r.qrVersion) q.version = *r.qrVersion;
     if (r.qrMask) q.mask = *r.qrMask;
     if (r.raiseLevel) q.raiseLevel = *r.raiseLevel ? 1 : 0;
+    q.gs1 = gs1 ? 1 : 0;
     if (r.showText) q.showText = *r.showText ? 1 : 0;
     if (r.font) SetFontFace(q.fontFace, font.c_str());
     if (r.fontSize) q.fontSize = *r.fontSize;

@@ -51,7 +51,8 @@ inline constexpr std::string_view kEan13Accepts =
 inline constexpr LinearPageRow kEanPage{1, 0, 1, false, false, false, false, false, false};
 inline constexpr LinearPageRow kEanAddOnPage{1, 0, 1, false, false, false, false, true, false};
 inline constexpr LinearPageRow kCode39Page{-1, -1, -1, true, true, true, true, false, true};
-inline constexpr LinearPageRow kCode128Page{-1, 0, -1, true, true, false, false, false, true};
+// The check character is mandatory in Code 128: the box shows it forced on.
+inline constexpr LinearPageRow kCode128Page{1, 0, -1, false, true, false, false, false, true};
 inline constexpr LinearPageRow kTwoOfFivePage{-1, 0, -1, true, true, false, true, false, true};
 inline constexpr LinearPageRow kCodabarPage{0, 0, 0, false, false, false, true, false, true};
 inline constexpr LinearPageRow kPostnetPage{1, 0, 0, false, false, false, false, false, true};

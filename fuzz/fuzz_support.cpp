@@ -79,6 +79,24 @@ Outcome RenderOn(Surface& surface, const std::function<int(RenderTarget&)>& rend
   return out;
 }
 
+// A symbol that was drawn has at least one bar or module of some area that
+// lies, at least in part, inside the extent the renderer reported: a
+// renderer that says 1 over an empty or misplaced drawing would hand the
+// outputs a blank image as if it were a symbol.
+bool InkInsideExtent(const RecordingSurface& surface, const RenderCase& c, const Outcome& out) {
+  const double left = c.originX;
+  const double top = c.originY;
+  const double right = left + out.width;
+  const double bottom = top + out.height;
+  for (const RecordingSurface::Fill& f : surface.fills) {
+    if (!(f.width > 0) || !(f.height > 0)) continue;
+    const double x = f.x;
+    const double y = f.y;
+    if (x < right && x + f.width > left && y < bottom && y + f.height > top) return true;
+  }
+  return false;
+}
+
 // The export's bitmap, when it is small enough to be cheap or refused for
 // its size before anything is allocated.
 void CheckBitmap(const RenderCase& c, const Outcome& qt) {
@@ -137,6 +155,9 @@ void CheckRendering(const std::function<int(RenderTarget&)>& render, const Rende
   if (a.drawn != b.drawn || a.width != b.width || a.height != b.height ||
       !SameCalls(first, second)) {
     Fail("two renderings of the same settings differ");
+  }
+  if (a.drawn == 1 && !InkInsideExtent(first, c, a)) {
+    Fail("a renderer that drew a symbol put no bar or module inside its extent");
   }
 
   QImage image = NewBitmap(48, 32);

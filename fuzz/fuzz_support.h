@@ -30,7 +30,8 @@ struct RenderCase {
 // Renders twice on recording surfaces (the two must agree in every call:
 // no state may carry over from one rendering to the next), once on a
 // QtSurface over a small bitmap, and checks that a renderer that drew
-// nothing left the target's extent alone. Without text the two kinds of
+// nothing left the target's extent alone and that one that drew put at least
+// one bar or module inside the extent it reports. Without text the two kinds of
 // surface must agree on whether there is a symbol; with text they may not,
 // as each measures it its own way and a renderer refuses a text that does
 // not fit. When `exported` is set, the same

@@ -35,6 +35,13 @@ def datamatrix(data, size=50, text=0, font_size=10, dpi=300, export=True):
     return struct.pack("<hBhhhBihh", size, flags, 1, 0, font_size, 0, dpi, 0, 0) + data
 
 
+def qrcode(data, size=50, text=0, export=True, eci=0, raise_level=0, gs1=0, level=1, version=0,
+           mask=-1, font_size=10, dpi=300):
+    flags = text | (2 if export else 0) | (eci << 2) | (raise_level << 3) | (gs1 << 4)
+    return struct.pack("<hBBbbhhhBihh", size, flags, level, version, mask, 1, 0, font_size, 0,
+                       dpi, 0, 0) + data
+
+
 def tiff(entries, byte_order=b"II", extra=b""):
     """A directory right after the header, then the values it points at."""
     count = len(entries)
@@ -83,6 +90,14 @@ write("datamatrix", "digits", datamatrix(b"123456"))
 write("datamatrix", "text_shown", datamatrix(b"Quellmark Data Matrix " * 20, text=1))
 write("datamatrix", "all_bytes", datamatrix(bytes(range(256)), export=False))
 write("datamatrix", "escapes", datamatrix(b"~~~065~255~999~"))
+write("qrcode", "hello", qrcode(b"HELLO WORLD"))
+write("qrcode", "mixed_modes", qrcode(b"HTTPS://EXAMPLE.COM/0123456789abc~~~065", level=2, text=1))
+write("qrcode", "all_bytes", qrcode(bytes(range(256)), level=3, export=False))
+write("qrcode", "eci_utf8", qrcode("Gr\u00fc\u00dfe \u20ac".encode(), eci=1, raise_level=1))
+write("qrcode", "gs1", qrcode(b"0109501101020917" b"10AB%12\x1d" b"21xyz", gs1=1))
+write("qrcode", "forced", qrcode(b"12345678901234567890", version=1, mask=5, level=3))
+write("qrcode", "version40", qrcode(b"7" * 7089, level=0, version=40, export=False))
+write("qrcode", "extremes", qrcode(b"9" * 3200, size=32767, text=1, dpi=100000))
 write("datamatrix", "extremes", datamatrix(b"9" * 3200, size=32767, text=1, dpi=100000))
 
 dpi = struct.pack("<i", 300)

@@ -178,9 +178,11 @@ int EncodeCode128(RenderTarget& target, const LinearSettings& settings, int32_t&
     return Refuse(target, Refusal::kInvalidData);
   }
 
-  const bool withCheck = settings.checksum != 0;
+  // The check character is mandatory in Code 128 (a reader refuses a symbol
+  // without it), so the checksum switch has no say here; whether it is
+  // shown in the text is still the display switch's.
   text = symbol.text;
-  if (withCheck && settings.showChecksum != 0) {
+  if (settings.showChecksum != 0) {
     // Check values 95 to 102 have no character of code set B to show.
     const int check = Code128Value(symbol.check);
     if (check <= 94) text.push_back(static_cast<char>(check + 32));
@@ -189,7 +191,7 @@ int EncodeCode128(RenderTarget& target, const LinearSettings& settings, int32_t&
   const float module = MmToPixels(settings.moduleWidth, target.dpi);
   const float barHeight = MmToPixels(settings.moduleHeight, target.dpi);
   if (!UsableSizes(target, module, barHeight)) return 0;
-  const int k = static_cast<int>(symbol.values.size()) + (withCheck ? 1 : 0);
+  const int k = static_cast<int>(symbol.values.size()) + 1;
   // An extent that has no int32 (huge modules at a huge resolution) is
   // refused before anything is drawn.
   std::optional<int32_t> bars = Truncated(static_cast<float>(11 * k + 13) * module);
@@ -205,7 +207,7 @@ int EncodeCode128(RenderTarget& target, const LinearSettings& settings, int32_t&
   for (unsigned char held : symbol.values) {
     pen.Run(kCode128Patterns[Code128Value(held)], 6, true, module, barHeight);
   }
-  if (withCheck) pen.Run(kCode128Patterns[Code128Value(symbol.check)], 6, true, module, barHeight);
+  pen.Run(kCode128Patterns[Code128Value(symbol.check)], 6, true, module, barHeight);
   pen.Run(kCode128Stop, 7, true, module, barHeight);
   return 1;
 }

@@ -3,6 +3,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <algorithm>
+#include <cmath>
 
 #include "output/export.h"
 #include "output/symbol_bitmap.h"
@@ -14,6 +16,13 @@ std::string CopySymbolToClipboard(int32_t resolution) {
   if (bitmap.image.isNull()) return bitmap.error;
   QClipboard* clipboard = QGuiApplication::clipboard();
   if (clipboard == nullptr) return "The clipboard cannot be reached.";
+  // The bitmap was drawn at its own 96 dpi, which sized the text; what it
+  // shows is `resolution` dpi, and the picture says so, so that a program
+  // that pastes the PNG or TIFF offer places it at its true size.
+  const int dotsPerMeter =
+      static_cast<int>(std::lround(std::min(resolution / 0.0254, 2147483647.0)));
+  bitmap.image.setDotsPerMeterX(dotsPerMeter);
+  bitmap.image.setDotsPerMeterY(dotsPerMeter);
   // Vector-aware programs paste the SVG, the others the bitmap. setMimeData
   // replaces every format on the clipboard, so no earlier text or picture
   // is left beside the symbol.

@@ -31,6 +31,16 @@ QString ToQString(std::u16string_view text) {
   return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
 }
 
+// The text as Qt's layout breaks it: a line feed, or a carriage return
+// with a line feed, ends a line. QTextLayout breaks only at the Unicode
+// line separator.
+QString LaidOutText(std::u16string_view text) {
+  QString s = ToQString(text);
+  s.replace(QStringLiteral("\r\n"), QString(QChar::LineSeparator));
+  s.replace(QChar(u'\n'), QChar::LineSeparator);
+  return s;
+}
+
 // Lays the text out in lines no wider than `width` (no limit when width is
 // 0 or less) and returns the size of the block.
 SizeF Layout(QTextLayout& layout, float width, StringAlignment align) {
@@ -81,7 +91,7 @@ SizeF QtSurface::MeasureString(std::u16string_view text, const FontSpec& spec, c
                                StringAlignment align) {
   QFont font;
   if (!MakeFont(spec, font)) return {};
-  QTextLayout textLayout(ToQString(text), font, painter_.device());
+  QTextLayout textLayout(LaidOutText(text), font, painter_.device());
   return Layout(textLayout, layout.width, align);
 }
 
@@ -89,7 +99,7 @@ void QtSurface::DrawString(std::u16string_view text, const FontSpec& spec, const
                            StringAlignment align) {
   QFont font;
   if (!MakeFont(spec, font)) return;
-  QTextLayout textLayout(ToQString(text), font, painter_.device());
+  QTextLayout textLayout(LaidOutText(text), font, painter_.device());
   Layout(textLayout, layout.width, align);
   painter_.setPen(Qt::black);
   textLayout.draw(&painter_, QPointF(layout.x, layout.y));
@@ -98,7 +108,7 @@ void QtSurface::DrawString(std::u16string_view text, const FontSpec& spec, const
 void QtSurface::DrawStringAt(std::u16string_view text, const FontSpec& spec, float x, float y) {
   QFont font;
   if (!MakeFont(spec, font)) return;
-  QTextLayout textLayout(ToQString(text), font, painter_.device());
+  QTextLayout textLayout(LaidOutText(text), font, painter_.device());
   Layout(textLayout, 0, StringAlignment::kNear);
   painter_.setPen(Qt::black);
   textLayout.draw(&painter_, QPointF(x, y));

@@ -1,6 +1,7 @@
 #include "pdf417/layout.h"
 
 #include <algorithm>
+#include <string>
 
 #include "pdf417/codeword_patterns.h"
 #include "pdf417/compaction.h"
@@ -81,27 +82,55 @@ RowIndicators Pdf417RowIndicators(int32_t r, int32_t rows, int32_t cols, int32_t
 }
 
 bool LayOutPdf417(std::vector<int32_t> codewords, int32_t eccLevel, int32_t rows,
-                  Pdf417Symbol& symbol) {
+                  Pdf417Symbol& symbol, bool automaticRows) {
   const int32_t n = static_cast<int32_t>(std::min(codewords.size(), kMaxPdf417Slots + 1));
-  if (n < 1 || static_cast<size_t>(n) > kMaxPdf417Slots) return false;
+  if (n < 1 || static_cast<size_t>(n) > kMaxPdf417Slots) {
+    symbol.refusal = "PDF417 holds at most 922 data codewords";
+    return false;
+  }
 
   symbol.level = ChooseEccLevel(eccLevel, n);
   symbol.eccCount = 2 << symbol.level;
   const int32_t m = n + symbol.eccCount;
   symbol.rows = ChooseRows(rows, m);
-  symbol.cols = (m + symbol.rows - 1) / symbol.rows;
-  symbol.pad = symbol.rows * symbol.cols - m;
-
   // Many rows with much data can pad the length descriptor past the last
   // codeword; such a symbol has no pattern for it and cannot be drawn.
+  const auto descriptorFor = [&](int32_t r) { return n + r * ((m + r - 1) / r) - m; };
+  if (automaticRows && descriptorFor(symbol.rows) >= kPdf417CodewordCount) {
+    // The automatic count is only a starting point: the next row count
+    // whose padding fits is taken, above it first, then below it as far
+    // as the columns allow.
+    int32_t found = 0;
+    for (int32_t r = symbol.rows + 1; r <= kMaxPdf417Rows && found == 0; ++r) {
+      if (descriptorFor(r) < kPdf417CodewordCount) found = r;
+    }
+    for (int32_t r = symbol.rows - 1; r >= kMinPdf417Rows && m / r <= kMaxColumns - 1 && found == 0;
+         --r) {
+      if (descriptorFor(r) < kPdf417CodewordCount) found = r;
+    }
+    if (found != 0) symbol.rows = found;
+  }
+  symbol.cols = (m + symbol.rows - 1) / symbol.rows;
+  symbol.pad = symbol.rows * symbol.cols - m;
   const int32_t descriptor = n + symbol.pad;
-  if (descriptor >= kPdf417CodewordCount) return false;
+  if (descriptor >= kPdf417CodewordCount) {
+    symbol.refusal =
+        automaticRows
+            ? "no number of rows pads the data to at most 928 codewords of a PDF417 symbol"
+            : "with " + std::to_string(symbol.rows) +
+                  " rows the data pads the PDF417 symbol beyond 928 codewords; choose another "
+                  "number of rows, or -1 for automatic";
+    return false;
+  }
 
   codewords.resize(n);
   codewords.insert(codewords.end(), symbol.pad, kLatchText);
   codewords[0] = descriptor;
   for (int32_t i = 1; i < descriptor; ++i) {
-    if (codewords[i] < 0 || codewords[i] >= kPdf417CodewordCount) return false;
+    if (codewords[i] < 0 || codewords[i] >= kPdf417CodewordCount) {
+      symbol.refusal = "a codeword outside 0 to 928";
+      return false;
+    }
   }
   std::vector<int32_t> ecc = ComputePdf417Ecc(codewords.data(), descriptor, symbol.level);
   codewords.insert(codewords.end(), ecc.begin(), ecc.end());

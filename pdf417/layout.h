@@ -48,14 +48,19 @@ struct Pdf417Symbol {
   // Per row the module widths, bar first: start, left indicator, the row's
   // codewords, right indicator, stop (8 x cols + 33 digits).
   std::vector<std::string> rowPatterns;
+  // Why LayOutPdf417 returned false.
+  std::string refusal;
 };
 
 // Lays out n = codewords.size() slots (slot 0 reserved) at the requested
 // level and rows (-1 is not accepted here; the defaults are applied first).
-// Returns false, leaving `symbol` unspecified, when the data does not fit:
-// more than 923 slots, a codeword outside 0..928, or so many pad codewords
-// that the length descriptor would pass 928.
+// With `automaticRows`, `rows` is the automatic count, and when its pad
+// codewords would carry the length descriptor past 928 the next row count
+// whose padding fits is used instead.
+// Returns false, leaving `symbol` unspecified but its refusal, when the data
+// does not fit: more than 923 slots, a codeword outside 0..928, or so many
+// pad codewords that the length descriptor would pass 928.
 bool LayOutPdf417(std::vector<int32_t> codewords, int32_t eccLevel, int32_t rows,
-                  Pdf417Symbol& symbol);
+                  Pdf417Symbol& symbol, bool automaticRows = false);
 
 }  // namespace qm

@@ -62,11 +62,10 @@ int RenderPdf417(RenderTarget& target, const Pdf417Settings& settings) {
   Pdf417Compaction compaction = CompactPdf417(settings);
   const bool overCapacity = compaction.codewords.size() > kMaxPdf417Slots;
   Pdf417Symbol symbol;
-  if (!LayOutPdf417(std::move(compaction.codewords), eccLevel, rows, symbol)) {
+  if (!LayOutPdf417(std::move(compaction.codewords), eccLevel, rows, symbol, settings.rows == -1)) {
     return Refuse(target, Refusal::kTooMuchData,
                   overCapacity ? "the data needs more than the 923 codewords a PDF417 symbol holds"
-                               : "with these rows the data pads the PDF417 symbol beyond 928 "
-                                 "codewords; choose another number of rows");
+                               : symbol.refusal);
   }
 
   const float mw = MmToPixels(moduleWidth, target.dpi);

@@ -191,46 +191,48 @@ QrMatrix QrMasked(const QrMatrix& matrix, QrLevel level, int mask) {
 QrPenalty QrPenaltyOf(const QrMatrix& m) {
   QrPenalty p;
   const int n = m.size;
-  // Rows (pass 0) and columns (pass 1) alike.
-  for (int pass = 0; pass < 2; ++pass) {
+  const uint8_t* dark = m.dark.data();
+  // Rows as they are, columns from a transposed copy, so both are read in
+  // order.
+  std::vector<uint8_t> columns(m.dark.size());
+  for (int r = 0; r < n; ++r) {
+    for (int c = 0; c < n; ++c) columns[static_cast<size_t>(c) * n + r] = dark[r * n + c];
+  }
+  // dark light dark dark dark light dark with four light modules before it,
+  // or after it, inside the symbol: the last eleven modules as bits.
+  constexpr uint32_t kLightFirst = 0b00001011101;
+  constexpr uint32_t kLightAfter = 0b10111010000;
+  // The loops avoid data-dependent branches: the modules of a real symbol
+  // are close to random.
+  int runs = 0;
+  int finders = 0;
+  for (const uint8_t* lines : {dark, static_cast<const uint8_t*>(columns.data())}) {
     for (int line = 0; line < n; ++line) {
-      auto at = [&](int k) { return pass == 0 ? m.Dark(line, k) : m.Dark(k, line); };
+      const uint8_t* at = lines + static_cast<size_t>(line) * n;
       int run = 1;
-      for (int k = 1; k <= n; ++k) {
-        if (k < n && at(k) == at(k - 1)) {
-          ++run;
-          continue;
-        }
-        if (run >= 5) p.runs += 3 + (run - 5);
-        run = 1;
+      uint32_t window = at[0];
+      for (int k = 1; k < n; ++k) {
+        const int same = at[k] == at[k - 1];
+        runs += (1 - same) * (run >= 5) * (run - 2);
+        run = run * same + 1;
+        window = ((window << 1) | at[k]) & 0x7FF;
+        finders += (k >= 10) & ((window == kLightFirst) | (window == kLightAfter));
       }
-      // dark light dark dark dark light dark, with four light modules
-      // before or after it inside the symbol.
-      static constexpr bool kFinder[7] = {true, false, true, true, true, false, true};
-      for (int k = 0; k + 7 <= n; ++k) {
-        bool match = true;
-        for (int q = 0; q < 7 && match; ++q) match = at(k + q) == kFinder[q];
-        if (!match) continue;
-        auto lightRun = [&](int from) {
-          if (from < 0 || from + 4 > n) return false;
-          for (int q = 0; q < 4; ++q) {
-            if (at(from + q)) return false;
-          }
-          return true;
-        };
-        if (lightRun(k - 4)) p.finderLike += 40;
-        if (lightRun(k + 7)) p.finderLike += 40;
-      }
+      runs += (run >= 5) * (run - 2);
     }
   }
+  p.runs = runs;
+  p.finderLike = 40 * finders;
+  int blocks = 0;
   for (int row = 0; row + 1 < n; ++row) {
+    const uint8_t* top = dark + static_cast<size_t>(row) * n;
+    const uint8_t* below = top + n;
     for (int col = 0; col + 1 < n; ++col) {
-      const bool d = m.Dark(row, col);
-      if (m.Dark(row, col + 1) == d && m.Dark(row + 1, col) == d && m.Dark(row + 1, col + 1) == d) {
-        p.blocks += 3;
-      }
+      const uint8_t d = top[col];
+      blocks += (top[col + 1] == d) & (below[col] == d) & (below[col + 1] == d);
     }
   }
+  p.blocks = 3 * blocks;
   int64_t darkCount = 0;
   for (uint8_t d : m.dark) darkCount += d;
   const int64_t total = static_cast<int64_t>(n) * n;

@@ -5,9 +5,11 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/text_codec.h"
 #include "core/units.h"
+#include "gs1/gs1.h"
 #include "qrcode/encoder.h"
 
 namespace qm {
@@ -76,7 +78,19 @@ int RenderQrCode(RenderTarget& target, const QrCodeSettings& settings) {
 
   const std::string_view typed(reinterpret_cast<const char*>(settings.data.data()),
                                static_cast<size_t>(settings.dataLength));
-  QrExpandedData expanded = ExpandQrEscapes(typed);
+  // GS1 data is typed with its identifiers in brackets and has no escapes;
+  // the symbol holds its element string, separators as 0x1D.
+  QrExpandedData expanded;
+  if (settings.gs1 != 0) {
+    gs1::ElementString element;
+    if (std::string refusal = gs1::ParseBracketed(typed, element); !refusal.empty()) {
+      return Refuse(target, Refusal::kInvalidData, std::move(refusal));
+    }
+    expanded.bytes = std::move(element.data);
+    expanded.text = std::move(element.text);
+  } else {
+    expanded = ExpandQrEscapes(typed);
+  }
   QrEncodeOptions options;
   options.level = static_cast<QrLevel>(settings.eccLevel);
   options.version = settings.version;
@@ -111,7 +125,8 @@ int RenderQrCode(RenderTarget& target, const QrCodeSettings& settings) {
   if (settings.showText == 1) {
     font = FontSpec{FontFaceName(settings.fontFace), PointsToEm(settings.fontSize, target.dpi)};
     // In UTF-8 data the text is shown as the characters it holds.
-    text = options.data.eciUtf8 ? Utf8DisplayText(expanded.text) : DisplayText(expanded.text);
+    text = options.data.eciUtf8 && !options.data.gs1 ? Utf8DisplayText(expanded.text)
+                                                     : DisplayText(expanded.text);
     const RectF layout{0, 0, static_cast<float>(width), 1000.0f};
     const SizeF box = target.graphics->MeasureString(text, font, layout, align);
     textTop = static_cast<int32_t>(sideF + o);

@@ -113,6 +113,7 @@ constexpr ControlEntry kQrCode[] = {
     {1014, K::kDropDownCombo, "", 16, 92, 78, 100, kStyleVScroll},
     {1015, K::kCheckBox, "Raise level if it fits", 14, 112, 86, 10, kStyleNone},
     {1016, K::kCheckBox, "ECI UTF-8", 14, 126, 86, 10, kStyleNone},
+    {1017, K::kCheckBox, "GS1", 14, 140, 86, 10, kStyleNone},
     {1011, K::kDropDownCombo, "", 252, 112, 102, 100, kStyleSorted | kStyleVScroll},
     {1012, K::kDropDownCombo, "", 283, 136, 48, 51, kStyleNone},
     {kNoId, K::kStaticText, "points", 335, 138, 20, 8, kStyleNone},

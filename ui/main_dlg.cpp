@@ -24,6 +24,7 @@
 #include "ui/page_tab_ctrl.h"
 #include "ui/preview_area.h"
 #include "ui/print_button.h"
+#include "ui/save_many.h"
 #include "ui/save_tiff.h"
 #include "ui/status_line.h"
 
@@ -70,16 +71,21 @@ bool CMainDlg::OnInitDialog() {
   auto* menu = new QMenu(aboutButton);
   QAction* about = menu->addAction(QString::fromUtf8(kAboutCommand));
   connect(about, &QAction::triggered, this, [this] { ShowAboutBox(); });
+  QAction* saveMany = menu->addAction(QString::fromUtf8(kSaveManyCommand));
+  connect(saveMany, &QAction::triggered, this, [this] { SaveMany(this, outputResolution); });
   aboutButton->setMenu(menu);
   tabControl->setCornerWidget(aboutButton, Qt::TopRightCorner);
 
   // Under the preview: what the symbol comes to, and the fit switch.
   statusLine = new QLabel(this);
   statusLine->setTextFormat(Qt::PlainText);
+  statusLine->setWordWrap(true);
+  statusLine->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   statusLine->setObjectName(QStringLiteral("statusLine"));
   fitBox = new QCheckBox(QStringLiteral("&Fit"), this);
   fitBox->setToolTip(QStringLiteral("Draw the symbol as large as the preview area holds"));
-  const int statusRow = QFontMetrics(font()).height() + 6;
+  // Two lines: the size, and what was changed in the data.
+  const int statusRow = 2 * QFontMetrics(font()).height() + 6;
   layout = std::make_unique<MainLayout>(DialogTemplateById(102), controls, kMainPreview, statusRow);
   layout->SetStatusRow(statusLine, fitBox);
   preview->SetRedrawnHandler([this] { UpdateStatus(); });
@@ -106,6 +112,9 @@ bool CMainDlg::OnInitDialog() {
   WireNotifications();
   WireShortcuts();
   UpdateStatus();
+  // The first control of the template is "Close", which would take the
+  // focus, and the first Space would end the program.
+  if (auto* page = dynamic_cast<CPageDlg*>(tabControl->currentWidget())) page->FocusFirstEntry();
   return true;
 }
 
@@ -215,12 +224,24 @@ void CMainDlg::WireShortcuts() {
       // Quitting is the close box from the keyboard: nothing is read.
       {QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { reject(); }},
       {QKeySequence(Qt::Key_F1), [this] { ShowAboutBox(); }},
+      // The next and the previous page from wherever the focus is, not only
+      // from inside a page.
+      {QKeySequence(Qt::CTRL | Qt::Key_Tab), [this] { StepPage(1); }},
+      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), [this] { StepPage(-1); }},
+      {QKeySequence(Qt::CTRL | Qt::Key_PageDown), [this] { StepPage(1); }},
+      {QKeySequence(Qt::CTRL | Qt::Key_PageUp), [this] { StepPage(-1); }},
   };
   for (const Command& c : commands) {
     auto* shortcut = new QShortcut(c.keys, this);
     shortcut->setContext(Qt::WindowShortcut);
     connect(shortcut, &QShortcut::activated, this, c.run);
   }
+}
+
+void CMainDlg::StepPage(int step) {
+  const int count = tabControl->count();
+  if (count == 0) return;
+  tabControl->setCurrentIndex((tabControl->currentIndex() + step + count) % count);
 }
 
 void CMainDlg::keyPressEvent(QKeyEvent* event) {

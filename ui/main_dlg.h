@@ -69,6 +69,7 @@ class CMainDlg : public QDialog, public ExchangeHost, public PageHost {
  private:
   void WireNotifications();
   void WireShortcuts();
+  void StepPage(int step);
   void UpdateStatus();
   void OnResolutionChange();
   void OnPageChange();

@@ -88,7 +88,8 @@ void MainLayout::Apply(QSize size) {
   int rightWidth = 0;
   if (statusRight_) {
     rightWidth = statusRight_->sizeHint().width();
-    statusRight_->setGeometry(area.right() + 1 - rightWidth, top, rightWidth, height);
+    statusRight_->setGeometry(area.right() + 1 - rightWidth, top, rightWidth,
+                              statusRight_->sizeHint().height());
     rightWidth += 6;
   }
   status_->setGeometry(area.left(), top, area.width() - rightWidth, height);

@@ -20,7 +20,8 @@ struct Mnemonic {
 
 // Main dialog: C, S, P, O, R (and F for the preview's fit switch).
 // Linear page: D, Y, A, H, K, I, W, G, T, E, N.
-// PDF417 page: D, H, M, T, W, E, N. Data Matrix page: D, H, M, N.
+// PDF417 page: D, H, M, T, W, E, N. Data Matrix page: D, H, M, N, G.
+// QR Code page: D, H, M, E, V, L, U, N.
 constexpr Mnemonic kMnemonics[] = {
     {102, 1001, nullptr, "&Copy to Clipboard", kNoId},
     {102, 1002, nullptr, "&Save as TIFF...", kNoId},
@@ -52,6 +53,16 @@ constexpr Mnemonic kMnemonics[] = {
     {131, 1005, nullptr, "Display &Human Readable Text", kNoId},
     {131, kNoId, "Module size", "&Module size", 1008},
     {131, kNoId, "points", "poi&nts", 1012},
+    {131, 1006, nullptr, "&GS1", kNoId},
+
+    {132, kNoId, "Data to encode", "&Data to encode", 1002},
+    {132, 1005, nullptr, "Display &Human Readable Text", kNoId},
+    {132, kNoId, "Module size", "&Module size", 1008},
+    {132, kNoId, "Error correction", "&Error correction", 1013},
+    {132, kNoId, "Version", "&Version", 1014},
+    {132, 1015, nullptr, "Raise &level if it fits", kNoId},
+    {132, 1016, nullptr, "ECI &UTF-8", kNoId},
+    {132, kNoId, "points", "poi&nts", 1012},
 };
 
 }  // namespace

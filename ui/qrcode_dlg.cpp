@@ -42,6 +42,7 @@ void CQrCodeDlg::DoDataExchange(DataExchange& dx) {
   dx.Number(Control<QLineEdit>(kQrModuleSize), moduleSizeMm);
   dx.Check(Control<QCheckBox>(kQrRaiseLevel), qrCodeSettings.raiseLevel);
   dx.Check(Control<QCheckBox>(kQrEci), qrCodeSettings.eci);
+  dx.Check(Control<QCheckBox>(kQrGs1), qrCodeSettings.gs1);
 }
 
 void CQrCodeDlg::WireNotifications() {
@@ -50,7 +51,7 @@ void CQrCodeDlg::WireNotifications() {
            [this] { OnModuleSizeChange(); });
   OnNotify(self, Control<QPlainTextEdit>(kQrData), &QPlainTextEdit::textChanged,
            [this] { ApplySettings(); });
-  for (int box : {kQrShowText, kQrRaiseLevel, kQrEci}) {
+  for (int box : {kQrShowText, kQrRaiseLevel, kQrEci, kQrGs1}) {
     OnNotify(self, Control<QCheckBox>(box), &QCheckBox::clicked, [this] { OnSwitch(); });
   }
   OnNotify(self, Control<QComboBox>(kQrLevel), &QComboBox::activated, [this] { OnLevelChange(); });

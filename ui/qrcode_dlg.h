@@ -1,5 +1,6 @@
 // The "QR Code" page: data, module size, error-correction level, version,
-// the level raise, ECI UTF-8 and the human-readable text of QrCodeSettings.
+// the level raise, ECI UTF-8, GS1 and the human-readable text of
+// QrCodeSettings.
 #pragma once
 
 #include "ui/page_dlg.h"
@@ -16,6 +17,7 @@ enum QrCodeControl : int {
   kQrVersion = 1014,
   kQrRaiseLevel = 1015,
   kQrEci = 1016,
+  kQrGs1 = 1017,
 };
 
 class CQrCodeDlg : public CPageDlg {

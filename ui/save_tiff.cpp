@@ -60,6 +60,14 @@ QString RunSaveDialog(QFileDialog& dialog) {
   return path;
 }
 
+QString RunFileDialog(QFileDialog& dialog) {
+  if (Hook()) return Hook()(dialog);
+  if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+    return dialog.selectedFiles().constFirst();
+  }
+  return {};
+}
+
 QString AskTiffPath(QWidget* owner) {
   QFileDialog dialog(owner);
   dialog.setNameFilter(QString::fromUtf8(kTiffFilter));

@@ -23,6 +23,10 @@ FileDialogHook SetFileDialogHook(FileDialogHook hook);
 // and remembers the folder of the path chosen; empty when cancelled.
 QString RunSaveDialog(QFileDialog& dialog);
 
+// Runs a configured dialog of any kind (or the hook) as it was set up;
+// returns the first file or folder chosen, empty when cancelled.
+QString RunFileDialog(QFileDialog& dialog);
+
 // The save dialog with the file types, the default suffix "tiff" and the
 // question before an existing file is replaced, in the folder last saved
 // to in this run (the home folder at first); empty when cancelled.

@@ -36,7 +36,7 @@ QString SymbolStatus(int32_t outputDpi, bool fitted, int32_t shownDpi, int32_t s
   const int16_t type = linearSettings.codeType;
   if (type >= 0 && type <= kPostnet) {
     if (const auto change = ReplacedCheckDigit(linearSettings)) {
-      text += QStringLiteral("; check digit %1 replaced by %2")
+      text += QStringLiteral(";\ncheck digit %1 replaced by %2")
                   .arg(QChar(change->typed))
                   .arg(QChar(change->drawn));
     }

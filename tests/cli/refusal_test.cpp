@@ -167,11 +167,15 @@ std::vector<Case> AllCases() {
   cases.push_back({kPdf417, "2000 bytes", Refusal::kTooMuchData,
                    "the data needs more than the 923 codewords a PDF417 symbol holds", 300,
                    [] { Store(kPdf417, std::string(2000, '\xC0')); }});
-  // The automatic 68 rows of 14 columns pad the length descriptor to 948.
+  // 68 rows of 14 columns pad the length descriptor to 948 (automatic rows
+  // start there and move on to a count that fits).
   cases.push_back({kPdf417, "1100 bytes in 68 rows", Refusal::kTooMuchData,
-                   "with these rows the data pads the PDF417 symbol beyond 928 codewords; "
-                   "choose another number of rows",
-                   300, [] { Store(kPdf417, std::string(1100, '\xE9')); }});
+                   "with 68 rows the data pads the PDF417 symbol beyond 928 codewords; "
+                   "choose another number of rows, or -1 for automatic",
+                   300, [] {
+                     Store(kPdf417, std::string(1100, '\xE9'));
+                     pdf417Settings.rows = 68;
+                   }});
   cases.push_back({kPdf417, "row ratio 2^31-1", Refusal::kExtentTooLarge,
                    "the row ratio of 2147483647 makes the symbol larger than 32-bit extents", 300,
                    [] { pdf417Settings.rowRatio = 2147483647; }});

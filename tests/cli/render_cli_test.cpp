@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
 #include <string>
 #include <vector>
@@ -22,8 +23,10 @@ struct RunResult {
   std::string out;
 };
 
-RunResult Render(const QStringList& args) {
+RunResult Render(const QStringList& args,
+                 const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
   QProcess process;
+  process.setProcessEnvironment(env);
   process.start(QStringLiteral(QM_RENDER_PATH), args);
   process.waitForFinished(60000);
   return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
@@ -147,6 +150,60 @@ TEST(QuellmarkRender, HelpAndVersionGoToStandardOutputAndSucceed) {
       EXPECT_NE(run.out.find("usage: quellmark-render"), std::string::npos);
       EXPECT_NE(run.out.find("exit status"), std::string::npos);
     }
+  }
+}
+
+// The window cuts and replaces what does not fit, and shows it in the
+// preview; the command line has no preview, so it refuses instead.
+TEST(QuellmarkRender, RefusesDataThatWouldBeCutOrReplaced) {
+  const std::string path = test::TempPath("limits.tiff");
+  const QString out = QString::fromStdString(path);
+  struct Case {
+    QStringList args;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{"--type", "code128", "--data", QString(100, 'A')}, "at most 99"},
+      {{"--type", "code39", "--data", QString(150, '1')}, "150 bytes"},
+      {{"--type", "code128", "--data", QString::fromUtf8("price \u03c0")}, "Windows-1252"},
+      {{"--type", "code128", "--data", QString::fromUtf8("\U0001F600")}, "Windows-1252"},
+      {{"--type", "ean13-addon2", "--data", "590123412345", "--addon", "123456"}, "at most 5"},
+      {{"--type", "pdf417", "--data", QString::fromUtf8("\u65e5\u672c")}, "Windows-1252"},
+      {{"--type", "datamatrix", "--data", QString::fromUtf8("\u0141odz")}, "Windows-1252"},
+      {{"--type", "qrcode", "--data", QString::fromUtf8("\u0141odz")}, "Windows-1252"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says);
+    RunResult run = Render(QStringList(c.args) << "-o" << out);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    EXPECT_FALSE(QFile::exists(out));
+  }
+  // What Windows-1252 has, and exactly 99 bytes, are taken.
+  for (const QString& data : {QString(99, 'A'), QString::fromUtf8("\u20ac\u00e9 ok")}) {
+    RunResult run = Render({"--type", "pdf417", "--data", data, "-o", out});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+  }
+  EXPECT_EQ(Render({"--type", "code128", "--data", QString(99, 'A'), "-o", out}).exitCode, 0);
+  // A QR Code with its data in UTF-8 holds any character.
+  RunResult utf8 = Render(
+      {"--type", "qrcode", "--eci", "utf8", "--data", QString::fromUtf8("\u0141odz"), "-o", out});
+  EXPECT_EQ(utf8.exitCode, 0) << utf8.err;
+}
+
+// No display is needed, whatever platform the environment names.
+TEST(QuellmarkRender, DrawsWithoutADisplayWhateverThePlatformVariableSays) {
+  const QString out = QString::fromStdString(test::TempPath("no-display.tiff"));
+  for (const char* platform : {"xcb", "wayland", "offscreen"}) {
+    SCOPED_TRACE(platform);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", platform);
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    QFile::remove(out);
+    RunResult run = Render({"--type", "ean8", "--data", "1234567", "-o", out}, env);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(QFile::exists(out));
   }
 }
 

@@ -36,6 +36,10 @@ TEST(Gs1Cli, DrawsAndRefusesGs1Data) {
        0,
        ""},
       {{"--type", "code128-ean-ucc", "--data", "(01)09501101530003(10)ABC123"}, 0, ""},
+      {{"--type", "qrcode", "--gs1", "--data", "(01)09501101530003(10)ABC123"}, 0, ""},
+      {{"--type", "qrcode", "--gs1", "--data", "(01)09501101530003(10)ABC~123"},
+       1,
+       "quellmark-render: (10): '~' at position 4 is not one of the GS1 characters\n"},
       {{"--type", "code128-ean-ucc", "--gs1", "--data", "(00)106141411234567897"}, 0, ""},
       {{"--type", "datamatrix", "--gs1", "--data", "(01)09501101530003(17)251330"},
        1,
@@ -50,7 +54,7 @@ TEST(Gs1Cli, DrawsAndRefusesGs1Data) {
        "such as (01)09501101530003\n"},
       {{"--type", "pdf417", "--gs1", "--data", "(01)09501101530003"},
        2,
-       "quellmark-render: --gs1 is for the types code128-ean-ucc and datamatrix\n"},
+       "quellmark-render: --gs1 is for the types code128-ean-ucc, datamatrix and qrcode\n"},
   };
   int n = 0;
   for (const Case& c : cases) {

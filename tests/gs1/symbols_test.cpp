@@ -54,6 +54,7 @@ class Gs1Symbols : public ::testing::Test {
   void SetUp() override { SetDefaultSettings(); }
   void TearDown() override {
     ReleaseSymbolText(dataMatrixSettings.data, dataMatrixSettings.dataLength);
+    ReleaseSymbolText(qrCodeSettings.data, qrCodeSettings.dataLength);
     SetDefaultSettings();
   }
   static void SelectCode128(const std::string& data, int16_t moduleWidth) {
@@ -62,6 +63,12 @@ class Gs1Symbols : public ::testing::Test {
     StoreLinearText(linearSettings, FromAnsi(data), u"");
     linearSettings.moduleWidth = moduleWidth;
     linearSettings.moduleHeight = 800;
+  }
+  static void SelectQrCode(const std::string& data) {
+    linearSettings.codeType = kQrCode;
+    StoreSymbolText(qrCodeSettings.data, qrCodeSettings.dataLength, FromAnsi(data));
+    qrCodeSettings.gs1 = 1;
+    qrCodeSettings.moduleSize = 50;
   }
   static void SelectDataMatrix(const std::string& data) {
     linearSettings.codeType = kDataMatrix;
@@ -140,6 +147,29 @@ TEST_F(Gs1Symbols, DataMatrixReadsAsGs1) {
   }
 }
 
+// FNC1 in first position; separators go into alphanumeric segments as '%'
+// and into byte segments as 0x1D.
+TEST_F(Gs1Symbols, QrCodeReadsAsGs1) {
+  for (const Label& label : Labels()) {
+    SCOPED_TRACE(label.what);
+    SelectQrCode(label.bracketed);
+    QImage image = test::RenderActive(300);
+    ASSERT_FALSE(image.isNull());
+    auto zxing = test::DecodeZxing(image, ZXing::BarcodeFormat::QRCode);
+    ASSERT_TRUE(zxing.has_value());
+    EXPECT_EQ(zxing->symbologyIdentifier, "]Q3");
+    EXPECT_EQ(zxing->bytes, label.elementString);
+  }
+  // A '%' of the data is "%%" in an alphanumeric segment, which zxing-cpp
+  // 1.4 cuts its reading after; ZBar reads it.
+  SelectQrCode("(01)09501101530003(10)AB%CD(21)%x%");
+  auto zbar = test::DecodeZbar(test::RenderActive(300));
+  ASSERT_TRUE(zbar.has_value());
+  EXPECT_EQ(zbar->bytes,
+            "010950110153000310AB%CD\x1D"
+            "21%x%");
+}
+
 // FNC1 comes first and stands for every separator, also where a C40 or Text
 // run is under way; the text shows the brackets.
 TEST(Gs1DataMatrix, Fnc1FirstAndForEverySeparator) {
@@ -188,6 +218,13 @@ TEST_F(Gs1Symbols, RefusalsReachTheTarget) {
     RefusalReason r = Refused(surface);
     EXPECT_EQ(r.kind, Refusal::kInvalidData);
     EXPECT_EQ(r.detail, "(17): month 13");
+  }
+  SelectQrCode("(01)09501101530003(10)A(02)09501101530003");
+  {
+    RecordingSurface surface(300);
+    RefusalReason r = Refused(surface);
+    EXPECT_EQ(r.kind, Refusal::kInvalidData);
+    EXPECT_EQ(r.detail, "(02) cannot be used with (01)");
   }
   // Without the bracketed form there is no GS1 data at all.
   SelectDataMatrix("0109501101530003");

@@ -131,8 +131,9 @@ TEST(Code128, ReportsItsExtent) {
   EXPECT_EQ(renderTarget.height, static_cast<int>(283.0f + withText.LineHeight(t.font)));
 }
 
-// The check character is drawn only with "Checksum" and shown only with
-// "Display Checksum" as well; check values 95 to 102 have no character to show.
+// The check character is always drawn (the symbology requires it, so
+// "Checksum" off changes nothing) and shown with "Display Checksum"; check
+// values 95 to 102 have no character to show.
 TEST(Code128, CheckCharacterOptions) {
   struct Case {
     std::u16string data;
@@ -143,8 +144,8 @@ TEST(Code128, CheckCharacterOptions) {
     std::string text;
   };
   const Case cases[] = {
-      {u"ABC", 1, 1, 5, 424, "ABC!"}, {u"ABC", 1, 0, 5, 424, "ABC"},
-      {u"ABC", 0, 1, 4, 359, "ABC"},  {u"~", 1, 1, 3, 0, "~"},  // check 95
+      {u"ABC", 1, 1, 5, 424, "ABC!"}, {u"ABC", 1, 0, 5, 424, "ABC"}, {u"ABC", 0, 1, 5, 424, "ABC!"},
+      {u"ABC", 0, 0, 5, 424, "ABC"},  {u"~", 1, 1, 3, 0, "~"},  // check 95
       {u"}", 1, 1, 3, 0, "}~"},  // check 94, the last one with a character
   };
   for (const Case& c : cases) {

@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 #include <tiffio.h>
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageWriter>
 #include <QMimeData>
 #include <QRect>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -87,6 +90,41 @@ TEST_F(Clipboard, HoldsTheTiffExportsPixels) {
   EXPECT_EQ(DarkBounds(copied), QRect(12, 12, 59, 59));
   EXPECT_TRUE(test::IsDark(copied, 12, 12));  // the finder's corner
   EXPECT_TRUE(test::IsDark(copied, 70, 70));
+}
+
+// The picture states the resolution it was drawn at, so that a program
+// that pastes it places it at true size. The off-screen clipboard holds the
+// image itself; a desktop clipboard offers it as PNG, TIFF and the like by
+// writing it with Qt's image writers, as done here.
+TEST_F(Clipboard, OffersStateTheOutputResolution) {
+  UseDataMatrix(u"123456");
+  for (int dpi : {96, 300, 1200}) {
+    SCOPED_TRACE(dpi);
+    ASSERT_EQ(CopySymbolToClipboard(dpi), "");
+    const QMimeData* offered = Board().mimeData();
+    ASSERT_NE(offered, nullptr);
+    ASSERT_TRUE(offered->hasImage());
+    const QImage held = qvariant_cast<QImage>(offered->imageData());
+    EXPECT_EQ(std::lround(held.dotsPerMeterX() * 0.0254), dpi);
+    EXPECT_EQ(std::lround(held.dotsPerMeterY() * 0.0254), dpi);
+    for (const char* format : {"png", "tiff"}) {
+      SCOPED_TRACE(format);
+      if (!QImageWriter::supportedImageFormats().contains(format)) {
+        ADD_FAILURE() << "Qt has no " << format << " writer here (qt6-image-formats-plugins)";
+        continue;
+      }
+      QByteArray bytes;
+      QBuffer buffer(&bytes);
+      ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+      ASSERT_TRUE(QImageWriter(&buffer, format).write(held));
+      QImage pasted;
+      ASSERT_TRUE(pasted.loadFromData(bytes, format));
+      EXPECT_EQ(Rgb(pasted), Rgb(held));
+      // PNG keeps dots per metre, TIFF dots per inch: both give the dpi.
+      EXPECT_EQ(std::lround(pasted.dotsPerMeterX() * 0.0254), dpi);
+      EXPECT_EQ(std::lround(pasted.dotsPerMeterY() * 0.0254), dpi);
+    }
+  }
 }
 
 TEST_F(Clipboard, SecondCopyReplacesTheFirstAndAnyText) {

@@ -4,6 +4,7 @@
 
 #include <QPainter>
 
+#include "core/recording_surface.h"
 #include "output/symbol_bitmap.h"
 #include "tests/support/images.h"
 
@@ -57,6 +58,38 @@ TEST(QtSurface, NarrowLayoutWrapsToMoreLines) {
   // of em, so a line is between one and two ems high.
   EXPECT_GT(wide.height, 13.0f);
   EXPECT_LT(wide.height, 27.0f);
+}
+
+// A line feed, or a carriage return with a line feed, ends a line on both
+// surfaces the renderers measure with; a lone carriage return does not.
+TEST(QtSurface, LineBreaksEndLinesOnEverySurface) {
+  struct Case {
+    std::u16string text;
+    int lines;
+  };
+  const Case cases[] = {
+      {u"1234", 1}, {u"12\n34", 2}, {u"12\r\n34", 2},       {u"1\n\n2", 3},
+      {u"12\n", 2}, {u"12\r34", 1}, {u"1\r\n2\n3\r\n4", 4},
+  };
+  QImage image = NewBitmap(10, 10);
+  QPainter painter(&image);
+  QtSurface qt(painter);
+  RecordingSurface recording(96);
+  const FontSpec font{u"Arial", 10.0f};
+  for (Surface* surface : {static_cast<Surface*>(&qt), static_cast<Surface*>(&recording)}) {
+    const RectF layout{0, 0, 1000, 1000};
+    const SizeF one = surface->MeasureString(u"1234", font, layout, StringAlignment::kNear);
+    ASSERT_GT(one.height, 0);
+    for (const Case& c : cases) {
+      SizeF box = surface->MeasureString(c.text, font, layout, StringAlignment::kNear);
+      EXPECT_NEAR(box.height, one.height * static_cast<float>(c.lines), 0.5f)
+          << (surface == &qt ? "Qt " : "recording ") << c.lines;
+      // No line is wider than the four characters of the widest.
+      if (c.lines > 1) {
+        EXPECT_LE(box.width, one.width + 0.5f);
+      }
+    }
+  }
 }
 
 TEST(QtSurface, UndrawableSizesDrawNothing) {

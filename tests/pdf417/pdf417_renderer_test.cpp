@@ -154,9 +154,11 @@ TEST(RenderPdf417, NothingDrawnKeepsThePreviousExtent) {
   Record empty(u"");
   Record tooLong(over);
   Record huge(std::u16string(200000, u'7'));
-  // Automatic rows for 1100 bytes give 68 rows of 14 columns, which pads
-  // the length descriptor to 948: no codeword has that pattern.
+  // 68 rows of 14 columns for 1100 bytes pad the length descriptor to 948:
+  // no codeword has that pattern. (Automatic rows start there and move on
+  // to a count that fits.)
   Record padded(std::u16string(1100, u'\u00e9'));
+  padded.settings.rows = 68;
   for (const Pdf417Settings* s :
        {&empty.settings, &tooLong.settings, &huge.settings, &padded.settings}) {
     auto d = Draw(*s);
@@ -165,7 +167,12 @@ TEST(RenderPdf417, NothingDrawnKeepsThePreviousExtent) {
     EXPECT_EQ(d->target.height, 456);
     EXPECT_TRUE(d->surface.fills.empty());
   }
+  auto refused = Draw(padded.settings);
+  EXPECT_NE(refused->target.refusal.detail.find("with 68 rows"), std::string::npos)
+      << refused->target.refusal.detail;
   padded.settings.rows = 31;
+  EXPECT_EQ(Draw(padded.settings)->result, 1);
+  padded.settings.rows = -1;
   EXPECT_EQ(Draw(padded.settings)->result, 1);
 }
 

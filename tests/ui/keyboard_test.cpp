@@ -21,7 +21,14 @@ QPlainTextEdit* DataEdit(ui::CPageDlg* page) { return page->Controls().As<QPlain
 
 TEST_F(KeyboardTest, APageChangeHandsTheFocusToTheNewPagesDataEdit) {
   ui::CPageTabCtrl& tabs = dialog->TabControl();
-  DataEdit(tabs.Page(0))->setFocus();
+  // The window opens with the focus in the data, not on "Close".
+  EXPECT_EQ(QApplication::focusWidget(), DataEdit(tabs.Page(0)));
+  // Ctrl+Tab switches pages from the main dialog's controls too.
+  Main(ui::kMainClose)->setFocus();
+  QTest::keyClick(Main(ui::kMainClose), Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(tabs.currentIndex(), 1);
+  EXPECT_EQ(QApplication::focusWidget(), DataEdit(tabs.Page(1)));
+  ClickTab(0);
   struct Step {
     const char* how;
     int tab;
@@ -145,7 +152,8 @@ TEST_F(KeyboardTest, EveryPageHasDistinctLettersThatReachTheirControls) {
     return false;
   });
   ui::CPageTabCtrl& tabs = dialog->TabControl();
-  for (int index = 0; index < 3; ++index) {
+  ASSERT_GE(tabs.count(), 3);
+  for (int index = 0; index < tabs.count(); ++index) {
     ClickTab(index);
     std::map<QChar, QString> letters;
     int marked = 0;

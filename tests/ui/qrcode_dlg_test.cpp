@@ -75,7 +75,7 @@ TEST_F(QrCodePageTest, StartsWithDefaultsAndAWhitePreview) {
   ASSERT_EQ(versions->count(), 41);
   EXPECT_EQ(versions->currentText(), "Automatic");
   EXPECT_EQ(versions->itemText(40), "40");
-  for (int box : {ui::kQrShowText, ui::kQrRaiseLevel, ui::kQrEci}) {
+  for (int box : {ui::kQrShowText, ui::kQrRaiseLevel, ui::kQrEci, ui::kQrGs1}) {
     EXPECT_FALSE(Qr<QCheckBox>(box)->isChecked()) << box;
   }
   EXPECT_FALSE(Qr(ui::kQrFont)->isEnabled());
@@ -138,6 +138,30 @@ TEST_F(QrCodePageTest, EciStoresUtf8) {
   const auto read = ReadPreview();
   ASSERT_TRUE(read);
   EXPECT_EQ(read->text, "\xC3\xA9\xE2\x82\xAC");
+}
+
+// "GS1" reads the typed identifiers in brackets: FNC1 in first position and
+// separators, or nothing drawn for data that breaks a GS1 rule.
+TEST_F(QrCodePageTest, Gs1CheckBoxMakesAGs1Symbol) {
+  TypeData(QStringLiteral("(01)09501101530003(10)AB1(17)250630"));
+  Click(Qr(ui::kQrGs1));
+  EXPECT_EQ(qrCodeSettings.gs1, 1);
+  auto read = ReadPreview();
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->symbologyIdentifier, "]Q3");
+  EXPECT_EQ(read->bytes,
+            "010950110153000310AB1\x1D"
+            "17250630");
+
+  Qr<QPlainTextEdit>(ui::kQrData)->setPlainText(QStringLiteral("(01)09501101530003(17)251301"));
+  EXPECT_EQ(FirstDark(PreviewPixels()), QPoint(-1, -1));
+  Click(Qr(ui::kQrGs1));
+  EXPECT_EQ(qrCodeSettings.gs1, 0);
+  read = ReadPreview();
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->symbologyIdentifier, "]Q1");
+  EXPECT_EQ(read->bytes, "(01)09501101530003(17)251301");
+  EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(QrCodePageTest, DisplayTextEnablesTheFontListsAndAddsTheText) {

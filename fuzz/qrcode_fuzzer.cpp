@@ -1,0 +1,120 @@
+// The QR Code encoder and RenderQrCode with any QrCodeSettings and data of
+// any length and byte.
+//
+// Input: moduleSize i16, flags u8 (showText, export, eci, raiseLevel, gs1),
+// eccLevel u8 (0..3 mostly, any value reaches the renderer), version i8,
+// mask i8, textPosition i16, textAlignment i16, fontSize i16, font u8, dpi
+// i32 (1..100000), originX i16, originY i16 (0..4000), then the data bytes,
+// stored as they are.
+#include <algorithm>
+#include <string>
+
+#include "core/settings.h"
+#include "core/text_codec.h"
+#include "fuzz/fuzz_input.h"
+#include "fuzz/fuzz_support.h"
+#include "qrcode/encoder.h"
+#include "qrcode/qrcode_renderer.h"
+
+namespace {
+
+// What every symbol the encoder gives must be.
+void CheckSymbol(const std::string& data, const qm::QrEncodeOptions& options) {
+  using namespace qm;
+  const QrEncodeResult result = EncodeQrCode(data, options);
+  if (!result.symbol) {
+    if (result.failure == QrFailure::kNone) fuzz::Fail("no symbol and no failure");
+    if (result.detail.empty() && result.failure != QrFailure::kNoData) fuzz::Fail("no reason");
+    return;
+  }
+  const QrSymbol& s = *result.symbol;
+  if (s.version < 1 || s.version > 40) fuzz::Fail("version out of range");
+  if (options.version != 0 && s.version != options.version) fuzz::Fail("forced version lost");
+  if (options.mask >= 0 && s.mask != options.mask) fuzz::Fail("forced mask lost");
+  if (static_cast<int>(s.level) < static_cast<int>(options.level)) fuzz::Fail("level lowered");
+  if (!options.raiseLevel && s.level != options.level) fuzz::Fail("level raised unasked");
+  if (s.matrix.size != QrSymbolSize(s.version) ||
+      s.matrix.dark.size() != static_cast<size_t>(s.matrix.size) * s.matrix.size) {
+    fuzz::Fail("matrix size");
+  }
+  if (s.codewords.size() != static_cast<size_t>(QrVersionTable(s.version).totalCodewords)) {
+    fuzz::Fail("codeword count");
+  }
+  // The segments cover the data in order, and take no more bits than one
+  // byte segment would.
+  int32_t at = 0;
+  for (const QrSegment& segment : s.segments) {
+    if (segment.begin != at || segment.end <= segment.begin) fuzz::Fail("segments not contiguous");
+    at = segment.end;
+  }
+  if (at != static_cast<int32_t>(data.size())) fuzz::Fail("segments do not cover the data");
+  const int group = QrVersionGroup(s.version);
+  const auto bits = QrSegmentationBits(data, s.segments, group, options.data);
+  const auto asBytes = QrSegmentationBits(
+      data, {{QrMode::kByte, 0, static_cast<int32_t>(data.size())}}, group, options.data);
+  if (!bits) fuzz::Fail("segments the encoder chose are not valid");
+  if (asBytes && *bits > *asBytes) fuzz::Fail("segmentation worse than bytes alone");
+  // A smaller version would not have held the data.
+  if (options.version == 0 && s.version > 1) {
+    const int smaller = s.version - 1;
+    const auto fewer = QrSegmentationBits(
+        data, SegmentQrData(data, QrVersionGroup(smaller), options.data).segments,
+        QrVersionGroup(smaller), options.data);
+    if (fewer && *fewer + QrHeaderBits(options.data) <=
+                     8 * static_cast<int64_t>(QrDataCodewords(smaller, options.level))) {
+      fuzz::Fail("a smaller version holds the data");
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  qm::fuzz::InitFuzzing();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace qm;
+  fuzz::FuzzInput in(data, size);
+  QrCodeSettings& s = qrCodeSettings;
+  s.moduleSize = in.Int16();
+  const uint8_t flags = in.Byte();
+  s.showText = flags & 1;
+  s.eci = (flags >> 2) & 1;
+  s.raiseLevel = (flags >> 3) & 1;
+  s.gs1 = (flags >> 4) & 1;
+  const uint8_t level = in.Byte();
+  s.eccLevel = level < 16 ? level % 4 : level;
+  s.version = static_cast<int8_t>(in.Byte());
+  s.mask = static_cast<int8_t>(in.Byte());
+  s.textPosition = in.Int16();
+  s.textAlignment = in.Int16();
+  s.fontSize = in.Int16();
+  fuzz::PickFont(s.fontFace, in.Byte());
+  fuzz::RenderCase c;
+  c.dpi = in.Int32In(1, 100000);
+  c.originX = in.Int16In(0, 4000);
+  c.originY = in.Int16In(0, 4000);
+  const std::string bytes = in.Rest();
+  ReleaseSymbolText(s.data, s.dataLength);
+  s.data = new unsigned char[bytes.size() + 5]();
+  std::copy(bytes.begin(), bytes.end(), s.data);
+  s.dataLength = static_cast<int32_t>(bytes.size());
+
+  if (s.eccLevel >= 0 && s.eccLevel <= 3) {
+    QrEncodeOptions options;
+    options.level = static_cast<QrLevel>(s.eccLevel);
+    options.version = s.version;
+    options.mask = s.mask;
+    options.raiseLevel = s.raiseLevel != 0;
+    options.data.eciUtf8 = s.eci != 0;
+    options.data.gs1 = s.gs1 != 0;
+    CheckSymbol(ExpandQrEscapes(bytes).bytes, options);
+  }
+
+  linearSettings.codeType = kQrCode;
+  fuzz::CheckRendering([](RenderTarget& t) { return RenderQrCode(t, qrCodeSettings); }, c,
+                       s.showText != 0, (flags & 2) != 0);
+  return 0;
+}
