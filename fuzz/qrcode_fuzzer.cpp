@@ -97,9 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   c.originX = in.Int16In(0, 4000);
   c.originY = in.Int16In(0, 4000);
   const std::string bytes = in.Rest();
-  ReleaseSymbolText(s.data, s.dataLength);
-  s.data = new unsigned char[bytes.size() + 5]();
-  std::copy(bytes.begin(), bytes.end(), s.data);
+  s.data.assign(bytes.size() + 5, 0);
+  std::copy(bytes.begin(), bytes.end(), s.data.begin());
   s.dataLength = static_cast<int32_t>(bytes.size());
 
   if (s.eccLevel >= 0 && s.eccLevel <= 3) {

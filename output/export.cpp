@@ -5,6 +5,7 @@
 #include "output/file_save.h"
 #include "output/raster_formats.h"
 #include "output/symbol_bitmap.h"
+#include "output/tiff_export.h"
 #include "output/vector_drawing.h"
 
 namespace qm {
@@ -92,9 +93,9 @@ std::string WriteVector(FileFormat format, const VectorDrawing& drawing) {
 }
 
 std::string EncodeBitmap(const ExportOptions& options, const QImage& image, std::string& bytes) {
-  return options.format == FileFormat::kPng
-             ? EncodePng(image, options.dpi, options.bits, bytes)
-             : EncodeTiffBytes(image, options.dpi, options.bits, bytes);
+  if (options.format == FileFormat::kPng) return EncodePng(image, options.dpi, options.bits, bytes);
+  return options.bits == 1 ? EncodeMonoTiff(image, options.dpi, bytes)
+                           : EncodeTiff(image, options.dpi, bytes);
 }
 
 }  // namespace
@@ -108,6 +109,10 @@ std::string RenderSymbolFile(const ExportOptions& options, std::string& bytes) {
     error = RenderVectorDrawing(drawing);
     if (!error.empty()) return error;
     made = WriteVector(options.format, drawing);
+  } else if (options.format == FileFormat::kTiff && options.bits == 24) {
+    // The TIFF export's own bytes, so "Save as TIFF" and this agree.
+    error = RenderSymbolTiff(options.dpi, made);
+    if (!error.empty()) return error;
   } else {
     SymbolBitmap bitmap = RenderSymbolBitmap(options.dpi);
     if (bitmap.image.isNull()) return bitmap.error;

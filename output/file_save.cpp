@@ -82,6 +82,13 @@ struct Target {
 
 std::string ResolveTarget(const std::string& path, Target& target) {
   if (path.empty()) return "No file name was given.";
+  // What the name ends at, links followed by the kernel: this also sees
+  // through the links of /proc (/dev/stdout and the like), whose text is
+  // no path.
+  struct stat followed {};
+  if (stat(path.c_str(), &followed) == 0 && !S_ISREG(followed.st_mode)) {
+    return NotRegular(path, followed.st_mode);
+  }
   std::string current = path;
   for (int hops = 0;; ++hops) {
     struct stat status {};

@@ -50,19 +50,6 @@ toff_t MemorySize(thandle_t handle) { return static_cast<MemoryFile*>(handle)->b
 int NoMap(thandle_t, void**, toff_t*) { return 0; }
 void NoUnmap(thandle_t, void*, toff_t) {}
 
-// Packs a row of the thresholded image, 1 for black, most significant bit
-// first.
-void PackRow(const QImage& mono, int row, std::vector<unsigned char>& line) {
-  std::fill(line.begin(), line.end(), 0);
-  const uchar* bits = mono.constScanLine(row);
-  const bool blackIsOne = qGray(mono.color(1)) < 128;
-  for (int x = 0; x < mono.width(); ++x) {
-    const bool one = (bits[x >> 3] >> (7 - (x & 7))) & 1;
-    if (one == blackIsOne)
-      line[static_cast<size_t>(x >> 3)] |= static_cast<unsigned char>(0x80 >> (x & 7));
-  }
-}
-
 }  // namespace
 
 QImage ThresholdedMono(const QImage& image) {
@@ -102,12 +89,7 @@ std::string EncodePng(const QImage& image, int32_t dpi, int bits, std::string& b
 }
 
 std::string EncodeMonoTiff(const QImage& image, int32_t dpi, std::string& bytes) {
-  return EncodeTiffBytes(image, dpi, 1, bytes);
-}
-
-std::string EncodeTiffBytes(const QImage& image, int32_t dpi, int bits, std::string& bytes) {
-  const QImage source =
-      bits == 1 ? ThresholdedMono(image) : image.convertToFormat(QImage::Format_RGB888);
+  const QImage source = ThresholdedMono(image);
   if (source.isNull()) return "There is not enough memory for the image.";
   MemoryFile file;
   TIFFSetWarningHandler(nullptr);
@@ -121,33 +103,22 @@ std::string EncodeTiffBytes(const QImage& image, int32_t dpi, int bits, std::str
   TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height);
   TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
   TIFFSetField(tiff, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
-  if (bits == 1) {
-    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1);
-    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 1);
-    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
-    TIFFSetField(tiff, TIFFTAG_FILLORDER, FILLORDER_MSB2LSB);
-    TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4);
-    // One strip: Group 4 codes each row against the one before.
-    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, height);
-  } else {
-    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
-    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
-    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-    TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
-    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tiff, 0));
-  }
+  TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1);
+  TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 1);
+  TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
+  TIFFSetField(tiff, TIFFTAG_FILLORDER, FILLORDER_MSB2LSB);
+  TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4);
+  // One strip: Group 4 codes each row against the one before.
+  TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, height);
   TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
   TIFFSetField(tiff, TIFFTAG_XRESOLUTION, static_cast<float>(dpi));
   TIFFSetField(tiff, TIFFTAG_YRESOLUTION, static_cast<float>(dpi));
-  const size_t lineBytes = bits == 1 ? (width + 7) / 8 : static_cast<size_t>(width) * 3;
-  std::vector<unsigned char> line(lineBytes);
+  std::vector<unsigned char> line((width + 7) / 8);
   bool ok = true;
   for (uint32_t row = 0; row < height && ok; ++row) {
-    if (bits == 1) {
-      PackRow(source, static_cast<int>(row), line);
-    } else {
-      std::memcpy(line.data(), source.constScanLine(static_cast<int>(row)), lineBytes);
-    }
+    // ThresholdedMono's rows are already 1 for black, most significant bit
+    // first, as MINISWHITE wants them.
+    std::memcpy(line.data(), source.constScanLine(static_cast<int>(row)), line.size());
     ok = TIFFWriteScanline(tiff, line.data(), row, 0) >= 0;
   }
   ok = ok && TIFFWriteDirectory(tiff) != 0;

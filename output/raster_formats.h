@@ -22,8 +22,4 @@ std::string EncodePng(const QImage& image, int32_t dpi, int bits, std::string& b
 // zero, CCITT Group 4, XResolution and YResolution dpi/1 in inches.
 std::string EncodeMonoTiff(const QImage& image, int32_t dpi, std::string& bytes);
 
-// A little-endian TIFF in memory: 24-bit RGB (LZW), or with bits 1 as
-// EncodeMonoTiff makes it.
-std::string EncodeTiffBytes(const QImage& image, int32_t dpi, int bits, std::string& bytes);
-
 }  // namespace qm

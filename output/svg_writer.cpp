@@ -42,11 +42,19 @@ std::string XmlEscaped(const QString& text) {
   return out;
 }
 
+// A family name as a quoted CSS string.
+std::string CssString(const QString& family) {
+  QString quoted = family;
+  quoted.replace(QChar(u'\\'), QStringLiteral("\\\\"));
+  quoted.replace(QChar(u'\''), QStringLiteral("\\'"));
+  return "'" + XmlEscaped(quoted) + "'";
+}
+
 std::string FamilyList(const VectorText& text) {
   // The family asked for first; then what this system drew instead, so a
   // viewer without the first shows the same face; then the generic one.
-  std::string list = "'" + XmlEscaped(text.family) + "'";
-  if (!text.resolvedFamily.isEmpty()) list += ", '" + XmlEscaped(text.resolvedFamily) + "'";
+  std::string list = CssString(text.family);
+  if (!text.resolvedFamily.isEmpty()) list += ", " + CssString(text.resolvedFamily);
   return list + ", sans-serif";
 }
 

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "output/tiff_export.h"
+#include "output/export.h"
 #include "ui/message_box.h"
 #include "ui/symbol_measure.h"
 
@@ -23,13 +23,16 @@ QString& LastFolder() {
   return folder;
 }
 
-// The image writers the program has; the TIFF one is libtiff's.
-constexpr std::string_view kImageEncoders[] = {"image/tiff"};
+// The file formats the program writes, in the dialog's order.
+constexpr FileFormat kFormats[] = {FileFormat::kTiff, FileFormat::kPng, FileFormat::kSvg,
+                                   FileFormat::kPdf, FileFormat::kEps};
 
-// Extensions of image files other programs write, which must never hold
-// TIFF bytes.
-constexpr const char* kOtherImageSuffixes[] = {"png",  "svg", "pdf", "eps", "jpg",
-                                               "jpeg", "gif", "bmp", "webp"};
+// "PNG images (*.png)" -> "png"; "tiff" for the TIFF entry's "*.tif *.tiff".
+QString SuffixOfFilter(const QString& filter) {
+  const qsizetype open = filter.lastIndexOf(u'(');
+  const QStringList patterns = filter.mid(open + 1).chopped(1).split(u' ', Qt::SkipEmptyParts);
+  return patterns.isEmpty() ? QStringLiteral("tiff") : patterns.constLast().mid(2);
+}
 
 }  // namespace
 
@@ -70,14 +73,24 @@ QString RunFileDialog(QFileDialog& dialog) {
 
 QString AskTiffPath(QWidget* owner) {
   QFileDialog dialog(owner);
-  dialog.setNameFilter(QString::fromUtf8(kTiffFilter));
+  QStringList filters;
+  for (const char* filter : kSaveFilters) filters << QString::fromUtf8(filter);
+  dialog.setNameFilters(filters);
+  dialog.selectNameFilter(filters.constFirst());
   dialog.setDefaultSuffix(QStringLiteral("tiff"));
-  return RunSaveDialog(dialog);
+  // A name typed without an extension takes the type chosen in the list.
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                   [&dialog](const QString& f) { dialog.setDefaultSuffix(SuffixOfFilter(f)); });
+  QString path = RunSaveDialog(dialog);
+  if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) {
+    path += u'.' + SuffixOfFilter(dialog.selectedNameFilter());
+  }
+  return path;
 }
 
 int FindImageEncoder(std::string_view mimeType) {
-  for (size_t i = 0; i < std::size(kImageEncoders); ++i) {
-    if (kImageEncoders[i] == mimeType) return static_cast<int>(i);
+  for (size_t i = 0; i < std::size(kFormats); ++i) {
+    if (FormatMimeType(kFormats[i]) == mimeType) return static_cast<int>(i);
   }
   return -1;
 }
@@ -85,7 +98,7 @@ int FindImageEncoder(std::string_view mimeType) {
 void SaveAsTiff(QWidget* owner, int32_t outputResolution) {
   // Asking for a name first and refusing afterwards wastes the person's
   // time; a resolution of 0 or below is told after the dialog, because it
-  // matters only for images.
+  // matters only for images, not for the vector formats.
   const SymbolExtent extent = MeasureActiveSymbol(outputResolution > 0 ? outputResolution : 300);
   if (!extent.drawn) {
     ShowMessage(owner, QString::fromStdString(NothingToOutput(extent, "save")),
@@ -94,25 +107,22 @@ void SaveAsTiff(QWidget* owner, int32_t outputResolution) {
   }
   const QString path = AskTiffPath(owner);
   if (path.isEmpty()) return;
-  const QString suffix = QFileInfo(path).suffix().toLower();
-  if (suffix != QLatin1String("tif") && suffix != QLatin1String("tiff")) {
-    QString why = QStringLiteral("Nothing was saved: Quellmark writes TIFF images, and \"%1\" ")
-                      .arg(QFileInfo(path).fileName());
-    const bool otherImage =
-        std::any_of(std::begin(kOtherImageSuffixes), std::end(kOtherImageSuffixes),
-                    [&](const char* s) { return suffix == QLatin1String(s); });
-    why += otherImage ? QStringLiteral("names a %1 file.").arg(suffix.toUpper())
-                      : QStringLiteral("does not end in .tif or .tiff.");
-    why += QStringLiteral(" Choose a name ending in .tif or .tiff.");
-    ShowMessage(owner, why, QMessageBox::Warning);
-    return;
-  }
-  if (FindImageEncoder("image/tiff") < 0) {
-    ShowMessage(owner, QStringLiteral("There is no TIFF writer; nothing was saved."),
+  // The type typed in the name is the type written; never TIFF bytes under
+  // another name.
+  const std::string localPath = QFile::encodeName(path).toStdString();
+  const std::optional<FileFormat> format = FormatFromExtension(localPath);
+  if (!format) {
+    ShowMessage(owner,
+                QStringLiteral("Nothing was saved: \"%1\" does not end in the extension of a file "
+                               "type Quellmark writes (.tif, .tiff, .png, .svg, .pdf or .eps).")
+                    .arg(QFileInfo(path).fileName()),
                 QMessageBox::Warning);
     return;
   }
-  const std::string error = SaveSymbolTiff(QFile::encodeName(path).toStdString(), outputResolution);
+  ExportOptions options;
+  options.format = *format;
+  options.dpi = outputResolution;
+  const std::string error = SaveSymbolFile(localPath, options);
   if (!error.empty()) {
     ShowMessage(owner, QString::fromStdString(error), QMessageBox::Warning);
   }

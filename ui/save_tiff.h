@@ -12,6 +12,13 @@ namespace qm::ui {
 
 // The dialog's file types, the first being the one it starts with.
 inline constexpr const char* kTiffFilter = "TIFF images (*.tif *.tiff)";
+inline constexpr const char* kSaveFilters[] = {
+    kTiffFilter,
+    "PNG images (*.png)",
+    "SVG drawings, vector: the resolution is not used (*.svg)",
+    "PDF documents, vector: the resolution is not used (*.pdf)",
+    "EPS drawings, vector: the resolution is not used (*.eps)",
+};
 
 // Runs the configured dialog instead of showing it (tests); returns the
 // path the dialog would give, empty for Cancel. An empty hook restores the
@@ -27,9 +34,11 @@ QString RunSaveDialog(QFileDialog& dialog);
 // returns the first file or folder chosen, empty when cancelled.
 QString RunFileDialog(QFileDialog& dialog);
 
-// The save dialog with the file types, the default suffix "tiff" and the
-// question before an existing file is replaced, in the folder last saved
-// to in this run (the home folder at first); empty when cancelled.
+// The save dialog with the file types, TIFF first, the default suffix of
+// the type chosen ("tiff" at first) and the question before an existing
+// file is replaced, in the folder last saved to in this run (the home
+// folder at first); empty when cancelled. A name without an extension gets
+// the chosen type's.
 QString AskTiffPath(QWidget* owner);
 
 // The folder the next save dialog starts in, and forgetting it again
@@ -43,8 +52,8 @@ int FindImageEncoder(std::string_view mimeType);
 
 // The whole button: refuses data that cannot be drawn before asking for a
 // name, asks for the path, writes the file in the format its extension
-// names, and says in a message box why nothing was written when that
-// happens.
+// names (TIFF, PNG, SVG, PDF or EPS; any other extension is refused), and
+// says in a message box why nothing was written when that happens.
 void SaveAsTiff(QWidget* owner, int32_t outputResolution);
 
 }  // namespace qm::ui

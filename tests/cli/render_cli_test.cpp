@@ -293,6 +293,15 @@ TEST(QuellmarkRender, DashWritesTheFileToStandardOutput) {
     EXPECT_EQ(run.out, FileBytes(path)) << format;
     EXPECT_FALSE(QFile::exists("-"));
   }
+  // A standard output that takes nothing is a failure, with the system's
+  // reason, never a success.
+  QProcess full;
+  full.setStandardOutputFile(QStringLiteral("/dev/full"));
+  full.start(QStringLiteral(QM_RENDER_PATH),
+             {"--type", "ean8", "--data", "1234567", "--format", "png", "-o", "-"});
+  ASSERT_TRUE(full.waitForFinished(60000));
+  EXPECT_EQ(full.exitCode(), 3);
+  EXPECT_NE(full.readAllStandardError().indexOf("No space left on device"), -1);
 }
 
 TEST(QuellmarkRender, FormatRefusalsWriteNothing) {
@@ -309,6 +318,7 @@ TEST(QuellmarkRender, FormatRefusalsWriteNothing) {
       {{"--bits", "1", "-o", out + ".svg"}, 2},
       {{"--bits", "1", "--format", "pdf", "-o", "-"}, 2},
       {{"--bits", "8", "-o", out + ".png"}, 2},
+      {{"--batch", out + ".csv", "--format", "png"}, 2},
       {{"--format", "svg", "--data", "12a", "-o", "-"}, 1},
       {{"--data", "12a", "-o", out + ".pdf"}, 1},
   };

@@ -17,11 +17,13 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/recording_surface.h"
 #include "core/render_target.h"
 #include "core/settings.h"
+#include "core/symbology.h"
 #include "core/text_codec.h"
 #include "output/active_symbol.h"
 #include "output/raster_formats.h"
@@ -308,7 +310,16 @@ const Symbology kSymbologies[] = {
      ZXing::BarcodeFormat::DataMatrix,
      {},
      "Quellmark Data Matrix"},
+    {"qrcode",
+     kQrCode,
+     u"Quellmark QR Code 0123456789",
+     u"",
+     Reader::kZxing,
+     ZXing::BarcodeFormat::QRCode,
+     {},
+     "Quellmark QR Code 0123456789"},
 };
+static_assert(std::size(kSymbologies) == kSymbologyCount, "every symbology has a row");
 
 void Select(const Symbology& s) {
   SetDefaultSettings();
@@ -317,6 +328,8 @@ void Select(const Symbology& s) {
     StoreSymbolText(pdf417Settings.data, pdf417Settings.dataLength, s.data);
   } else if (s.codeType == kDataMatrix) {
     StoreSymbolText(dataMatrixSettings.data, dataMatrixSettings.dataLength, s.data);
+  } else if (s.codeType == kQrCode) {
+    StoreSymbolText(qrCodeSettings.data, qrCodeSettings.dataLength, s.data);
   } else {
     StoreLinearText(linearSettings, s.data, s.addOn);
     // The pixel readers look at bars only.
@@ -356,6 +369,7 @@ class Export : public ::testing::Test {
   void TearDown() override {
     ReleaseSymbolText(pdf417Settings.data, pdf417Settings.dataLength);
     ReleaseSymbolText(dataMatrixSettings.data, dataMatrixSettings.dataLength);
+    ReleaseSymbolText(qrCodeSettings.data, qrCodeSettings.dataLength);
     SetDefaultSettings();
   }
 };
@@ -496,12 +510,20 @@ TEST_F(Export, VectorGeometryIsTheRenderersOwnAndThePageIsSymbolPlusMargin) {
   const Symbology* code128 = &kSymbologies[7];
   const Symbology* pdf417 = &kSymbologies[13];
   const Symbology* datamatrix = &kSymbologies[14];
-  for (const Symbology* s : {ean13, code128, pdf417, datamatrix}) {
+  const Symbology* qrcode = &kSymbologies[15];
+  // Whole micrometres hide a writer that rounds; wide bars of ratio 2.37
+  // on 0.27 mm (639.89996 units) and their running offset do not.
+  const Symbology* code39 = &kSymbologies[6];
+  for (const Symbology* s : {ean13, code128, pdf417, datamatrix, qrcode, code39}) {
     for (int32_t margin : {10, 0, 25}) {
       SCOPED_TRACE(std::string(s->name) + " margin " + std::to_string(margin));
       Select(*s);
       linearSettings.showText = 0;  // the recording surface measures text its own way
       if (s == ean13) linearSettings.moduleWidth = 33;
+      if (s == code39) {
+        linearSettings.moduleWidth = 27;
+        linearSettings.ratio = 2.37f;
+      }
       renderTarget.margin = margin;
       const Reference reference = Recorded();
       const double widthMm = reference.pageWidth / 1000.0;
@@ -673,6 +695,45 @@ TEST_F(Export, ReadersReportResolutionDepthAndCompression) {
     }
     EXPECT_GT(grey, 0);  // there was something to threshold
   }
+}
+
+TEST_F(Export, WorkersGetTheSameFilesWithoutTouchingTheWindowsState) {
+  Select(kSymbologies[7]);  // Code 128 with its text
+  const SymbolSettings settings = ActiveSymbolSettings();
+  const auto paint = [&settings](RenderTarget& target) { return RenderSymbol(target, settings); };
+  for (const Output& o : kOutputs) {
+    SCOPED_TRACE(o.name);
+    const ExportOptions options{o.format, 300, o.bits};
+    std::string expected;
+    ASSERT_EQ(RenderSymbolFile(options, expected), "");
+
+    renderDpi = 123;
+    renderTarget.originX = 7;
+    renderTarget.width = 11;
+    std::vector<std::string> made(4);
+    std::vector<std::string> errors(4);
+    std::vector<std::thread> workers;
+    for (size_t i = 0; i < made.size(); ++i) {
+      workers.emplace_back(
+          [&, i] { errors[i] = RenderSymbolFile(options, renderTarget.margin, paint, made[i]); });
+    }
+    for (std::thread& w : workers) w.join();
+    for (size_t i = 0; i < made.size(); ++i) {
+      EXPECT_EQ(errors[i], "");
+      EXPECT_EQ(made[i], expected) << i;
+    }
+    EXPECT_EQ(renderDpi, 123);
+    EXPECT_EQ(renderTarget.originX, 7);
+    EXPECT_EQ(renderTarget.width, 11);
+  }
+
+  // Nothing drawn: the reason comes back for the caller to word.
+  StoreLinearText(linearSettings, u"", u"");
+  RefusalReason refusal;
+  std::string bytes = "untouched";
+  EXPECT_NE(RenderSymbolFile({FileFormat::kSvg}, 10, paint, bytes, &refusal), "");
+  EXPECT_EQ(bytes, "untouched");
+  EXPECT_EQ(refusal.kind, Refusal::kNoData);
 }
 
 TEST_F(Export, RefusalsSayWhyAndLeaveBytesAndFilesAlone) {

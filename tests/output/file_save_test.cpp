@@ -192,15 +192,24 @@ TEST(SaveFileContents, WritesOnlyRegularFiles) {
   std::strcpy(address.sun_path, socketPath.c_str());
   ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
 
+  // A pipe named through /proc, as /dev/stdout names standard output.
+  int pipeEnds[2];
+  ASSERT_EQ(pipe(pipeEnds), 0);
+  const std::string pipePath = "/proc/self/fd/" + std::to_string(pipeEnds[1]);
+
   struct Case {
     std::string path;
     const char* says;
     mode_t type;
   };
   const Case cases[] = {
-      {folder + "/dir", "folder", S_IFDIR},  {folder + "/to-dir", "folder", S_IFDIR},
-      {folder + "/dir/", "folder", S_IFDIR}, {folder + "/missing/", "folder", 0},
-      {folder + "/fifo", "FIFO", S_IFIFO},   {device, "device", S_IFCHR},
+      {pipePath, "FIFO", S_IFIFO},
+      {folder + "/dir", "folder", S_IFDIR},
+      {folder + "/to-dir", "folder", S_IFDIR},
+      {folder + "/dir/", "folder", S_IFDIR},
+      {folder + "/missing/", "folder", 0},
+      {folder + "/fifo", "FIFO", S_IFIFO},
+      {device, "device", S_IFCHR},
       {socketPath, "socket", S_IFSOCK},
   };
   for (const Case& c : cases) {
@@ -217,6 +226,9 @@ TEST(SaveFileContents, WritesOnlyRegularFiles) {
   }
   char buffer[8];
   EXPECT_EQ(read(reader, buffer, sizeof buffer), 0);  // no writer ever came
+  close(pipeEnds[1]);
+  EXPECT_EQ(read(pipeEnds[0], buffer, sizeof buffer), 0);
+  close(pipeEnds[0]);
   close(reader);
   close(sock);
   EXPECT_EQ(Entries(folder + "/dir"), std::set<std::string>{});

@@ -98,10 +98,8 @@ TEST_F(QrRenderer, TextStartsOneModuleBelowTheSymbol) {
 }
 
 TEST_F(QrRenderer, Utf8TextIsShownAsItsCharacters) {
-  StoreSymbolText(qrCodeSettings.data, qrCodeSettings.dataLength, u"x");
   // The UTF-8 bytes of "é€" stored as they are.
   const std::string utf8 = "\xC3\xA9\xE2\x82\xAC";
-  ReleaseSymbolText(qrCodeSettings.data, qrCodeSettings.dataLength);
   qrCodeSettings.data.assign(utf8.size() + 5, 0);
   std::copy(utf8.begin(), utf8.end(), qrCodeSettings.data.begin());
   qrCodeSettings.dataLength = static_cast<int32_t>(utf8.size());

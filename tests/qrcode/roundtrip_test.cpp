@@ -53,13 +53,31 @@ std::string Filler(QrMode mode, int n, std::mt19937& random) {
   return s;
 }
 
+// The 15 format bits as the copy beside the upper left finder holds them:
+// bits 0 to 5 down column 8, 6 and 7 at (7, 8) and (8, 8), 8 at (8, 7), 9
+// to 14 leftward along row 8.
+uint32_t FormatBitsIn(const QrMatrix& m) {
+  uint32_t bits = 0;
+  auto put = [&](int i, int row, int col) { bits |= (m.Dark(row, col) ? 1u : 0u) << i; };
+  for (int i = 0; i <= 5; ++i) put(i, i, 8);
+  put(6, 7, 8);
+  put(7, 8, 8);
+  put(8, 8, 7);
+  for (int i = 9; i < 15; ++i) put(i, 8, 14 - i);
+  return bits;
+}
+
 // What a reader must report for a symbol: its bytes, its level and (as the
-// corrected data codewords) its version and content.
+// corrected data codewords) its version and content. zxing-cpp 1.4 does not
+// report the mask; the symbol carries the format information of the mask
+// chosen, and the reader unmasks by it, so a correct reading shows that the
+// chosen mask is the one applied.
 void ExpectReadBack(const QrSymbol& symbol, const std::string& data, const QrEncodeOptions& options,
                     bool zbar, const std::string& label) {
   const auto expected =
       QrDataCodewordsFor(data, symbol.segments, symbol.version, symbol.level, options.data);
   ASSERT_TRUE(expected) << label;
+  EXPECT_EQ(FormatBitsIn(symbol.matrix), QrFormatBits(symbol.level, symbol.mask)) << label;
   // zxing-cpp 1.4 finds version 40's finders only from 3 pixels a module.
   const QImage image = test::QrImage(symbol.matrix, 3);
   const auto zxing = test::ReadQrZxing(image);

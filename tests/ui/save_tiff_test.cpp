@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <vector>
 
+#include "output/symbol_bitmap.h"
 #include "tests/support/images.h"
 #include "tests/ui/ui_fixture.h"
 
@@ -48,6 +49,18 @@ class SaveTiffTest : public MainDialogTest {
       saving = d.acceptMode() == QFileDialog::AcceptSave;
       confirmsOverwrite = !d.testOption(QFileDialog::DontConfirmOverwrite);
       startFolder = d.directory().absolutePath();
+      selectedFilter = d.selectedNameFilter();
+      if (!filterToChoose.isEmpty()) {
+        // As the person picks it in the dialog's type list.
+        auto* types = d.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        const int index = d.nameFilters().indexOf(filterToChoose);
+        if (types != nullptr && index >= 0) {
+          types->setCurrentIndex(index);
+          emit types->activated(index);
+          emit types->textActivated(filterToChoose);
+        }
+        suffixAfterChoice = d.defaultSuffix();
+      }
       return chosenPath;
     });
   }
@@ -70,6 +83,9 @@ class SaveTiffTest : public MainDialogTest {
   bool saving = false;
   bool confirmsOverwrite = false;
   QString startFolder;
+  QString selectedFilter;
+  QString filterToChoose;  // picked in the type list before answering
+  QString suffixAfterChoice;
 
  private:
   ui::FileDialogHook previousDialogHook_;
@@ -93,7 +109,18 @@ TEST_F(SaveTiffTest, WritesWhatQuellmarkRenderWritesPixelForPixel) {
   chosenPath = QString::fromStdString(TempPath("from-dialog.tiff"));
   Click(Main(ui::kMainSaveTiff));
   EXPECT_EQ(dialogsShown, 1);
-  EXPECT_EQ(nameFilters, QStringList{"TIFF images (*.tif *.tiff)"});
+  // TIFF first and chosen; then PNG and the vector formats, which say
+  // that the resolution does not apply to them.
+  ASSERT_EQ(nameFilters.size(), 5);
+  EXPECT_EQ(nameFilters[0], "TIFF images (*.tif *.tiff)");
+  EXPECT_EQ(selectedFilter, nameFilters[0]);
+  EXPECT_TRUE(nameFilters[1].endsWith("(*.png)"));
+  for (int i : {2, 3, 4}) {
+    EXPECT_TRUE(nameFilters[i].contains("resolution is not used")) << nameFilters[i].toStdString();
+  }
+  EXPECT_TRUE(nameFilters[2].endsWith("(*.svg)"));
+  EXPECT_TRUE(nameFilters[3].endsWith("(*.pdf)"));
+  EXPECT_TRUE(nameFilters[4].endsWith("(*.eps)"));
   EXPECT_EQ(defaultSuffix, "tiff");
   EXPECT_TRUE(saving);
   EXPECT_TRUE(confirmsOverwrite);
@@ -171,27 +198,59 @@ TEST_F(SaveTiffTest, TheDialogStartsAtHomeThenWhereTheLastSaveWent) {
   ui::ForgetSaveFolder();
 }
 
-TEST_F(SaveTiffTest, TheTypedExtensionDecidesAndAnyOtherIsRefused) {
+TEST_F(SaveTiffTest, TheTypedExtensionDecidesTheFormatAndAnyOtherIsRefused) {
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
   struct Case {
     const char* name;
-    bool tiff;  // saved as TIFF; otherwise refused, no file
+    const char* resolution;
+    const char* starts;  // the file's first bytes; nullptr: refused, no file
   };
-  for (const Case& c : {Case{"a.tif", true}, Case{"b.TIFF", true}, Case{"c.png", false},
-                        Case{"d.svg", false}, Case{"e.label", false}}) {
+  const Case cases[] = {
+      {"a.tif", "300", "II*"},     {"b.TIFF", "300", "II*"}, {"c.png", "300", "\x89PNG"},
+      {"d.svg", "300", "<?xml"},   {"e.pdf", "300", "%PDF"}, {"f.eps", "300", "%!PS-Adobe"},
+      {"g.label", "300", nullptr}, {"h.png", "0", nullptr},  // an image needs a resolution
+      {"i.svg", "0", "<?xml"},                               // a drawing does not
+  };
+  for (const Case& c : cases) {
     messages.clear();
+    Retype(Main<QLineEdit>(ui::kMainResolution), QString::fromUtf8(c.resolution));
     chosenPath = folder.filePath(QString::fromUtf8(c.name));
     Click(Main(ui::kMainSaveTiff));
-    EXPECT_EQ(QFileInfo::exists(chosenPath), c.tiff) << c.name;
-    EXPECT_EQ(messages.size(), c.tiff ? 0u : 1u) << c.name;
-    if (c.tiff) {
-      TiffPixels saved;
-      EXPECT_TRUE(ReadTiff(chosenPath.toStdString(), saved)) << c.name;
-    } else if (!messages.empty()) {
-      EXPECT_TRUE(messages[0].text.contains(".tif")) << messages[0].text.toStdString();
+    ASSERT_EQ(QFileInfo::exists(chosenPath), c.starts != nullptr) << c.name;
+    EXPECT_EQ(messages.size(), c.starts ? 0u : 1u) << c.name;
+    if (!c.starts) continue;
+    QFile file(chosenPath);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().startsWith(c.starts)) << c.name;
+  }
+  // The PNG holds the very pixels of the TIFF saved at the same resolution.
+  QImage png = QImage(folder.filePath("c.png")).convertToFormat(QImage::Format_RGB32);
+  TiffPixels tiff;
+  ASSERT_TRUE(ReadTiff(folder.filePath("a.tif").toStdString(), tiff));
+  ASSERT_EQ(png.size(), QSize(static_cast<int>(tiff.width), static_cast<int>(tiff.height)));
+  int differing = 0;
+  for (int y = 0; y < png.height(); ++y) {
+    for (int x = 0; x < png.width(); ++x) {
+      const uint32_t t = tiff.rgba[static_cast<size_t>(y) * tiff.width + static_cast<size_t>(x)];
+      differing += qRed(png.pixel(x, y)) != static_cast<int>(TIFFGetR(t));
     }
   }
+  EXPECT_EQ(differing, 0);
+  ui::ForgetSaveFolder();
+}
+
+TEST_F(SaveTiffTest, ANameWithoutExtensionTakesTheTypeChosenInTheList) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  filterToChoose = ui::kSaveFilters[1];
+  chosenPath = folder.filePath("label");
+  Click(Main(ui::kMainSaveTiff));
+  EXPECT_EQ(suffixAfterChoice, "png");
+  EXPECT_TRUE(messages.empty());
+  QFile file(folder.filePath("label.png"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(file.readAll().startsWith("\x89PNG"));
   ui::ForgetSaveFolder();
 }
 
