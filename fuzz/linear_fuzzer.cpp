@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "linear/linear_frame.h"
 #include "core/settings.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/fuzz_support.h"
+#include "linear/linear_frame.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   qm::fuzz::InitFuzzing();

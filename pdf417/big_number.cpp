@@ -299,7 +299,9 @@ std::string BigToDecimal(BigNumber* x) {
     std::vector<std::int64_t> magnitude;
     for (std::int32_t i = 0; i < A::Used(x); ++i) magnitude.push_back(A::At(x, i));
     A::Release(x);
-    return (negative ? "-" : "") + MagnitudeToDecimal(std::move(magnitude));
+    std::string text = MagnitudeToDecimal(std::move(magnitude));
+    if (negative) text.insert(text.begin(), '-');
+    return text;
   } catch (const std::bad_alloc&) {
     BigOutOfMemory();
   }

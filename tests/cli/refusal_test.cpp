@@ -22,10 +22,9 @@ namespace {
 // Data each symbology draws at the start values.
 const char* GoodData(int code) {
   static const char* const kData[] = {
-      "1234567",     "590123412345", "978020137962", "978020137962",     "0425261",
-      "03600029145", "CODE39",       "Code 128",     "0112345678901231", "1234567",
-      "1234567",     "1234567",      "12345",        "PDF417",           "123456",
-      "QR Code",
+      "1234567", "590123412345", "978020137962",     "978020137962", "0425261", "03600029145",
+      "CODE39",  "Code 128",     "0112345678901231", "1234567",      "1234567", "1234567",
+      "12345",   "PDF417",       "123456",           "QR Code",
   };
   static_assert(std::size(kData) == kSymbologyCount);
   return kData[code];

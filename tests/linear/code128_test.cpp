@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "linear/linear_frame.h"
 #include "core/recording_surface.h"
 #include "core/settings.h"
 #include "core/text_codec.h"
 #include "core/units.h"
 #include "linear/code128_tables.h"
+#include "linear/linear_frame.h"
 #include "tests/support/decoders.h"
 #include "tests/support/images.h"
 

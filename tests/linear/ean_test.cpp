@@ -3,12 +3,12 @@
 #include <cmath>
 #include <string>
 
-#include "linear/linear_frame.h"
 #include "core/recording_surface.h"
 #include "core/settings.h"
 #include "core/text_codec.h"
 #include "core/units.h"
 #include "linear/ean_tables.h"
+#include "linear/linear_frame.h"
 #include "tests/support/decoders.h"
 #include "tests/support/images.h"
 

@@ -57,8 +57,9 @@ void ExpectRoundTrip(const Symbol& s, const char* eccLevel = nullptr) {
   SetDefaultSettings();
   linearSettings.codeType = kPdf417;
   StoreSymbolText(pdf417Settings.data, pdf417Settings.dataLength, FromAnsi(s.typed));
-  ASSERT_EQ(std::string(reinterpret_cast<char*>(pdf417Settings.data.data()), pdf417Settings.dataLength),
-            s.typed);
+  ASSERT_EQ(
+      std::string(reinterpret_cast<char*>(pdf417Settings.data.data()), pdf417Settings.dataLength),
+      s.typed);
   pdf417Settings.eccLevel = s.eccLevel;
   pdf417Settings.rows = s.rows;
   pdf417Settings.moduleWidth = s.moduleWidth;
