@@ -17,12 +17,12 @@ using qm::BigNumber;
 // Appends the base-900 digits of v from 900^highest down, leading zeros
 // skipped when asked, the way compaction takes them. Consumes v.
 template <typename Sink>
-void Base900(BigNumber* v, int highest, bool skipLeading, Sink&& sink) {
-  BigNumber* nine = qm::BigFromInt(900);
+void Base900(qm::BigSession& session, BigNumber* v, int highest, bool skipLeading, Sink&& sink) {
+  BigNumber* nine = qm::BigFromInt(session, 900);
   qm::BigMakePermanent(nine);
   bool started = !skipLeading;
   for (int k = highest; k >= 0; --k) {
-    BigNumber* power = qm::BigPow(nine, qm::BigFromInt(k));
+    BigNumber* power = qm::BigPow(nine, qm::BigFromInt(session, k));
     if (!started && qm::BigCompare(qm::BigRetain(power), qm::BigRetain(v)) > 0) {
       qm::BigRelease(power);
       continue;
@@ -44,7 +44,7 @@ void BM_ByteGroup(benchmark::State& state) {
   qm::BigSession session;
   for (auto _ : state) {
     int sum = 0;
-    Base900(qm::BigFromBytes(kGroup, 6), 4, false, [&](int c) { sum += c; });
+    Base900(session, qm::BigFromBytes(session, kGroup, 6), 4, false, [&](int c) { sum += c; });
     benchmark::DoNotOptimize(sum);
   }
 }
@@ -54,7 +54,7 @@ void BM_NumericGroup(benchmark::State& state) {
   qm::BigSession session;
   for (auto _ : state) {
     int sum = 0;
-    Base900(qm::BigFromDecimal(kDigits), 16, true, [&](int c) { sum += c; });
+    Base900(session, qm::BigFromDecimal(session, kDigits), 16, true, [&](int c) { sum += c; });
     benchmark::DoNotOptimize(sum);
   }
 }
@@ -68,11 +68,11 @@ void BM_EncodingSession(benchmark::State& state) {
     qm::BigSession session;
     int sum = 0;
     for (int i = 0; i < groups; ++i) {
-      Base900(qm::BigFromBytes(kGroup, 6), 4, false, [&](int c) { sum += c; });
-      Base900(qm::BigFromDecimal(kDigits), 16, true, [&](int c) { sum += c; });
+      Base900(session, qm::BigFromBytes(session, kGroup, 6), 4, false, [&](int c) { sum += c; });
+      Base900(session, qm::BigFromDecimal(session, kDigits), 16, true, [&](int c) { sum += c; });
     }
     benchmark::DoNotOptimize(sum);
-    state.counters["records"] = qm::BigStats().created;
+    state.counters["records"] = qm::BigStats(session).created;
   }
 }
 BENCHMARK(BM_EncodingSession)->Arg(1)->Arg(20)->Arg(60);
@@ -83,7 +83,7 @@ void BM_DecimalRoundTrip(benchmark::State& state) {
   text[0] = '9';
   qm::BigSession session;
   for (auto _ : state) {
-    std::string back = qm::BigToDecimal(qm::BigFromDecimal(text));
+    std::string back = qm::BigToDecimal(qm::BigFromDecimal(session, text));
     benchmark::DoNotOptimize(back);
   }
 }

@@ -136,9 +136,8 @@ inline constexpr Symbology kSymbologies[] = {
      "QR Code",
      "",
      SymbolFamily::kQrCode,
-     "QR Code: Encodes up to 7089 digits, 4296 upper-case letters or 2953 bytes (version 40, "
-     "level L). Module size from 0.30 mm. Level M suits most uses; leave the version at "
-     "Automatic. Keep 4 modules of white around the symbol.",
+     "QR Code: Encodes up to 7089 digits, 4296 capitals or 2953 bytes. Module size from 0.30 mm. "
+     "Level M suits most uses. Leave 4 modules of white around the symbol.",
      "QR Code takes at most what version 40 holds at the chosen level",
      {}},
 };

@@ -111,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Machine m;
   for (int r = 0; r < 4; ++r) {
     mpz_set_si(m.ref[r].v, r);
-    m.Store(r, qm::BigFromInt(r), m.ref[r].v, "BigFromInt");
+    m.Store(r, qm::BigFromInt(session, r), m.ref[r].v, "BigFromInt");
   }
 
   for (int step = 0; step < 64 && in.Remaining() > 0; ++step) {
@@ -133,13 +133,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           }
         }
         ParseDecimal(text, want.v);
-        m.Store(d, qm::BigFromDecimal(text), want.v, "BigFromDecimal");
+        m.Store(d, qm::BigFromDecimal(session, text), want.v, "BigFromDecimal");
         break;
       }
       case 1: {
         const int32_t v = in.Int32();
         mpz_set_si(want.v, v);
-        m.Store(d, qm::BigFromInt(v), want.v, "BigFromInt");
+        m.Store(d, qm::BigFromInt(session, v), want.v, "BigFromInt");
         break;
       }
       case 2: {
@@ -147,7 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::string bytes = in.Bytes(in.Byte());
         const size_t used = n <= 0 ? 0 : std::min(bytes.size(), static_cast<size_t>(n));
         mpz_import(want.v, used, 1, 1, 1, 0, bytes.data());
-        m.Store(d, qm::BigFromBytes(std::string_view(bytes), n), want.v, "BigFromBytes");
+        m.Store(d, qm::BigFromBytes(session, std::string_view(bytes), n), want.v, "BigFromBytes");
         break;
       }
       case 3:
@@ -233,7 +233,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         break;
       case 17: {  // a permanent number is never counted nor changed
-        BigNumber* p = qm::BigFromInt(in.Int32());
+        BigNumber* p = qm::BigFromInt(session, in.Int32());
         mpz_set_si(want.v, qm::BigToInt(qm::BigRetain(p)));
         // 0, 1 and -1 may come back as the library's own constants.
         const bool constant = p->ReferenceCount() == BigNumber::kPermanent;
@@ -250,10 +250,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
       }
       case 18:  // the decimal text round trip
-        if (qm::BigToDecimal(qm::BigFromDecimal(Decimal(x))) != Decimal(x)) Fail("BigToDecimal");
+        if (qm::BigToDecimal(qm::BigFromDecimal(session, Decimal(x))) != Decimal(x))
+          Fail("BigToDecimal");
         break;
       default: {  // the permanent constants as operands
-        BigNumber* constants[] = {qm::BigZero(), qm::BigOne(), qm::BigMinusOne()};
+        BigNumber* constants[] = {qm::BigZero(session), qm::BigOne(session),
+                                  qm::BigMinusOne(session)};
         const int k = regs % 3;
         mpz_set_si(want.v, k == 2 ? -1 : k);
         mpz_add(want.v, x, want.v);
@@ -265,6 +267,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   for (BigNumber* x : m.big) qm::BigRelease(x);
-  if (qm::BigStats().live != 7) Fail("numbers are still live after every holder released them");
+  if (qm::BigStats(session).live != 7)
+    Fail("numbers are still live after every holder released them");
   return 0;
 }

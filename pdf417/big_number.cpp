@@ -19,7 +19,6 @@ namespace {
 constexpr std::int32_t kMaxLimbs = std::int32_t{1} << 22;
 
 using A = BigNumberAccess;
-thread_local A::State state;
 
 }  // namespace
 
@@ -36,7 +35,7 @@ void A::Reserve(BigNumber* x, std::int32_t n, bool count) {
   } catch (const std::bad_alloc&) {
     BigOutOfMemory();
   }
-  if (count) ++St().stats.limbGrowths;
+  if (count) ++Owner(x).stats.limbGrowths;
 }
 
 // Grows the used count to n, new limbs 0; never lowers it.
@@ -46,8 +45,7 @@ void A::Grow(BigNumber* x, std::int32_t n) {
 }
 
 // A live record of n zero limbs, sign +1, one reference.
-BigNumber* A::Allocate(std::int32_t n) {
-  State& s = Ready();
+BigNumber* A::Allocate(State& s, std::int32_t n) {
   n = std::max(n, 1);
   if (n > kMaxLimbs) BigOutOfMemory();
   BigNumber* x = nullptr;
@@ -70,6 +68,7 @@ BigNumber* A::Allocate(std::int32_t n) {
   x->used_ = n;
   x->sign_ = 1;
   x->referenceCount_ = 1;
+  x->owner_ = &s;
   x->link_ = s.liveHead;
   s.liveHead = x;
   ++s.stats.live;
@@ -81,7 +80,8 @@ void A::Release(BigNumber* x) {
   if (x == nullptr || x->referenceCount_ == BigNumber::kPermanent || x->referenceCount_ <= 0)
     return;
   if (--x->referenceCount_ > 0) return;
-  State& s = St();
+  if (x->owner_ == nullptr) return;
+  State& s = *x->owner_;
   BigNumber** slot = &s.liveHead;
   while (*slot != nullptr && *slot != x) slot = &(*slot)->link_;
   if (*slot == nullptr) return;  // not one of ours: leave the lists alone
@@ -96,7 +96,7 @@ void A::Release(BigNumber* x) {
 // caller's reference to x is dropped).
 BigNumber* A::Writable(BigNumber* x) {
   if (x->referenceCount_ == 1) return x;
-  BigNumber* copy = Allocate(x->used_);
+  BigNumber* copy = Allocate(Owner(x), x->used_);
   std::copy(x->limbs_.begin(), x->limbs_.begin() + x->used_, copy->limbs_.begin());
   copy->sign_ = x->sign_;
   Release(x);
@@ -145,21 +145,17 @@ int A::CompareRaw(BigNumber* a, BigNumber* b) {
   return 0;
 }
 
-void A::FreeAll() {
-  State& s = St();
+void A::FreeAll(State& s) {
   s.records.clear();
   s.records.shrink_to_fit();
   s.liveHead = nullptr;
   s.poolHead = nullptr;
   s.constants.fill(nullptr);
   s.stats = {};
-  s.ready = false;
 }
 
-void A::Init() {
-  FreeAll();
-  State& s = St();
-  s.ready = true;
+void A::Init(State& s) {
+  FreeAll(s);
   // Integer square root of the base by Newton's iteration.
   const std::int64_t n = kBigBase;
   std::int64_t x = n / 2;
@@ -182,26 +178,24 @@ void A::Init() {
                                            std::numeric_limits<std::int32_t>::max(),
                                            std::numeric_limits<std::int32_t>::min()};
   for (std::size_t i = 0; i < values.size(); ++i) {
-    s.constants[i] = BigFromInt(values[i]);
+    s.constants[i] = FromInt(s, values[i]);
     BigMakePermanent(s.constants[i]);
   }
 }
 
-void A::Shutdown() {
-  State& s = St();
-  if (!s.ready) return;
+void A::Shutdown(State& s) {
   for (BigNumber* c : s.constants) {
     BigMakeOrdinary(c);
     Release(c);
   }
-  FreeAll();
+  FreeAll(s);
 }
 
-A::State& A::St() { return state; }
-
-A::State& A::Ready() {
-  if (!state.ready) Init();
-  return state;
+BigNumber* A::FromInt(State& s, std::int32_t v) {
+  BigNumber* x = Allocate(s, 1);
+  At(x, 0) = v;
+  Normalize(x);
+  return x;
 }
 
 std::int64_t BigNumber::Limb(std::int32_t i) const {
@@ -209,8 +203,14 @@ std::int64_t BigNumber::Limb(std::int32_t i) const {
   return limbs_[static_cast<std::size_t>(i)];
 }
 
-void BigInit() { A::Init(); }
-void BigShutdown() { A::Shutdown(); }
+BigSession::BigSession() : state_(std::make_unique<BigState>()) { A::Init(*state_); }
+
+BigSession::~BigSession() { A::Shutdown(*state_); }
+
+void BigSession::Restart() {
+  A::Shutdown(*state_);
+  A::Init(*state_);
+}
 
 BigNumber* BigRetain(BigNumber* x) {
   if (x != nullptr && A::Count(x) != BigNumber::kPermanent && A::Count(x) > 0) ++A::Count(x);
@@ -227,37 +227,35 @@ void BigMakeOrdinary(BigNumber* x) {
   if (x != nullptr) A::Count(x) = 1;
 }
 
-BigNumber* BigZero() { return A::Constant(0); }
-BigNumber* BigOne() { return A::Constant(1); }
-BigNumber* BigMinusOne() { return A::Constant(4); }
+BigNumber* BigZero(BigSession& session) { return A::Constant(session.State(), 0); }
+BigNumber* BigOne(BigSession& session) { return A::Constant(session.State(), 1); }
+BigNumber* BigMinusOne(BigSession& session) { return A::Constant(session.State(), 4); }
 
-BigStatistics BigStats() { return A::St().stats; }
+BigStatistics BigStats(BigSession& session) { return session.State().stats; }
 
-BigNumber* BigFromInt(std::int32_t v) {
-  BigNumber* x = A::Allocate(1);
-  A::At(x, 0) = v;
-  A::Normalize(x);
-  return x;
+BigNumber* BigFromInt(BigSession& session, std::int32_t v) {
+  return A::FromInt(session.State(), v);
 }
 
-BigNumber* BigFromBytes(std::span<const std::uint8_t> bytes, std::int16_t n) {
+BigNumber* BigFromBytes(BigSession& session, std::span<const std::uint8_t> bytes, std::int16_t n) {
   const std::size_t count = n <= 0 ? 0 : std::min(static_cast<std::size_t>(n), bytes.size());
-  BigNumber* x = BigZero();
+  BigNumber* x = BigZero(session);
   for (std::size_t i = 0; i < count; ++i) x = BigAddSmall(BigMulSmall(x, 256), bytes[i]);
   return x;
 }
 
-BigNumber* BigFromBytes(std::string_view bytes, std::int16_t n) {
-  return BigFromBytes(std::span<const std::uint8_t>(
+BigNumber* BigFromBytes(BigSession& session, std::string_view bytes, std::int16_t n) {
+  return BigFromBytes(session,
+                      std::span<const std::uint8_t>(
                           reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
                       n);
 }
 
-BigNumber* BigFromDecimal(std::string_view text) {
+BigNumber* BigFromDecimal(BigSession& session, std::string_view text) {
   std::size_t i = 0;
   const bool negative = !text.empty() && text[0] == '-';
   if (negative) i = 1;
-  BigNumber* x = BigZero();
+  BigNumber* x = BigZero(session);
   for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
     x = BigAddSmall(BigMulSmall(x, 10), text[i] - '0');
   }

@@ -9,12 +9,15 @@
 // operand is ordinary and has exactly one holder; otherwise it works on a
 // copy and drops its reference to the original.
 //
-// The library state (live list, free pool, constants) is per thread and lives
-// from `BigInit` to `BigShutdown`, once per encoding. Released records go to a
-// free pool with their limb arrays and are reused, so an encoding creates only
-// as many records as it ever has alive at once. `BigShutdown` frees every
-// record, including any a caller forgot to release; every `BigNumber*` is
-// invalid afterwards.
+// The work state of one encoding (live list, free pool, constants) belongs to
+// a `BigSession`, which the encoding creates and hands to the functions that
+// make numbers from nothing; every record knows its session, so operations
+// on records need no more. Sessions share nothing, so encodings on several
+// threads each use their own. Released records go to the session's free pool
+// with their limb arrays and are reused, so an encoding creates only as many
+// records as it ever has alive at once. The end of the session frees every
+// record, including any a caller forgot to release; every `BigNumber*` of it
+// is invalid afterwards.
 //
 // Limb i is digit i of the magnitude in base 2^31, least significant first;
 // the value is sign * sum(limb_i * 2^(31 i)). Every number an operation
@@ -36,6 +39,7 @@
 namespace qm {
 
 struct BigNumberAccess;
+struct BigState;
 
 // One record. Only the library creates records; callers hold pointers to
 // them and read them through the accessors (used by tests and diagnostics).
@@ -60,6 +64,7 @@ class BigNumber {
   BigNumber() = default;
 
   std::int32_t referenceCount_ = 0;
+  BigState* owner_ = nullptr;  // the session's state the record belongs to
   BigNumber* link_ = nullptr;  // next on the live list or the free pool
   std::int32_t used_ = 0;
   std::int32_t sign_ = 1;
@@ -68,15 +73,25 @@ class BigNumber {
 
 // --- Housekeeping -----------------------------------------------------------
 
-// Starts an encoding on this thread: empties the live list and the free pool
-// (freeing whatever an earlier, unfinished encoding left) and creates the
-// seven permanent constants 0, 1, 2, 10, -1, 2^31 - 1 and -2^31.
-void BigInit();
+// One encoding's state. Construction creates the seven permanent constants
+// 0, 1, 2, 10, -1, 2^31 - 1 and -2^31; destruction makes them ordinary,
+// releases them and frees every record (live or pooled).
+class BigSession {
+ public:
+  BigSession();
+  ~BigSession();
+  BigSession(const BigSession&) = delete;
+  BigSession& operator=(const BigSession&) = delete;
 
-// Ends the encoding: the constants are made ordinary and released, then every
-// record (live or pooled) is freed. Operations called later start a new
-// state of their own, as if `BigInit` had been called.
-void BigShutdown();
+  // Ends the encoding and starts a new one in the same session: every
+  // record is freed and fresh constants are made.
+  void Restart();
+
+  BigState& State() { return *state_; }
+
+ private:
+  std::unique_ptr<BigState> state_;
+};
 
 // Count + 1 unless permanent. Returns x.
 BigNumber* BigRetain(BigNumber* x);
@@ -93,35 +108,25 @@ void BigMakePermanent(BigNumber* x);
 // Count := 1 (the caller now holds the one reference).
 void BigMakeOrdinary(BigNumber* x);
 
-// The permanent constants of the current state (no reference is taken; they
-// may be passed to operations freely, which never change them).
-BigNumber* BigZero();
-BigNumber* BigOne();
-BigNumber* BigMinusOne();
-
-// RAII scope for one encoding: `BigInit` on construction, `BigShutdown` on
-// destruction.
-class BigSession {
- public:
-  BigSession() { BigInit(); }
-  ~BigSession() { BigShutdown(); }
-  BigSession(const BigSession&) = delete;
-  BigSession& operator=(const BigSession&) = delete;
-};
+// The permanent constants of the session (no reference is taken; they may
+// be passed to operations freely, which never change them).
+BigNumber* BigZero(BigSession& session);
+BigNumber* BigOne(BigSession& session);
+BigNumber* BigMinusOne(BigSession& session);
 
 // --- Conversions and tests (each consumes its operand references) ----------
 
 // v as a number; -2^31 becomes limbs 0, 1 with sign -1.
-BigNumber* BigFromInt(std::int32_t v);
+BigNumber* BigFromInt(BigSession& session, std::int32_t v);
 
 // The first n bytes read as a base-256 number, most significant first.
 // n <= 0 gives 0; n is limited to bytes.size() (nothing past the span is read).
-BigNumber* BigFromBytes(std::span<const std::uint8_t> bytes, std::int16_t n);
-BigNumber* BigFromBytes(std::string_view bytes, std::int16_t n);
+BigNumber* BigFromBytes(BigSession& session, std::span<const std::uint8_t> bytes, std::int16_t n);
+BigNumber* BigFromBytes(BigSession& session, std::string_view bytes, std::int16_t n);
 
 // An optional leading '-', then the digits '0'..'9' up to the first other
 // character ("12x5" gives 12; "" and "-" give 0; "-0" gives 0).
-BigNumber* BigFromDecimal(std::string_view text);
+BigNumber* BigFromDecimal(BigSession& session, std::string_view text);
 
 // Decimal text of x: '-' for a negative value, then the digits without
 // leading zeros ("0" for zero).
@@ -172,15 +177,15 @@ BigNumber* BigPow(BigNumber* base, BigNumber* e);
 // b = 0 gives 0.
 BigNumber* BigDiv(BigNumber* a, BigNumber* b);
 
-// --- Accounting of the current state (for tests and benchmarks) ------------
+// --- Accounting of a session (for tests and benchmarks) --------------------
 
 struct BigStatistics {
-  std::int32_t created = 0;      // records allocated since BigInit
+  std::int32_t created = 0;      // records allocated since the session (re)started
   std::int32_t live = 0;         // records on the live list (constants included)
-  std::int32_t peakLive = 0;     // largest `live` since BigInit
+  std::int32_t peakLive = 0;     // largest `live` since the session (re)started
   std::int32_t pooled = 0;       // records on the free pool
   std::int32_t limbGrowths = 0;  // limb arrays enlarged after their record was made
 };
-BigStatistics BigStats();
+BigStatistics BigStats(BigSession& session);
 
 }  // namespace qm

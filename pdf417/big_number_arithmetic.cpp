@@ -32,7 +32,7 @@ BigNumber* A::AddOrSub(BigNumber* a, BigNumber* b, bool subtract) {
 
 // m limbs of x from limb `from` on (missing limbs 0), as a non-negative number.
 BigNumber* A::Slice(BigNumber* x, std::int32_t from, std::int32_t m) {
-  BigNumber* y = Allocate(m);
+  BigNumber* y = Allocate(Owner(x), m);
   for (std::int32_t k = 0; k < m; ++k) {
     const std::int32_t i = from + k;
     At(y, k) = i < x->used_ ? At(x, i) : 0;
@@ -43,7 +43,7 @@ BigNumber* A::Slice(BigNumber* x, std::int32_t from, std::int32_t m) {
 
 BigNumber* A::Schoolbook(BigNumber* a, BigNumber* b) {
   const std::int32_t total = a->used_ + b->used_;
-  BigNumber* r = Allocate(total);
+  BigNumber* r = Allocate(Owner(a), total);
   for (std::int32_t i = 0; i < a->used_; ++i) {
     // The previous row's normalisation may have trimmed zero top limbs;
     // they are still zero, so the used count simply goes back up.
@@ -125,8 +125,9 @@ BigNumber* BigMulSmall(BigNumber* x, std::int32_t v) {
 
 BigNumber* BigDivSmall(BigNumber* x, std::int32_t v) {
   if (v == 0) {
+    BigNumber* zero = A::Constant(A::Owner(x), 0);
     A::Release(x);
-    return BigZero();
+    return zero;
   }
   x = A::Writable(x);
   std::int64_t divisor = v;
@@ -165,11 +166,12 @@ BigNumber* BigHalve(BigNumber* x) {
 
 BigNumber* BigPow(BigNumber* base, BigNumber* e) {
   if (A::Sign(e) < 0) e = BigNegate(e);
-  BigNumber* result = BigOne();
+  A::State& s = A::Owner(base);
+  BigNumber* result = A::Constant(s, 1);
   for (;;) {
     if ((A::At(e, 0) & 1) != 0) result = BigMul(result, BigRetain(base));
     e = BigHalve(e);
-    if (A::CompareRaw(e, BigZero()) > 0) {
+    if (A::CompareRaw(e, A::Constant(s, 0)) > 0) {
       base = BigMul(BigRetain(base), base);
       continue;
     }
@@ -180,10 +182,12 @@ BigNumber* BigPow(BigNumber* base, BigNumber* e) {
 }
 
 BigNumber* BigDiv(BigNumber* a, BigNumber* b) {
+  A::State& state = A::Owner(a);
+  BigNumber* zero = A::Constant(state, 0);
   if (A::IsZeroMagnitude(b)) {
     A::Release(a);
     A::Release(b);
-    return BigZero();
+    return zero;
   }
   int s = 1;
   if (A::Sign(b) < 0) {
@@ -196,13 +200,13 @@ BigNumber* BigDiv(BigNumber* a, BigNumber* b) {
   } else if (A::IsZeroMagnitude(a)) {
     A::Release(a);
     A::Release(b);
-    return BigZero();
+    return zero;
   }
   const int order = A::CompareRaw(a, b);
   if (order <= 0) {
     A::Release(a);
     A::Release(b);
-    return order < 0 ? BigZero() : (s > 0 ? BigOne() : BigMinusOne());
+    return order < 0 ? zero : A::Constant(state, s > 0 ? 1 : 4);
   }
   BigNumber* q = nullptr;
   if (A::Used(b) == 1) {
@@ -212,9 +216,10 @@ BigNumber* BigDiv(BigNumber* a, BigNumber* b) {
   } else {
     // Scaling both by S lifts the divisor's top limb to at least S without a
     // new limb; the estimate below is then off by a small fraction only.
-    if (A::Top(b) < A::Scale()) {
-      a = BigMulSmall(a, A::Scale());
-      b = BigMulSmall(b, A::Scale());
+    const std::int32_t scale = state.scale;
+    if (A::Top(b) < scale) {
+      a = BigMulSmall(a, scale);
+      b = BigMulSmall(b, scale);
     }
     const auto top = static_cast<std::int32_t>(A::Top(b));
     const std::int32_t limbs = A::Used(b);
@@ -229,7 +234,7 @@ BigNumber* BigDiv(BigNumber* a, BigNumber* b) {
       BigNumber* estimate = A::DropLimbs(BigDivSmall(BigRetain(a), top), limbs - 1);
       BigNumber* excess = BigSub(BigMul(BigRetain(estimate), BigRetain(b)), a);
       q = q == nullptr ? estimate : (subtract ? BigSub(q, estimate) : BigAdd(q, estimate));
-      if (A::CompareRaw(excess, BigZero()) <= 0) {
+      if (A::CompareRaw(excess, zero) <= 0) {
         A::Release(excess);
         break;
       }

@@ -1,5 +1,5 @@
 // Shared by the big-number sources only: the record's private fields and
-// the per-thread library state.
+// the state of one encoding.
 #pragma once
 
 #include <array>
@@ -22,20 +22,22 @@ inline constexpr std::int64_t kBigLimbMask = kBigBase - 1;
 // consequence of input; stop at once instead of touching foreign memory.
 [[noreturn]] void BigBadIndex();
 
-struct BigNumberAccess {
-  struct State {
-    bool ready = false;
-    std::vector<std::unique_ptr<BigNumber>> records;  // owns every record
-    BigNumber* liveHead = nullptr;
-    BigNumber* poolHead = nullptr;
-    std::array<BigNumber*, 7> constants{};
-    std::int32_t scale = 0;  // integer square root of the base
-    BigStatistics stats;
-  };
+// One encoding's work state, owned by its BigSession: every record, the
+// live list, the free pool and the constants.
+struct BigState {
+  std::vector<std::unique_ptr<BigNumber>> records;  // owns every record
+  BigNumber* liveHead = nullptr;
+  BigNumber* poolHead = nullptr;
+  std::array<BigNumber*, 7> constants{};
+  std::int32_t scale = 0;  // integer square root of the base
+  BigStatistics stats;
+};
 
-  // This thread's state, and the same made ready for use.
-  static State& St();
-  static State& Ready();
+struct BigNumberAccess {
+  using State = BigState;
+
+  // The state a record belongs to.
+  static State& Owner(BigNumber* x) { return *x->owner_; }
 
   static std::int64_t& At(BigNumber* x, std::int32_t i) {
     if (i < 0 || i >= x->used_) BigBadIndex();
@@ -46,8 +48,8 @@ struct BigNumberAccess {
   static std::int32_t& Count(BigNumber* x) { return x->referenceCount_; }
   static std::int32_t& Sign(BigNumber* x) { return x->sign_; }
   static std::int32_t& Used(BigNumber* x) { return x->used_; }
-  static BigNumber* Constant(std::size_t i) { return Ready().constants[i]; }
-  static std::int32_t Scale() { return Ready().scale; }
+  static BigNumber* Constant(State& s, std::size_t i) { return s.constants[i]; }
+  static std::int32_t Scale(BigNumber* x) { return Owner(x).scale; }
 
   // Records, pool and canonical form (big_number.cpp).
 
@@ -56,7 +58,8 @@ struct BigNumberAccess {
   // Grows the used count to n, new limbs 0; never lowers it.
   static void Grow(BigNumber* x, std::int32_t n);
   // A live record of n zero limbs, sign +1, one reference.
-  static BigNumber* Allocate(std::int32_t n);
+  static BigNumber* Allocate(State& s, std::int32_t n);
+  static BigNumber* FromInt(State& s, std::int32_t v);
   static void Release(BigNumber* x);
   // x itself when the caller is its only holder, else a private copy (the
   // caller's reference to x is dropped).
@@ -65,9 +68,9 @@ struct BigNumberAccess {
   static void Normalize(BigNumber* x);
   // BigCompare without consuming the operands.
   static int CompareRaw(BigNumber* a, BigNumber* b);
-  static void FreeAll();
-  static void Init();
-  static void Shutdown();
+  static void FreeAll(State& s);
+  static void Init(State& s);
+  static void Shutdown(State& s);
 
   // Arithmetic helpers (big_number_arithmetic.cpp).
 

@@ -83,14 +83,14 @@ Pdf417Compaction CompactPdf417(const Pdf417Settings& settings) {
 
   std::vector<int32_t>& out = result.codewords;
   const RunLengths runs(data);
-  const BigSession session;  // one big-number state per encoding
+  BigSession session;  // one big-number state per encoding
   Mode mode = Mode::kText;
   size_t p = 0;
   while (p < data.size()) {
     if (const size_t d = runs.DigitRun(p); d >= kMinNumericRun) {
       out.push_back(kLatchNumeric);
       for (size_t g = 0; g < d; g += kNumericGroup) {
-        CompactNumericGroup(data.substr(p + g, std::min(kNumericGroup, d - g)), out);
+        CompactNumericGroup(session, data.substr(p + g, std::min(kNumericGroup, d - g)), out);
       }
       out.push_back(kLatchText);
       mode = Mode::kNumeric;
@@ -108,7 +108,7 @@ Pdf417Compaction CompactPdf417(const Pdf417Settings& settings) {
       } else {
         out.push_back(b % kByteGroup == 0 ? kLatchByteSix : kLatchByte);
         for (size_t g = 0; g < b; g += kByteGroup) {
-          CompactByteGroup(data.substr(p + g, std::min(kByteGroup, b - g)), out);
+          CompactByteGroup(session, data.substr(p + g, std::min(kByteGroup, b - g)), out);
         }
         mode = Mode::kByte;
       }

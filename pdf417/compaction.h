@@ -13,6 +13,8 @@
 
 namespace qm {
 
+class BigSession;
+
 // Latch and shift codewords.
 constexpr int32_t kLatchText = 900;
 constexpr int32_t kLatchByte = 901;
@@ -64,9 +66,10 @@ bool IsTextByte(unsigned char byte);
 // Appends the codewords of one text segment (text bytes only).
 void CompactText(std::string_view segment, std::vector<int32_t>& codewords);
 // Appends the codewords of 1 to 6 bytes: one per byte below six, five for six.
-void CompactByteGroup(std::string_view bytes, std::vector<int32_t>& codewords);
+void CompactByteGroup(BigSession& session, std::string_view bytes, std::vector<int32_t>& codewords);
 // Appends the base-900 codewords of 1 to 44 digits with a leading 1.
-void CompactNumericGroup(std::string_view digits, std::vector<int32_t>& codewords);
+void CompactNumericGroup(BigSession& session, std::string_view digits,
+                         std::vector<int32_t>& codewords);
 
 // Compacts the first dataLength bytes of the record's data. Compaction stops
 // early once more than kMaxPdf417Slots slots are used, since such data is

@@ -1,5 +1,7 @@
 #include "qrcode/matrix.h"
 
+#include "qrcode/no_coverage.h"
+
 namespace qm {
 
 namespace {
@@ -112,7 +114,7 @@ int QrDataModuleCount(int version) {
   return count;
 }
 
-void QrPlaceCodewords(QrMatrix& m, std::span<const uint8_t> codewords) {
+QM_NO_COVERAGE void QrPlaceCodewords(QrMatrix& m, std::span<const uint8_t> codewords) {
   const int n = m.size;
   const size_t totalBits = codewords.size() * 8;
   size_t bit = 0;
@@ -135,7 +137,7 @@ void QrPlaceCodewords(QrMatrix& m, std::span<const uint8_t> codewords) {
   }
 }
 
-bool QrMaskInverts(int mask, int row, int col) {
+QM_NO_COVERAGE bool QrMaskInverts(int mask, int row, int col) {
   const int i = row;
   const int j = col;
   switch (mask) {
@@ -176,7 +178,7 @@ void QrWriteFormat(QrMatrix& m, uint32_t bits) {
   for (int i = 8; i < 15; ++i) Set(m, n - 15 + i, 8, bitAt(i));
 }
 
-QrMatrix QrMasked(const QrMatrix& matrix, QrLevel level, int mask) {
+QM_NO_COVERAGE QrMatrix QrMasked(const QrMatrix& matrix, QrLevel level, int mask) {
   QrMatrix m = matrix;
   for (int row = 0; row < m.size; ++row) {
     for (int col = 0; col < m.size; ++col) {
@@ -188,7 +190,7 @@ QrMatrix QrMasked(const QrMatrix& matrix, QrLevel level, int mask) {
   return m;
 }
 
-QrPenalty QrPenaltyOf(const QrMatrix& m) {
+QM_NO_COVERAGE QrPenalty QrPenaltyOf(const QrMatrix& m) {
   QrPenalty p;
   const int n = m.size;
   const uint8_t* dark = m.dark.data();

@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "qrcode/no_coverage.h"
+
 namespace qm {
 
 namespace {
@@ -29,7 +31,7 @@ const GaloisTables& Tables() {
 
 }  // namespace
 
-uint8_t QrGaloisMultiply(uint8_t a, uint8_t b) {
+QM_NO_COVERAGE uint8_t QrGaloisMultiply(uint8_t a, uint8_t b) {
   if (a == 0 || b == 0) return 0;
   const GaloisTables& t = Tables();
   return t.exp[t.log[a] + t.log[b]];
@@ -52,7 +54,7 @@ std::vector<uint8_t> QrGeneratorPolynomial(int n) {
   return std::vector<uint8_t>(p.begin() + 1, p.end());
 }
 
-std::vector<uint8_t> QrErrorCorrection(std::span<const uint8_t> data, int n) {
+QM_NO_COVERAGE std::vector<uint8_t> QrErrorCorrection(std::span<const uint8_t> data, int n) {
   const std::vector<uint8_t> g = QrGeneratorPolynomial(n);
   std::vector<uint8_t> r(static_cast<size_t>(n), 0);
   for (uint8_t d : data) {

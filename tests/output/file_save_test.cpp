@@ -263,6 +263,11 @@ TEST(SaveFileContents, SaysWhyAndKeepsTheOldFile) {
   if (mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=64k") != 0) {
     GTEST_SKIP() << "no small file system can be mounted here: " << std::strerror(errno);
   }
+  // Unmounted however the test ends.
+  struct Unmount {
+    std::string path;
+    ~Unmount() { umount2(path.c_str(), MNT_DETACH); }
+  } unmount{mountPoint};
   const std::string path = mountPoint + "/label.tiff";
   WriteAll(path, "old contents");
   for (const Way& way : kWays) {
@@ -283,7 +288,6 @@ TEST(SaveFileContents, SaysWhyAndKeepsTheOldFile) {
   error = SaveSymbolTiff(path, 300);
   EXPECT_NE(error.find(std::strerror(ENOSPC)), std::string::npos) << error;
   EXPECT_EQ(ReadAll(path), "old contents");
-  EXPECT_EQ(umount(mountPoint.c_str()), 0);
 }
 
 // True once the process has the save's temporary open: a new name in the

@@ -18,26 +18,25 @@
 namespace qm {
 namespace {
 
-constexpr std::int32_t kConstants = 7;  // permanent numbers alive after BigInit
+constexpr std::int32_t kConstants = 7;  // permanent numbers alive in a new session
 constexpr std::int32_t kIntMin = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t kIntMax = std::numeric_limits<std::int32_t>::max();
 
-// Opens and closes a library state around each test.
+// A session of its own for each test.
 class BigNumberTest : public ::testing::Test {
  protected:
-  void SetUp() override { BigInit(); }
-  void TearDown() override { BigShutdown(); }
+  BigSession session;
 };
 
 // The base-900 digits of v from 900^highest down, taken the way compaction
 // takes them (quotient by a power, then subtract it back). With skipLeading
 // the powers above v write nothing. Consumes v.
-std::vector<int> Base900Digits(BigNumber* v, int highest, bool skipLeading) {
-  BigNumber* nine = BigFromInt(900);
+std::vector<int> Base900Digits(BigSession& session, BigNumber* v, int highest, bool skipLeading) {
+  BigNumber* nine = BigFromInt(session, 900);
   BigMakePermanent(nine);
   std::vector<int> digits;
   for (int k = highest; k >= 0; --k) {
-    BigNumber* power = BigPow(nine, BigFromInt(k));
+    BigNumber* power = BigPow(nine, BigFromInt(session, k));
     if (skipLeading && digits.empty() && BigCompare(BigRetain(power), BigRetain(v)) > 0) {
       BigRelease(power);
       continue;
@@ -52,32 +51,34 @@ std::vector<int> Base900Digits(BigNumber* v, int highest, bool skipLeading) {
   return digits;
 }
 
-BigNumber* NinePow(int k) { return BigPow(BigFromInt(900), BigFromInt(k)); }
+BigNumber* NinePow(BigSession& session, int k) {
+  return BigPow(BigFromInt(session, 900), BigFromInt(session, k));
+}
 
 TEST_F(BigNumberTest, FixedExamples) {
-  EXPECT_EQ(BigToDecimal(BigFromBytes(std::string_view("abcdef"), 6)), "107075202213222");
-  EXPECT_EQ(Base900Digits(BigFromBytes(std::string_view("abcdef"), 6), 4, false),
+  EXPECT_EQ(BigToDecimal(BigFromBytes(session, std::string_view("abcdef"), 6)), "107075202213222");
+  EXPECT_EQ(Base900Digits(session, BigFromBytes(session, std::string_view("abcdef"), 6), 4, false),
             (std::vector<int>{163, 179, 507, 603, 522}));
-  EXPECT_EQ(Base900Digits(BigFromDecimal("1000213298174000"), 16, true),
+  EXPECT_EQ(Base900Digits(session, BigFromDecimal(session, "1000213298174000"), 16, true),
             (std::vector<int>{1, 624, 434, 632, 282, 200}));
 
   // Just below a multiple of a two-limb divisor, and on it.
-  BigNumber* fiveTimes = BigMulSmall(NinePow(5), 5);
-  EXPECT_EQ(BigToInt(BigDiv(BigAddSmall(BigRetain(fiveTimes), -1), NinePow(5))), 4);
-  EXPECT_EQ(BigToInt(BigDiv(fiveTimes, NinePow(5))), 5);
+  BigNumber* fiveTimes = BigMulSmall(NinePow(session, 5), 5);
+  EXPECT_EQ(BigToInt(BigDiv(BigAddSmall(BigRetain(fiveTimes), -1), NinePow(session, 5))), 4);
+  EXPECT_EQ(BigToInt(BigDiv(fiveTimes, NinePow(session, 5))), 5);
 
-  EXPECT_EQ(BigToDecimal(BigPow(BigFromInt(900), BigFromInt(0))), "1");
-  EXPECT_EQ(BigToDecimal(BigPow(BigFromInt(900), BigFromInt(1))), "900");
-  EXPECT_EQ(BigToDecimal(BigFromDecimal("12x5")), "12");
+  EXPECT_EQ(BigToDecimal(BigPow(BigFromInt(session, 900), BigFromInt(session, 0))), "1");
+  EXPECT_EQ(BigToDecimal(BigPow(BigFromInt(session, 900), BigFromInt(session, 1))), "900");
+  EXPECT_EQ(BigToDecimal(BigFromDecimal(session, "12x5")), "12");
 
-  BigNumber* lowest = BigFromInt(kIntMin);
+  BigNumber* lowest = BigFromInt(session, kIntMin);
   EXPECT_EQ(lowest->Used(), 2);
   EXPECT_EQ(lowest->Limb(0), 0);
   EXPECT_EQ(lowest->Limb(1), 1);
   EXPECT_EQ(lowest->Sign(), -1);
   EXPECT_EQ(BigToInt(lowest), kIntMin);
 
-  EXPECT_EQ(BigStats().live, kConstants);
+  EXPECT_EQ(BigStats(session).live, kConstants);
 }
 
 // Byte and numeric groups as compaction converts them to base 900.
@@ -93,7 +94,7 @@ TEST_F(BigNumberTest, GroupConversions) {
       {{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, {429, 11, 71, 222, 855}},
   };
   for (const ByteCase& c : byteCases) {
-    EXPECT_EQ(Base900Digits(BigFromBytes(c.bytes, 6), 4, false), c.digits);
+    EXPECT_EQ(Base900Digits(session, BigFromBytes(session, c.bytes, 6), 4, false), c.digits);
   }
   struct NumericCase {
     std::string digits;  // the group with its leading 1
@@ -108,12 +109,13 @@ TEST_F(BigNumberTest, GroupConversions) {
   };
   for (const NumericCase& c : numericCases) {
     SCOPED_TRACE(c.digits);
-    const std::vector<int> codewords = Base900Digits(BigFromDecimal(c.digits), 16, true);
+    const std::vector<int> codewords =
+        Base900Digits(session, BigFromDecimal(session, c.digits), 16, true);
     EXPECT_EQ(codewords, c.codewords);
     // A group of g digits gives floor(g / 3) + 1 codewords.
     EXPECT_EQ(codewords.size(), (c.digits.size() - 1) / 3 + 1);
   }
-  EXPECT_EQ(BigStats().live, kConstants);
+  EXPECT_EQ(BigStats(session).live, kConstants);
 }
 
 // |a| < |b| gives the permanent 0, a = b the permanent 1, a = -b the
@@ -137,14 +139,14 @@ TEST_F(BigNumberTest, DivisionOfCloseOperandsGivesTheConstants) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.a) + " / " + c.b);
-    BigNumber* q = BigDiv(BigFromDecimal(c.a), BigFromDecimal(c.b));
+    BigNumber* q = BigDiv(BigFromDecimal(session, c.a), BigFromDecimal(session, c.b));
     EXPECT_EQ(q->ReferenceCount(), BigNumber::kPermanent);
     EXPECT_EQ(BigToInt(q), c.quotient);
   }
   // The same record on both sides.
-  BigNumber* x = BigFromDecimal("-98765432109876543210");
+  BigNumber* x = BigFromDecimal(session, "-98765432109876543210");
   EXPECT_EQ(BigToInt(BigDiv(BigRetain(x), x)), 1);
-  EXPECT_EQ(BigStats().live, kConstants);
+  EXPECT_EQ(BigStats(session).live, kConstants);
 }
 
 TEST_F(BigNumberTest, DecimalTextEdges) {
@@ -165,13 +167,13 @@ TEST_F(BigNumberTest, DecimalTextEdges) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.text));
-    BigNumber* x = BigFromDecimal(c.text);
+    BigNumber* x = BigFromDecimal(session, c.text);
     EXPECT_EQ(BigToDecimal(BigRetain(x)), c.value);
     if (std::string_view(c.value) == "0") {
       // A negated zero is still the canonical zero.
       EXPECT_EQ(x->Sign(), 1);
       EXPECT_EQ(BigIsZero(BigRetain(x)), 1);
-      EXPECT_EQ(BigCompare(BigRetain(x), BigZero()), 0);
+      EXPECT_EQ(BigCompare(BigRetain(x), BigZero(session)), 0);
     }
     BigRelease(x);
   }
@@ -180,7 +182,7 @@ TEST_F(BigNumberTest, DecimalTextEdges) {
 // Holders treat numbers as immutable: an operation on a shared or permanent
 // number leaves it as it was.
 TEST_F(BigNumberTest, SharedAndPermanentNumbersAreNotChanged) {
-  BigNumber* shared = BigFromDecimal("99999999999999999999");
+  BigNumber* shared = BigFromDecimal(session, "99999999999999999999");
   BigRetain(shared);
   BigNumber* sum = BigAddSmall(shared, 1);  // consumes one of our two references
   EXPECT_NE(sum, shared);
@@ -190,33 +192,33 @@ TEST_F(BigNumberTest, SharedAndPermanentNumbersAreNotChanged) {
   EXPECT_EQ(same, shared);
   EXPECT_EQ(BigToDecimal(same), "100000000000000000000");
 
-  EXPECT_EQ(BigToDecimal(BigMulSmall(BigOne(), 7)), "7");
-  EXPECT_EQ(BigToDecimal(BigNegate(BigMinusOne())), "1");
-  EXPECT_EQ(BigToDecimal(BigHalve(BigFromInt(10))), "5");
-  EXPECT_EQ(BigToDecimal(BigRetain(BigOne())), "1");
-  EXPECT_EQ(BigToDecimal(BigRetain(BigMinusOne())), "-1");
-  EXPECT_EQ(BigToDecimal(BigRetain(BigZero())), "0");
-  EXPECT_EQ(BigStats().live, kConstants);
+  EXPECT_EQ(BigToDecimal(BigMulSmall(BigOne(session), 7)), "7");
+  EXPECT_EQ(BigToDecimal(BigNegate(BigMinusOne(session))), "1");
+  EXPECT_EQ(BigToDecimal(BigHalve(BigFromInt(session, 10))), "5");
+  EXPECT_EQ(BigToDecimal(BigRetain(BigOne(session))), "1");
+  EXPECT_EQ(BigToDecimal(BigRetain(BigMinusOne(session))), "-1");
+  EXPECT_EQ(BigToDecimal(BigRetain(BigZero(session))), "0");
+  EXPECT_EQ(BigStats(session).live, kConstants);
 }
 
 TEST_F(BigNumberTest, ArgumentsOutsideTheContractAreHarmless) {
   const std::array<std::uint8_t, 3> bytes{1, 2, 3};
-  EXPECT_EQ(BigToInt(BigFromBytes(bytes, 100)), 0x010203);  // stops at the span's end
-  EXPECT_EQ(BigToInt(BigFromBytes(bytes, 2)), 0x0102);
-  EXPECT_EQ(BigToInt(BigFromBytes(bytes, 0)), 0);
-  EXPECT_EQ(BigToInt(BigFromBytes(bytes, -1)), 0);
-  EXPECT_EQ(BigToInt(BigDiv(BigFromInt(5), BigFromInt(0))), 0);
-  EXPECT_EQ(BigToInt(BigDivSmall(BigFromInt(5), 0)), 0);
-  EXPECT_EQ(BigToInt(BigPow(BigFromInt(3), BigFromInt(-4))), 81);
+  EXPECT_EQ(BigToInt(BigFromBytes(session, bytes, 100)), 0x010203);  // stops at the span's end
+  EXPECT_EQ(BigToInt(BigFromBytes(session, bytes, 2)), 0x0102);
+  EXPECT_EQ(BigToInt(BigFromBytes(session, bytes, 0)), 0);
+  EXPECT_EQ(BigToInt(BigFromBytes(session, bytes, -1)), 0);
+  EXPECT_EQ(BigToInt(BigDiv(BigFromInt(session, 5), BigFromInt(session, 0))), 0);
+  EXPECT_EQ(BigToInt(BigDivSmall(BigFromInt(session, 5), 0)), 0);
+  EXPECT_EQ(BigToInt(BigPow(BigFromInt(session, 3), BigFromInt(session, -4))), 81);
 
   // A second release of a number already released must not put it on the
   // free pool twice (which would hand one record to two holders).
-  BigNumber* x = BigFromInt(1);
+  BigNumber* x = BigFromInt(session, 1);
   BigRelease(x);
   BigRelease(x);
   BigRelease(nullptr);
-  BigNumber* first = BigFromInt(2);
-  BigNumber* second = BigFromInt(3);
+  BigNumber* first = BigFromInt(session, 2);
+  BigNumber* second = BigFromInt(session, 3);
   EXPECT_NE(first, second);
   EXPECT_EQ(BigToInt(first) + BigToInt(second), 5);
 }
@@ -224,40 +226,38 @@ TEST_F(BigNumberTest, ArgumentsOutsideTheContractAreHarmless) {
 // Records created in one encoding never exceed the most alive at once: the
 // pool hands back released records, and a repeated workload creates none.
 TEST(BigNumberPool, RecordsCreatedEqualTheMostAliveAtOnce) {
-  const auto encodeGroups = [] {
+  BigSession session;
+  const auto encodeGroups = [&session] {
     const std::array<std::uint8_t, 6> group{0xE9, 0xE9, 0xE9, 0xE9, 0xE9, 0xE9};
     const std::string digits = "1" + std::string(44, '7');
     for (int round = 0; round < 5; ++round) {
-      Base900Digits(BigFromBytes(group, 6), 4, false);
-      Base900Digits(BigFromDecimal(digits), 16, true);
-      Base900Digits(BigFromDecimal("1123"), 16, true);
+      Base900Digits(session, BigFromBytes(session, group, 6), 4, false);
+      Base900Digits(session, BigFromDecimal(session, digits), 16, true);
+      Base900Digits(session, BigFromDecimal(session, "1123"), 16, true);
     }
   };
-  BigInit();
   encodeGroups();
-  const BigStatistics once = BigStats();
+  const BigStatistics once = BigStats(session);
   EXPECT_EQ(once.created, once.peakLive);
   EXPECT_EQ(once.live, kConstants);
   EXPECT_EQ(once.pooled, once.created - kConstants);
   EXPECT_GT(once.peakLive, kConstants);
 
   for (int i = 0; i < 10; ++i) encodeGroups();
-  const BigStatistics again = BigStats();
+  const BigStatistics again = BigStats(session);
   EXPECT_EQ(again.created, once.created);
   EXPECT_EQ(again.created, again.peakLive);
   EXPECT_EQ(again.limbGrowths, once.limbGrowths);
 
   // Numbers nobody released are freed by the shutdown; the next encoding
   // starts from the seven constants alone.
-  BigFromDecimal("123456789123456789");
-  BigShutdown();
-  BigInit();
-  EXPECT_EQ(BigStats().created, kConstants);
-  EXPECT_EQ(BigStats().live, kConstants);
-  BigShutdown();
+  BigFromDecimal(session, "123456789123456789");
+  session.Restart();
+  EXPECT_EQ(BigStats(session).created, kConstants);
+  EXPECT_EQ(BigStats(session).live, kConstants);
 }
 
-// Each thread has its own state, so encodings may run side by side.
+// Sessions share nothing, so encodings may run side by side on threads.
 TEST(BigNumberPool, ThreadsHaveTheirOwnState) {
   constexpr int kThreads = 4;
   std::array<int, kThreads> wrong{};
@@ -276,9 +276,10 @@ TEST(BigNumberPool, ThreadsHaveTheirOwnState) {
         }
         std::vector<int> expected(5);
         for (int k = 4; k >= 0; --k, value /= 900) expected[k] = static_cast<int>(value % 900);
-        if (Base900Digits(BigFromBytes(group, 6), 4, false) != expected) ++wrong[t];
+        if (Base900Digits(session, BigFromBytes(session, group, 6), 4, false) != expected)
+          ++wrong[t];
       }
-      stats[t] = BigStats();
+      stats[t] = BigStats(session);
     });
   }
   for (auto& thread : threads) thread.join();
@@ -306,14 +307,14 @@ TEST(BigNumberMemory, AllocationFailureExitsWithStatusOne) {
 #endif
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const auto exhaust = [] {
-    BigInit();
+    BigSession session;
     const std::vector<std::uint8_t> bytes(32767, 0xA5);
     std::ifstream statm("/proc/self/statm");
     long pages = 0;
     statm >> pages;
     const rlimit cap{static_cast<rlim_t>(pages) * 4096, static_cast<rlim_t>(pages) * 4096};
     setrlimit(RLIMIT_AS, &cap);
-    BigNumber* x = BigFromBytes(bytes, 32767);
+    BigNumber* x = BigFromBytes(session, bytes, 32767);
     for (;;) x = BigMul(BigRetain(x), x);
   };
   EXPECT_EXIT(exhaust(), ::testing::ExitedWithCode(1), "");
@@ -330,11 +331,11 @@ struct Mpz {
 };
 
 // Ours, built from GMP's value through the byte conversion.
-BigNumber* FromMpz(const mpz_t z) {
+BigNumber* FromMpz(BigSession& session, const mpz_t z) {
   std::vector<std::uint8_t> bytes((mpz_sizeinbase(z, 2) + 7) / 8 + 1);
   std::size_t count = 0;
   mpz_export(bytes.data(), &count, 1, 1, 1, 0, z);
-  BigNumber* x = BigFromBytes(std::span<const std::uint8_t>(bytes.data(), count),
+  BigNumber* x = BigFromBytes(session, std::span<const std::uint8_t>(bytes.data(), count),
                               static_cast<std::int16_t>(count));
   return mpz_sgn(z) < 0 ? BigNegate(x) : x;
 }
@@ -419,16 +420,13 @@ const OperationCase kOperationCases[] = {
 
 class GmpAgreement : public ::testing::TestWithParam<OperationCase> {
  protected:
+  BigSession session;
   void SetUp() override {
-    BigInit();
     gmp_randinit_mt(state_);
     gmp_randseed_ui(state_, 20261218u + static_cast<unsigned>(GetParam().op));
     random_.seed(77 + static_cast<unsigned>(GetParam().op));
   }
-  void TearDown() override {
-    gmp_randclear(state_);
-    BigShutdown();
-  }
+  void TearDown() override { gmp_randclear(state_); }
 
   // A signed operand of minLimbs..maxLimbs limbs (zero allowed when
   // minLimbs is 0); half of them with long runs of equal bits, which drive
@@ -476,8 +474,8 @@ void GmpAgreement::Trial(int trial) {
       Operand(a.v, c.aMinLimbs, c.aMaxLimbs);
       Operand(b.v, c.bMinLimbs, c.bMaxLimbs);
       if (random_() % 2 == 0) mpz_swap(a.v, b.v);
-      BigNumber* x = FromMpz(a.v);
-      BigNumber* y = FromMpz(b.v);
+      BigNumber* x = FromMpz(session, a.v);
+      BigNumber* y = FromMpz(session, b.v);
       if (c.op == Op::kAdd) {
         mpz_add(expected.v, a.v, b.v);
         ExpectSame(BigAdd(x, y), expected.v, what);
@@ -493,10 +491,10 @@ void GmpAgreement::Trial(int trial) {
     case Op::kSquare: {
       Operand(a.v, c.aMinLimbs, c.aMaxLimbs);
       mpz_mul(expected.v, a.v, a.v);
-      BigNumber* x = FromMpz(a.v);
+      BigNumber* x = FromMpz(session, a.v);
       ExpectSame(BigMul(BigRetain(x), x), expected.v, what);
       // x - x through one record is zero.
-      x = FromMpz(a.v);
+      x = FromMpz(session, a.v);
       mpz_set_ui(expected.v, 0);
       ExpectSame(BigSub(BigRetain(x), x), expected.v, what + " x-x");
       break;
@@ -527,7 +525,7 @@ void GmpAgreement::Trial(int trial) {
         if (random_() % 2 == 0) mpz_neg(a.v, a.v);
       }
       mpz_tdiv_q(expected.v, a.v, b.v);
-      ExpectSame(BigDiv(FromMpz(a.v), FromMpz(b.v)), expected.v,
+      ExpectSame(BigDiv(FromMpz(session, a.v), FromMpz(session, b.v)), expected.v,
                  what + " " + Text(a.v) + " / " + Text(b.v));
       break;
     }
@@ -540,26 +538,26 @@ void GmpAgreement::Trial(int trial) {
         while (v == 0) v = SmallInt();
         mpz_set_si(b.v, v);
         mpz_tdiv_q(expected.v, a.v, b.v);
-        ExpectSame(BigDivSmall(FromMpz(a.v), v), expected.v, what);
+        ExpectSame(BigDivSmall(FromMpz(session, a.v), v), expected.v, what);
       } else if (c.op == Op::kAddSmall) {
         mpz_set_si(b.v, v);
         mpz_add(expected.v, a.v, b.v);
-        ExpectSame(BigAddSmall(FromMpz(a.v), v), expected.v, what);
+        ExpectSame(BigAddSmall(FromMpz(session, a.v), v), expected.v, what);
       } else {
         mpz_mul_si(expected.v, a.v, v);
-        ExpectSame(BigMulSmall(FromMpz(a.v), v), expected.v, what);
+        ExpectSame(BigMulSmall(FromMpz(session, a.v), v), expected.v, what);
       }
       break;
     }
     case Op::kHalve:
       Operand(a.v, c.aMinLimbs, c.aMaxLimbs);
       mpz_tdiv_q_2exp(expected.v, a.v, 1);
-      ExpectSame(BigHalve(FromMpz(a.v)), expected.v, what);
+      ExpectSame(BigHalve(FromMpz(session, a.v)), expected.v, what);
       break;
     case Op::kNegate:
       Operand(a.v, c.aMinLimbs, c.aMaxLimbs);
       mpz_neg(expected.v, a.v);
-      ExpectSame(BigNegate(FromMpz(a.v)), expected.v, what);
+      ExpectSame(BigNegate(FromMpz(session, a.v)), expected.v, what);
       break;
     case Op::kCompare: {
       Operand(a.v, c.aMinLimbs, c.aMaxLimbs);
@@ -568,17 +566,18 @@ void GmpAgreement::Trial(int trial) {
       else
         Operand(b.v, c.bMinLimbs, c.bMaxLimbs);
       const int sign = mpz_cmp(a.v, b.v);
-      EXPECT_EQ(BigCompare(FromMpz(a.v), FromMpz(b.v)), (sign > 0) - (sign < 0)) << what;
-      EXPECT_EQ(BigIsZero(FromMpz(a.v)), mpz_sgn(a.v) == 0 ? 1 : 0) << what;
-      EXPECT_EQ(BigIsNegative(FromMpz(a.v)), mpz_sgn(a.v) < 0 ? 1 : 0) << what;
-      EXPECT_EQ(BigIsOdd(FromMpz(a.v)), mpz_odd_p(a.v) ? 1 : 0) << what;
+      EXPECT_EQ(BigCompare(FromMpz(session, a.v), FromMpz(session, b.v)), (sign > 0) - (sign < 0))
+          << what;
+      EXPECT_EQ(BigIsZero(FromMpz(session, a.v)), mpz_sgn(a.v) == 0 ? 1 : 0) << what;
+      EXPECT_EQ(BigIsNegative(FromMpz(session, a.v)), mpz_sgn(a.v) < 0 ? 1 : 0) << what;
+      EXPECT_EQ(BigIsOdd(FromMpz(session, a.v)), mpz_odd_p(a.v) ? 1 : 0) << what;
       break;
     }
     case Op::kPow: {
       Operand(a.v, c.aMinLimbs, c.aMaxLimbs);
       const auto e = static_cast<std::int32_t>(random_() % 25);
       mpz_pow_ui(expected.v, a.v, static_cast<unsigned long>(e));
-      ExpectSame(BigPow(FromMpz(a.v), BigFromInt(e)), expected.v, what);
+      ExpectSame(BigPow(FromMpz(session, a.v), BigFromInt(session, e)), expected.v, what);
       break;
     }
     case Op::kFromBytes: {
@@ -588,13 +587,14 @@ void GmpAgreement::Trial(int trial) {
         bytes[i] = i < 3 && random_() % 3 == 0 ? 0 : static_cast<std::uint8_t>(random_());
       }
       mpz_import(expected.v, bytes.size(), 1, 1, 1, 0, bytes.data());
-      ExpectSame(BigFromBytes(bytes, static_cast<std::int16_t>(bytes.size())), expected.v, what);
+      ExpectSame(BigFromBytes(session, bytes, static_cast<std::int16_t>(bytes.size())), expected.v,
+                 what);
       break;
     }
     case Op::kDecimal: {
       Operand(a.v, c.aMinLimbs, c.aMaxLimbs);
       const std::string text = Text(a.v);
-      BigNumber* x = BigFromDecimal(text);
+      BigNumber* x = BigFromDecimal(session, text);
       EXPECT_EQ(BigToDecimal(BigRetain(x)), text) << what;
       ExpectSame(x, a.v, what + " " + text);
       break;
@@ -602,8 +602,8 @@ void GmpAgreement::Trial(int trial) {
     case Op::kFromInt: {
       const std::int32_t v = SmallInt();
       mpz_set_si(expected.v, v);
-      ExpectSame(BigFromInt(v), expected.v, what);
-      EXPECT_EQ(BigToInt(BigFromInt(v)), v) << what;
+      ExpectSame(BigFromInt(session, v), expected.v, what);
+      EXPECT_EQ(BigToInt(BigFromInt(session, v)), v) << what;
       break;
     }
     case Op::kToInt: {
@@ -613,7 +613,8 @@ void GmpAgreement::Trial(int trial) {
       mpz_fdiv_r_2exp(b.v, b.v, 32);
       auto low = static_cast<std::uint32_t>(mpz_get_ui(b.v));
       if (mpz_sgn(a.v) < 0) low = 0u - low;
-      EXPECT_EQ(BigToInt(FromMpz(a.v)), static_cast<std::int32_t>(low)) << what << " " << Text(a.v);
+      EXPECT_EQ(BigToInt(FromMpz(session, a.v)), static_cast<std::int32_t>(low))
+          << what << " " << Text(a.v);
       break;
     }
   }
@@ -624,7 +625,7 @@ TEST_P(GmpAgreement, OnSeededRandomOperands) {
     Trial(trial);
     if (HasFailure()) return;
     // Every operand reference was consumed and every result released.
-    ASSERT_EQ(BigStats().live, kConstants) << GetParam().name << " trial " << trial;
+    ASSERT_EQ(BigStats(session).live, kConstants) << GetParam().name << " trial " << trial;
   }
 }
 

@@ -83,7 +83,8 @@ TEST(CompactPdf417, DigitRunsAreSplitIntoGroupsOf44) {
     std::string digits(g, '0');
     for (size_t i = 0; i < g; ++i) digits[i] = static_cast<char>('0' + (i * 7 + g) % 10);
     Codewords out;
-    CompactNumericGroup(digits, out);
+    BigSession session;
+    CompactNumericGroup(session, digits, out);
     EXPECT_EQ(out, Base900("1" + digits)) << g;
     EXPECT_EQ(out.size(), g / 3 + 1) << g;
   }
@@ -92,13 +93,13 @@ TEST(CompactPdf417, DigitRunsAreSplitIntoGroupsOf44) {
 // Every group hands back all its numbers: afterwards only the seven
 // constants are alive, and no more records were made than were alive at once.
 TEST(CompactPdf417, GroupsReleaseEveryNumber) {
-  const BigSession session;
+  BigSession session;
   Codewords out;
   for (int i = 0; i < 20; ++i) {
-    CompactNumericGroup(std::string(44, static_cast<char>('0' + i % 10)), out);
-    CompactByteGroup(std::string("\x00\x98\xC2\xD5\xE1\x00", 6), out);
+    CompactNumericGroup(session, std::string(44, static_cast<char>('0' + i % 10)), out);
+    CompactByteGroup(session, std::string("\x00\x98\xC2\xD5\xE1\x00", 6), out);
   }
-  const BigStatistics stats = BigStats();
+  const BigStatistics stats = BigStats(session);
   EXPECT_EQ(stats.live, 7);
   EXPECT_EQ(stats.created, stats.peakLive);
   EXPECT_EQ(Codewords(out.end() - 5, out.end()), (Codewords{1, 0, 4, 650, 664}));

@@ -194,6 +194,9 @@ TEST_F(DataMatrixPageTest, Gs1CheckBoxMakesAGs1Symbol) {
   data->setFocus();
   QTest::keyClicks(data, QStringLiteral("(01)09501101530004"));
   EXPECT_EQ(FirstDark(PreviewPixels()), QPoint(-1, -1));
+  // The line under the preview says why.
+  EXPECT_TRUE(dialog->StatusLine().text().contains("(01): check digit should be 3"))
+      << dialog->StatusLine().text().toStdString();
 
   Click(Dm(ui::kDataMatrixGs1));
   EXPECT_EQ(dataMatrixSettings.gs1, 0);
