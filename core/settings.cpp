@@ -26,7 +26,13 @@ std::u16string FontFaceName(const char16_t (&field)[kFontFaceUnits]) {
 }
 
 void SetDefaultSettings() {
-  LinearSettings& l = linearSettings;
+  SetDefaultSettings(linearSettings, pdf417Settings, dataMatrixSettings, qrCodeSettings);
+  outputSettings = OutputSettings{};
+  renderTarget.margin = 10;
+}
+
+void SetDefaultSettings(LinearSettings& l, Pdf417Settings& p, DataMatrixSettings& d,
+                        QrCodeSettings& q) {
   std::memset(l.data, 0, sizeof l.data);
   std::memcpy(l.data, "1234567", 7);
   std::memset(l.addOn, 0, sizeof l.addOn);
@@ -45,7 +51,6 @@ void SetDefaultSettings() {
   l.fontSize = 10;
   l.bearerBars = 0;
 
-  Pdf417Settings& p = pdf417Settings;
   p.eccLevel = -1;
   p.rows = -1;
   p.rowRatio = 3;
@@ -56,7 +61,6 @@ void SetDefaultSettings() {
   SetFontFace(p.fontFace, u"Arial");
   p.fontSize = 10;
 
-  DataMatrixSettings& d = dataMatrixSettings;
   d.moduleSize = 50;
   d.showText = 0;
   d.textPosition = 1;
@@ -65,7 +69,6 @@ void SetDefaultSettings() {
   d.fontSize = 10;
   d.gs1 = 0;
 
-  QrCodeSettings& q = qrCodeSettings;
   q.moduleSize = 50;
   q.eccLevel = kQrLevelM;
   q.version = 0;
@@ -78,9 +81,6 @@ void SetDefaultSettings() {
   q.textAlignment = 0;
   SetFontFace(q.fontFace, u"Arial");
   q.fontSize = 10;
-
-  outputSettings = OutputSettings{};
-  renderTarget.margin = 10;
 }
 
 }  // namespace qm

@@ -22,7 +22,6 @@ QImage NewBitmap(int width, int height) {
   return image;
 }
 
-
 QImage RasterImage(const GrayRaster& raster) {
   QImage image(raster.width, raster.height, QImage::Format_RGB888);
   if (image.isNull()) return image;
