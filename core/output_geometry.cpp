@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "core/symbology.h"
 #include "core/units.h"
@@ -58,6 +59,18 @@ SideMargins QuietZoneFor(int code, float module, int32_t dpi) {
 
 void ReportQuietZone(RenderTarget& target, int code, float module) {
   target.quiet = target.quietZones ? QuietZoneFor(code, module, target.dpi) : SideMargins{};
+}
+
+std::string WholeDotsText(int32_t hundredths, int32_t dpi) {
+  if (dpi <= 0 || hundredths <= 0) return {};
+  RenderTarget target;
+  target.dpi = dpi;
+  target.snapToDots = true;
+  const float dots = ModulePixels(target, hundredths);
+  char buffer[96];
+  std::snprintf(buffer, sizeof buffer, "%.3f mm = %.0f dots at %d dpi",
+                static_cast<double>(dots) * 25.4 / dpi, static_cast<double>(dots), dpi);
+  return buffer;
 }
 
 PixelMargins OutputMargins(const RenderTarget& measured, int32_t margin) {

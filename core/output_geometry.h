@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/render_target.h"
 
@@ -31,6 +32,10 @@ SideMargins QuietZoneFor(int code, float module, int32_t dpi);
 
 // Records the quiet zone in the target when the output asks for it.
 void ReportQuietZone(RenderTarget& target, int code, float module);
+
+// The X dimension whole dots make of `hundredths` of a millimetre at
+// `dpi`, for people: "0.339 mm = 4 dots at 300 dpi" (empty at 0 dpi or below).
+std::string WholeDotsText(int32_t hundredths, int32_t dpi);
 
 // Whole device units of white an output leaves on each side.
 struct PixelMargins {
