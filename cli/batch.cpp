@@ -25,8 +25,10 @@
 #include "core/settings.h"
 #include "core/text_codec.h"
 #include "output/active_symbol.h"
+#include "output/export.h"
 #include "output/file_save.h"
 #include "output/gray_raster.h"
+#include "output/raster_formats.h"
 #include "output/symbol_bitmap.h"
 #include "output/tiff_packbits.h"
 
@@ -90,6 +92,7 @@ struct Job {
   long line = 0;
   CliRequest request;
   std::string path;
+  ExportOptions file;
   std::string error;  // set when the line failed before it reached a worker
 };
 
@@ -116,25 +119,44 @@ std::string Execute(const Job& job, const LabelRecords& start, int32_t margin, W
   if (!error.empty()) return error;
   auto paint = [&rec](RenderTarget& target) { return RenderLabel(target, rec); };
   RefusalReason refusal;
-  // Without text the symbol goes straight from the grey raster to the file.
-  switch (RenderSymbolRaster(job.request.resolution, margin, paint, state.raster, refusal, error)) {
+  const int32_t dpi = job.request.resolution;
+  // Vector formats and PNG: the export every output shares.
+  if (job.file.format != FileFormat::kTiff) {
+    error = RenderSymbolFile(job.file, margin, paint, state.bytes, &refusal);
+    if (!error.empty()) {
+      return refusal.kind != Refusal::kNone ? RefusalMessage(refusal, rec.linear.codeType, dpi)
+                                            : error;
+    }
+    return SaveFileContents(job.path, state.bytes, SaveOptions{.durable = false});
+  }
+  // TIFF: without text the symbol goes straight from the grey raster to the
+  // file; with text it is painted by Qt.
+  QImage image;
+  switch (RenderSymbolRaster(dpi, margin, paint, state.raster, refusal, error)) {
     case RasterOutcome::kDrawn:
-      error = EncodeTiffPackBits(state.raster, job.request.resolution, state.bytes);
+      if (job.file.bits == 24) {
+        error = EncodeTiffPackBits(state.raster, dpi, state.bytes);
+      } else {
+        image = RasterImage(state.raster);
+      }
       break;
     case RasterOutcome::kRefused:
-      return RefusalMessage(refusal, rec.linear.codeType, job.request.resolution);
+      return RefusalMessage(refusal, rec.linear.codeType, dpi);
     case RasterOutcome::kTooLarge:
       return error;
     case RasterOutcome::kHasText: {
-      SymbolBitmap bitmap = RenderSymbolBitmap(job.request.resolution, margin, paint, &refusal);
+      SymbolBitmap bitmap = RenderSymbolBitmap(dpi, margin, paint, &refusal);
       if (bitmap.image.isNull()) {
-        return bitmap.error.empty()
-                   ? RefusalMessage(refusal, rec.linear.codeType, job.request.resolution)
-                   : bitmap.error;
+        return bitmap.error.empty() ? RefusalMessage(refusal, rec.linear.codeType, dpi)
+                                    : bitmap.error;
       }
-      error = EncodeTiffPackBits(bitmap.image, job.request.resolution, state.bytes);
+      image = std::move(bitmap.image);
       break;
     }
+  }
+  if (!image.isNull()) {
+    error = job.file.bits == 1 ? EncodeMonoTiff(image, dpi, state.bytes)
+                               : EncodeTiffPackBits(image, dpi, state.bytes);
   }
   if (!error.empty()) return error;
   return SaveFileContents(job.path, state.bytes, SaveOptions{.durable = false});
@@ -287,10 +309,6 @@ class Layout {
       return {};
     }
     if (!config_->folder.empty() && name[0] != '/') name = config_->folder + "/" + name;
-    if (!EndsWithNoCase(name, ".tif") && !EndsWithNoCase(name, ".tiff")) {
-      error = "the file " + name + " is not a TIFF name (.tif or .tiff)";
-      return {};
-    }
     return name;
   }
 
@@ -611,6 +629,12 @@ BatchResult RunBatch(const BatchConfig& config, const BatchHooks& hooks) {
     job.line = record.line;
     job.path = layout.NameOf(record, n, job.error);
     if (job.error.empty()) job.error = layout.RequestOf(record, job.request);
+    if (job.error.empty()) {
+      // The format from --format or the file's extension, as for one symbol.
+      job.request.output = job.path;
+      CliResult chosen = ChooseExport(job.request, job.file);
+      if (!chosen.ok()) job.error = chosen.message;
+    }
     if (job.error.empty()) durable.Note(job.path);
     if (job.error.empty() && !fontsReady &&
         DrawsText(job.request, start.linear, start.pdf417, start.dataMatrix, start.qrCode)) {

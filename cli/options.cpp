@@ -1,6 +1,5 @@
 #include "cli/options.h"
 
-#include <QString>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -16,7 +15,7 @@
 #include "core/text_codec.h"
 #include "gs1/gs1.h"
 #include "output/active_symbol.h"
-#include "output/symbol_bitmap.h"
+#include "output/bitmap_limits.h"
 #include "output/vector_drawing.h"
 
 namespace qm {
@@ -83,10 +82,45 @@ bool ParseNumber(const char* text, double& value) {
   return true;
 }
 
+// UTF-8 as typed to UTF-16. A byte that starts no valid sequence (an
+// overlong form, a surrogate, a stray continuation byte) becomes U+FFFD,
+// one for each byte, as the ANSI conversion then turns into '?'.
 std::u16string Utf16(const std::string& utf8) {
-  QString s = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-  return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()),
-                        static_cast<size_t>(s.size()));
+  std::u16string out;
+  out.reserve(utf8.size());
+  const auto* b = reinterpret_cast<const unsigned char*>(utf8.data());
+  const size_t n = utf8.size();
+  for (size_t i = 0; i < n;) {
+    const unsigned char lead = b[i];
+    if (lead < 0x80) {
+      out.push_back(lead);
+      ++i;
+      continue;
+    }
+    size_t length = (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+    char32_t c = length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+    bool ok = length != 0 && i + length <= n;
+    for (size_t k = 1; ok && k < length; ++k) {
+      ok = (b[i + k] >> 6) == 2;
+      c = (c << 6) | (b[i + k] & 0x3F);
+    }
+    constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    ok = ok && c >= kLeast[length] && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF);
+    if (!ok) {
+      out.push_back(u'\uFFFD');
+      ++i;
+      continue;
+    }
+    if (c >= 0x10000) {
+      c -= 0x10000;
+      out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
+      out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+    } else {
+      out.push_back(static_cast<char16_t>(c));
+    }
+    i += length;
+  }
+  return out;
 }
 
 // Millimetres as the pages store them: the typed number in single
@@ -402,8 +436,12 @@ CliResult ParseCommandLine(int argc, char** argv, CliRequest& r) {
   }
   if (r.output.empty() && !r.batch)
     return UsageError("no output file given (-o FILE, or -o - with --format)");
-  if (r.batch && (r.format || r.bits))
-    return UsageError("a batch writes TIFF files; --format and --bits are for one symbol");
+  // A batch chooses the format line by line; what it was told for all of
+  // them is checked before any line is read.
+  if (r.batch && r.format && !FormatFromName(*r.format))
+    return UsageError("--format takes tiff, png, svg, pdf or eps, not " + *r.format);
+  if (r.batch && r.bits && *r.bits != 1 && *r.bits != 24)
+    return UsageError("--bits takes 24 or 1, not " + std::to_string(*r.bits));
   return {};
 }
 

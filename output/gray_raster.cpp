@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/settings.h"
-#include "output/symbol_bitmap.h"
+#include "output/bitmap_limits.h"
 
 namespace qm {
 

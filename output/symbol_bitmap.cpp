@@ -12,15 +12,6 @@
 
 namespace qm {
 
-int32_t MulDiv(int32_t number, int32_t numerator, int32_t denominator) {
-  if (denominator == 0) return -1;
-  int64_t product = static_cast<int64_t>(number) * numerator;
-  int64_t half = std::llabs(denominator) / 2;
-  bool negative = (product < 0) != (denominator < 0);
-  int64_t magnitude = (std::llabs(product) + half) / std::llabs(denominator);
-  return static_cast<int32_t>(negative ? -magnitude : magnitude);
-}
-
 QImage NewBitmap(int width, int height) {
   QImage image(width, height, QImage::Format_RGB888);
   if (image.isNull()) return image;
@@ -30,20 +21,7 @@ QImage NewBitmap(int width, int height) {
   return image;
 }
 
-namespace {
-
-// The measuring pass needs the extent only, so bars are not filled. Text
-// is still drawn: Qt's first drawing of a glyph can differ by a grey level
-// from later ones, and the real pass must not depend on what this thread
-// drew before.
-class MeasuringSurface : public QtSurface {
- public:
-  using QtSurface::QtSurface;
-  void FillRectangle(float, float, float, float) override {}
-};
-
-// The grey raster as the 24-bit image the bitmap outputs hand out.
-QImage ToBitmap(const GrayRaster& raster) {
+QImage RasterImage(const GrayRaster& raster) {
   QImage image(raster.width, raster.height, QImage::Format_RGB888);
   if (image.isNull()) return image;
   image.setDotsPerMeterX(kBitmapDotsPerMeter);
@@ -57,8 +35,6 @@ QImage ToBitmap(const GrayRaster& raster) {
   }
   return image;
 }
-
-}  // namespace
 
 SymbolBitmap RenderSymbolBitmap(int32_t resolution) {
   SymbolBitmap result =
@@ -95,7 +71,7 @@ SymbolBitmap RenderSymbolBitmap(int32_t resolution, int32_t margin, const Symbol
     RefusalReason reason;
     switch (RenderSymbolRaster(resolution, margin, paint, raster, reason, error)) {
       case RasterOutcome::kDrawn:
-        result.image = ToBitmap(raster);
+        result.image = RasterImage(raster);
         if (result.image.isNull()) {
           result.error = "There is not enough memory for the image.";
           return result;
@@ -120,9 +96,12 @@ SymbolBitmap RenderSymbolBitmap(int32_t resolution, int32_t margin, const Symbol
 
   // Measuring pass: only the extent is kept.
   {
-    QImage scratch = NewBitmap(1, 1);
+    // Drawn in full, as the real pass is: Qt's anti-aliased text can come
+    // out a grey level apart depending on what the thread drew before, and
+    // the real pass must come out the same every time.
+    QImage scratch = NewBitmap(100, 100);
     QPainter painter(&scratch);
-    MeasuringSurface surface(painter);
+    QtSurface surface(painter);
     target.graphics = &surface;
     target.originX = 0;
     target.originY = 0;

@@ -8,16 +8,10 @@
 #include <string>
 
 #include "core/render_target.h"
+#include "output/bitmap_limits.h"
+#include "output/gray_raster.h"
 
 namespace qm {
-
-// Largest bitmap an output will allocate.
-constexpr int32_t kMaxBitmapSide = 32767;
-constexpr int64_t kMaxBitmapBytes = int64_t{1} << 30;
-
-// The bitmaps' own resolution: 96 dpi, which decides how point-sized text
-// is scaled on them.
-constexpr int kBitmapDotsPerMeter = 3780;
 
 struct SymbolBitmap {
   QImage image;       // null when there is nothing to use
@@ -27,9 +21,9 @@ struct SymbolBitmap {
   int32_t symbolHeight = 0;
 };
 
-// margin x resolution / 254, rounded to the nearest integer (halves away
-// from zero), without intermediate overflow.
-int32_t MulDiv(int32_t number, int32_t numerator, int32_t denominator);
+// The grey raster as the 24-bit image the bitmap outputs hand out, at the
+// bitmaps' own resolution; null when there is no memory for it.
+QImage RasterImage(const GrayRaster& raster);
 
 // A 24-bit RGB image at the bitmaps' own resolution, filled white.
 QImage NewBitmap(int width, int height);

@@ -1,7 +1,5 @@
 #include "output/tiff_export.h"
 
-#include <tiffio.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +10,7 @@
 
 #include "output/file_save.h"
 #include "output/symbol_bitmap.h"
+#include "output/tiff_packbits.h"
 
 namespace qm {
 
@@ -23,91 +22,10 @@ uint32_t ReadLe(const unsigned char* p, int bytes) {
   return v;
 }
 
-// A growing byte buffer that libtiff reads, writes and seeks in as in a
-// file.
-struct MemoryFile {
-  std::string bytes;
-  uint64_t position = 0;
-};
-
-tmsize_t MemoryRead(thandle_t handle, void* buffer, tmsize_t size) {
-  auto* file = static_cast<MemoryFile*>(handle);
-  if (size <= 0 || file->position >= file->bytes.size()) return 0;
-  const uint64_t n =
-      std::min<uint64_t>(static_cast<uint64_t>(size), file->bytes.size() - file->position);
-  std::memcpy(buffer, file->bytes.data() + file->position, n);
-  file->position += n;
-  return static_cast<tmsize_t>(n);
-}
-
-tmsize_t MemoryWrite(thandle_t handle, void* buffer, tmsize_t size) {
-  auto* file = static_cast<MemoryFile*>(handle);
-  if (size <= 0) return 0;
-  const uint64_t end = file->position + static_cast<uint64_t>(size);
-  if (end > uint64_t{4} << 30) return -1;  // far past any image we make
-  if (end > file->bytes.size()) file->bytes.resize(end);
-  std::memcpy(file->bytes.data() + file->position, buffer, static_cast<size_t>(size));
-  file->position = end;
-  return size;
-}
-
-toff_t MemorySeek(thandle_t handle, toff_t offset, int whence) {
-  auto* file = static_cast<MemoryFile*>(handle);
-  int64_t base = whence == SEEK_CUR   ? static_cast<int64_t>(file->position)
-                 : whence == SEEK_END ? static_cast<int64_t>(file->bytes.size())
-                                      : 0;
-  int64_t target = base + static_cast<int64_t>(offset);
-  if (target < 0) return static_cast<toff_t>(-1);
-  file->position = static_cast<uint64_t>(target);
-  return file->position;
-}
-
-int MemoryClose(thandle_t) { return 0; }
-
-toff_t MemorySize(thandle_t handle) { return static_cast<MemoryFile*>(handle)->bytes.size(); }
-
-int MemoryMap(thandle_t, void**, toff_t*) { return 0; }
-
-void MemoryUnmap(thandle_t, void*, toff_t) {}
-
 }  // namespace
 
 std::string EncodeTiff(const QImage& source, int32_t dpi, std::string& bytes) {
-  QImage image = source.convertToFormat(QImage::Format_RGB888);
-  if (image.isNull()) return "There is no image to save.";
-  TIFFSetWarningHandler(nullptr);
-  TIFFSetErrorHandler(nullptr);
-  MemoryFile memory;
-  TIFF* tiff = TIFFClientOpen("memory", "wl", &memory, MemoryRead, MemoryWrite, MemorySeek,
-                              MemoryClose, MemorySize, MemoryMap, MemoryUnmap);
-  if (tiff == nullptr) return "The TIFF image cannot be made.";
-  const uint32_t width = static_cast<uint32_t>(image.width());
-  const uint32_t height = static_cast<uint32_t>(image.height());
-  TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width);
-  TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height);
-  TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
-  TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
-  TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-  TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-  TIFFSetField(tiff, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
-  TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
-  TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tiff, 0));
-  TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
-  TIFFSetField(tiff, TIFFTAG_XRESOLUTION, static_cast<float>(dpi));
-  TIFFSetField(tiff, TIFFTAG_YRESOLUTION, static_cast<float>(dpi));
-  bool ok = true;
-  // libtiff takes a non-const buffer; each scan line is copied once.
-  std::vector<unsigned char> line(static_cast<size_t>(width) * 3);
-  for (uint32_t row = 0; row < height && ok; ++row) {
-    const uchar* scan = image.constScanLine(static_cast<int>(row));
-    std::copy(scan, scan + line.size(), line.begin());
-    ok = TIFFWriteScanline(tiff, line.data(), row, 0) >= 0;
-  }
-  ok = ok && TIFFWriteDirectory(tiff) != 0;
-  TIFFClose(tiff);
-  if (!ok) return "The TIFF image could not be made completely.";
-  bytes = std::move(memory.bytes);
-  return {};
+  return EncodeTiffPackBits(source, dpi, bytes);
 }
 
 void PatchTiffResolutionBytes(std::string& bytes, int32_t dpi) {

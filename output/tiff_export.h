@@ -8,8 +8,10 @@
 
 namespace qm {
 
-// Encodes the image as a little-endian, 24-bit RGB, LZW-compressed TIFF
-// whose XResolution and YResolution are dpi/1 per inch, in memory. Returns
+// Encodes the image as a little-endian, 24-bit RGB, PackBits-compressed
+// TIFF whose XResolution and YResolution are dpi/1 per inch, in memory (the
+// writer of tiff_packbits.h: pixel for pixel what LZW held, in a fraction
+// of the time). Returns
 // an empty string and the file's bytes in `bytes`, or why it failed.
 std::string EncodeTiff(const QImage& image, int32_t dpi, std::string& bytes);
 

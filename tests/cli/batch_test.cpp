@@ -62,6 +62,28 @@ QImage ReadTiff(const QString& path) {
   return image;
 }
 
+// Any TIFF, read through libtiff's RGBA interface (1-bit ones included).
+QImage ReadTiffRgba(const QString& path) {
+  TIFF* t = TIFFOpen(path.toStdString().c_str(), "r");
+  if (t == nullptr) return {};
+  uint32_t w = 0, h = 0;
+  TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &w);
+  TIFFGetField(t, TIFFTAG_IMAGELENGTH, &h);
+  QImage image(static_cast<int>(w), static_cast<int>(h), QImage::Format_ARGB32);
+  std::vector<uint32_t> rgba(size_t{w} * h);
+  const bool ok = TIFFReadRGBAImageOriented(t, w, h, rgba.data(), ORIENTATION_TOPLEFT, 0) != 0;
+  TIFFClose(t);
+  if (!ok) return {};
+  for (uint32_t y = 0; y < h; ++y) {
+    for (uint32_t x = 0; x < w; ++x) {
+      const uint32_t p = rgba[y * w + x];
+      image.setPixel(static_cast<int>(x), static_cast<int>(y),
+                     qRgb(TIFFGetR(p), TIFFGetG(p), TIFFGetB(p)));
+    }
+  }
+  return image;
+}
+
 QStringList Files(const QString& folder) {
   return QDir(folder).entryList({"*.tiff", "*.tif"}, QDir::Files, QDir::Name);
 }
@@ -263,6 +285,48 @@ TEST_F(Batch, StandardInputIsReadAsItComes) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_TRUE(QFile::exists(Path("dm-a.tiff")));
   EXPECT_TRUE(QFile::exists(Path("C39B.tiff")));
+}
+
+TEST_F(Batch, EachFileHasTheFormatItsNameAsksFor) {
+  WriteFile(Path("formats.csv"),
+            "type,data,output\n"
+            "code128,PNG,a.png\n"
+            "datamatrix,SVG,b.svg\n"
+            "code39,PDF,c.pdf\n"
+            "ean8,1234567,d.tif\n"
+            "ean8,1234567,e.unknown\n");
+  Outcome run = Render({"--batch", "formats.csv", "--no-text"}, dir.path());
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  EXPECT_NE(run.err.find("line 6: the name e.unknown has no extension"), std::string::npos)
+      << run.err;
+  EXPECT_EQ(ReadBytes(Path("a.png")).substr(0, 4), "\x89PNG");
+  EXPECT_NE(ReadBytes(Path("b.svg")).find("<svg"), std::string::npos);
+  EXPECT_EQ(ReadBytes(Path("c.pdf")).substr(0, 5), "%PDF-");
+  EXPECT_EQ(ReadBytes(Path("d.tif")).substr(0, 4), std::string("II*\0", 4));
+
+  // --bits 1 gives 1-bit TIFFs with the pixels of the 24-bit ones, text or not.
+  WriteFile(Path("mono.txt"), "1234567\n7654321\n");
+  for (const char* text : {"--no-text", "--text"}) {
+    ASSERT_EQ(
+        Render({"--batch", "mono.txt", "--type", "ean8", text, "-o", "m{n}.tif", "--bits", "1"},
+               dir.path())
+            .exitCode,
+        0);
+    ASSERT_EQ(Render({"--batch", "mono.txt", "--type", "ean8", text, "-o", "c{n}.tif"}, dir.path())
+                  .exitCode,
+              0);
+    TIFF* t = TIFFOpen(Path("m2.tif").toStdString().c_str(), "r");
+    ASSERT_NE(t, nullptr);
+    uint16_t bits = 0;
+    TIFFGetField(t, TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFClose(t);
+    EXPECT_EQ(bits, 1);
+    QImage mono = ReadTiffRgba(Path("m2.tif"));
+    QImage colour =
+        ReadTiff(Path("c2.tif")).convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
+    ASSERT_FALSE(mono.isNull());
+    EXPECT_EQ(mono.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither), colour) << text;
+  }
 }
 
 TEST_F(Batch, SetUpErrorsWriteNothing) {

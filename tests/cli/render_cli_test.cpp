@@ -318,7 +318,8 @@ TEST(QuellmarkRender, FormatRefusalsWriteNothing) {
       {{"--bits", "1", "-o", out + ".svg"}, 2},
       {{"--bits", "1", "--format", "pdf", "-o", "-"}, 2},
       {{"--bits", "8", "-o", out + ".png"}, 2},
-      {{"--batch", out + ".csv", "--format", "png"}, 2},
+      {{"--batch", out + ".csv", "--format", "gif"}, 2},
+      {{"--batch", out + ".csv", "--bits", "8"}, 2},
       {{"--format", "svg", "--data", "12a", "-o", "-"}, 1},
       {{"--data", "12a", "-o", out + ".pdf"}, 1},
   };

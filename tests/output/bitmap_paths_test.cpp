@@ -1,5 +1,5 @@
 // The bitmap outputs draw symbols without text on a grey raster of their
-// own and skip the bars in the measuring pass: every pixel must be what
+// own: every pixel must be what
 // painting straight into the 24-bit image with QPainter gives, text or not,
 // and a second rendering must give the same image as the first.
 #include <gtest/gtest.h>
