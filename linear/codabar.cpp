@@ -64,8 +64,7 @@ int EncodeCodabar(RenderTarget& target, const LinearSettings& settings, int32_t&
   std::optional<int32_t> height = Truncated(barHeight);
   if (!UsableExtent(target, width, height, ratio, height && widthAt(3.0f))) return 0;
 
-  BarPen pen(target, static_cast<float>(target.originX),
-             static_cast<float>(target.originY));
+  BarPen pen(target, static_cast<float>(target.originX), static_cast<float>(target.originY));
   auto draw = [&](int index) {
     const char* pattern = kPatterns[index];
     for (int e = 0; e < 7; ++e) {

@@ -203,8 +203,7 @@ int EncodeCode128(RenderTarget& target, const LinearSettings& settings, int32_t&
   symbolWidth = *width;
   symbolHeight = *height;
 
-  BarPen pen(target, static_cast<float>(target.originX),
-             static_cast<float>(target.originY));
+  BarPen pen(target, static_cast<float>(target.originX), static_cast<float>(target.originY));
   for (unsigned char held : symbol.values) {
     pen.Run(kCode128Patterns[Code128Value(held)], 6, true, module, barHeight);
   }

@@ -125,8 +125,7 @@ int EncodeCode39(RenderTarget& target, const LinearSettings& settings, int32_t& 
   std::optional<int32_t> height = Truncated(barHeight);
   if (!UsableExtent(target, width, height, ratio, height && widthAt(3.0f))) return 0;
 
-  BarPen pen(target, static_cast<float>(target.originX),
-             static_cast<float>(target.originY));
+  BarPen pen(target, static_cast<float>(target.originX), static_cast<float>(target.originY));
   auto draw = [&](int value) {
     const char* pattern = kPatterns[value];
     for (int e = 0; e < 9; ++e) {

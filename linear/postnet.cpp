@@ -44,8 +44,7 @@ int EncodePostnet(RenderTarget& target, const LinearSettings& settings, int32_t&
   if (half) height = 2 * *half;
   if (!UsableExtent(target, width, height)) return 0;
 
-  BarPen pen(target, static_cast<float>(target.originX),
-             static_cast<float>(target.originY));
+  BarPen pen(target, static_cast<float>(target.originX), static_cast<float>(target.originY));
   // Full and half bars share their bottom edge.
   auto bar = [&](bool full) {
     if (full) {
