@@ -25,7 +25,12 @@ std::u16string FontFaceName(const char16_t (&field)[kFontFaceUnits]) {
 }
 
 void SetDefaultSettings() {
-  LinearSettings& l = linearSettings;
+  SetDefaultSettings(linearSettings, pdf417Settings, dataMatrixSettings, qrCodeSettings);
+  renderTarget.margin = 10;
+}
+
+void SetDefaultSettings(LinearSettings& l, Pdf417Settings& p, DataMatrixSettings& d,
+                        QrCodeSettings& q) {
   std::memset(l.data, 0, sizeof l.data);
   std::memcpy(l.data, "1234567", 7);
   std::memset(l.addOn, 0, sizeof l.addOn);
@@ -43,7 +48,6 @@ void SetDefaultSettings() {
   SetFontFace(l.fontFace, u"Arial");
   l.fontSize = 10;
 
-  Pdf417Settings& p = pdf417Settings;
   p.eccLevel = -1;
   p.rows = -1;
   p.rowRatio = 3;
@@ -54,7 +58,6 @@ void SetDefaultSettings() {
   SetFontFace(p.fontFace, u"Arial");
   p.fontSize = 10;
 
-  DataMatrixSettings& d = dataMatrixSettings;
   d.moduleSize = 50;
   d.showText = 0;
   d.textPosition = 1;
@@ -63,7 +66,6 @@ void SetDefaultSettings() {
   d.fontSize = 10;
   d.gs1 = 0;
 
-  QrCodeSettings& q = qrCodeSettings;
   q.moduleSize = 50;
   q.eccLevel = kQrLevelM;
   q.version = 0;
@@ -76,8 +78,6 @@ void SetDefaultSettings() {
   q.textAlignment = 0;
   SetFontFace(q.fontFace, u"Arial");
   q.fontSize = 10;
-
-  renderTarget.margin = 10;
 }
 
 }  // namespace qm

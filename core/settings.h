@@ -121,6 +121,11 @@ constexpr int32_t kDefaultOutputResolution = 300;
 // shared render target. Does not set LinearSettings::dataLength.
 void SetDefaultSettings();
 
+// The same start values into records of the caller's own (data buffers are
+// left as they are).
+void SetDefaultSettings(LinearSettings& linear, Pdf417Settings& pdf417,
+                        DataMatrixSettings& dataMatrix, QrCodeSettings& qrCode);
+
 // The family name held in a record's font field (stops at the field end).
 std::u16string FontFaceName(const char16_t (&field)[kFontFaceUnits]);
 

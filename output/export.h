@@ -44,8 +44,9 @@ std::optional<FileFormat> FormatFromName(std::string_view name);
 // with the white margin of RenderTarget::margin around it. Returns an empty
 // string, or why nothing could be made (bytes are then left alone): nothing
 // to draw, a resolution below 1 dpi for a bitmap, bits other than 24 or 1,
-// or 1 bit for a vector format. Keeps its state in the call, so several
-// threads may call it at once as far as the renderers allow.
+// or 1 bit for a vector format. Draws with the window's records and its
+// one target, as the other outputs of the window do; workers use the form
+// below.
 std::string RenderSymbolFile(const ExportOptions& options, std::string& bytes);
 
 // The same for any symbol: `paint` draws it on a target of the call's own

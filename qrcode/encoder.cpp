@@ -2,13 +2,12 @@
 
 #include <limits>
 
+#include "core/escapes.h"
 #include "qrcode/reed_solomon.h"
 
 namespace qm {
 
 namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 std::string LevelName(QrLevel level) { return std::string(1, QrLevelLetter(level)); }
 
@@ -74,26 +73,16 @@ bool IsUtf8(std::string_view bytes) {
 QrExpandedData ExpandQrEscapes(std::string_view in) {
   QrExpandedData out;
   for (size_t p = 0; p < in.size();) {
-    if (in[p] != '~') {
-      out.bytes.push_back(in[p]);
-      out.text.push_back(in[p]);
-      ++p;
-    } else if (p + 1 < in.size() && in[p + 1] == '~') {
-      out.bytes.push_back('~');
-      out.text.push_back('~');
-      p += 2;
-    } else if (p + 3 < in.size() && IsDigit(in[p + 1]) && IsDigit(in[p + 2]) &&
-               IsDigit(in[p + 3])) {
-      const int v = (in[p + 1] - '0') * 100 + (in[p + 2] - '0') * 10 + (in[p + 3] - '0');
-      out.bytes.push_back(static_cast<char>(v % 256));
-      if (v == 10 || v == 13) out.text.push_back(static_cast<char>(v));
-      if (v == 29) out.text.push_back('\n');
-      p += 4;
-    } else {
-      out.bytes.push_back('~');
-      out.text.push_back('~');
-      ++p;
+    const EscapeToken t = NextEscapeToken(in, p);
+    p += t.length;
+    if (t.kind == EscapeToken::Kind::kByte) {
+      out.bytes.push_back(t.byte);
+      out.text.push_back(t.byte);
+      continue;
     }
+    out.bytes.push_back(static_cast<char>(t.number % 256));
+    if (t.number == 10 || t.number == 13) out.text.push_back(static_cast<char>(t.number));
+    if (t.number == 29) out.text.push_back('\n');
   }
   return out;
 }

@@ -109,9 +109,7 @@ TEST(QrRoundTrip, EveryVersionAndLevelFilledInEachMode) {
         EXPECT_EQ(full.symbol->version, version) << label;
         ASSERT_EQ(full.symbol->segments.size(), 1u) << label;
         EXPECT_EQ(full.symbol->segments[0].mode, mode) << label;
-        // ZBar on a third of the symbols keeps the run short.
-        ExpectReadBack(*full.symbol, data, options, (version + static_cast<int>(mode)) % 3 == 0,
-                       label);
+        ExpectReadBack(*full.symbol, data, options, true, label);
 
         // One character more does not fit the version.
         options.version = version;

@@ -1,0 +1,133 @@
+// libquellmark: the barcode symbols of Quellmark for other programs.
+//
+//   quellmark::Symbol symbol;
+//   symbol.SetSymbology("ean13");
+//   symbol.SetData("590123412345");
+//   symbol.SetOption("module-width", "0.33");
+//   quellmark::Result r = symbol.Save("label.svg", 600);
+//   if (!r) std::cerr << r.message << "\n";
+//
+// A Symbol holds its own settings, starting from the program's defaults
+// (EAN-8 of 1234567, 0.50 mm modules, 24 mm bars); nothing is shared
+// between Symbols, so different threads may draw different Symbols at once.
+// Text (the digits under an EAN, say) needs Qt's fonts: when the program has
+// no Qt application object, the library starts an off-screen one the first
+// time a symbol with text is drawn, so it must then be used from one thread.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "quellmark/version.h"
+
+namespace quellmark {
+
+// The version of the library that is running ("2.3").
+const char* Version();
+
+struct SymbologyInfo {
+  int number;         // 0 EAN-8, 1 EAN-13 ... 14 Data Matrix, 15 QR Code, in order
+  std::string name;   // "ean13", as quellmark-render --type takes it
+  std::string label;  // "EAN-13", for people
+};
+std::vector<SymbologyInfo> Symbologies();
+
+enum class Status {
+  kOk = 0,
+  kRefused = 1,    // the symbology does not take the data or the settings
+  kBadOption = 2,  // an unknown option, or a value the option does not take
+  kFileError = 3,  // the file cannot be written
+};
+
+struct Result {
+  Status status = Status::kOk;
+  std::string message;  // one line for a person when status is not kOk
+  explicit operator bool() const { return status == Status::kOk; }
+};
+
+// A 24-bit image of a symbol with its white margin: rows top to bottom,
+// three bytes (red, green, blue) a pixel, no padding between rows.
+struct Image {
+  int width = 0;
+  int height = 0;
+  int dpi = 0;
+  std::vector<uint8_t> rgb;
+};
+
+// The caller's drawing surface for Symbol::Draw: coordinates in device
+// pixels; everything is drawn in opaque black on what is already there.
+class Canvas {
+ public:
+  virtual ~Canvas();
+  // Fills [x, x + width) x [y, y + height).
+  virtual void FillRectangle(float x, float y, float width, float height) = 0;
+  // Text in UTF-8 in a family at a size in points, which the canvas turns
+  // into pixels at its own resolution. Text in a box wraps at words to the
+  // box's width, aligned 0 left, 1 centre, 2 right; a box width of 0 means
+  // one line starting at (x, y), neither wrapped nor clipped. MeasureText
+  // gives the width and height the text takes as DrawText would lay it out.
+  virtual void MeasureText(std::string_view utf8, std::string_view family, float points,
+                           float boxWidth, int align, float& width, float& height) = 0;
+  virtual void DrawText(std::string_view utf8, std::string_view family, float points, float x,
+                        float y, float boxWidth, float boxHeight, int align) = 0;
+};
+
+class Symbol {
+ public:
+  Symbol();
+  ~Symbol();
+  Symbol(const Symbol& other);
+  Symbol& operator=(const Symbol& other);
+  Symbol(Symbol&&) noexcept;
+  Symbol& operator=(Symbol&&) noexcept;
+
+  // By name ("datamatrix") or number ("14").
+  Result SetSymbology(std::string_view nameOrNumber);
+  Result SetSymbology(int number);
+  int symbology() const;
+
+  // Any option of quellmark-render(1) by its long name without the dashes:
+  // "data", "addon", "module-width", "module-height", "module-size",
+  // "ratio", "rows", "row-ratio", "ecc-level", "font", "font-size", and
+  // the switches "text", "checksum", "show-checksum", "show-start-stop"
+  // with yes/no, 1/0 or true/false.
+  Result SetOption(std::string_view name, std::string_view value);
+
+  // The same for the options used most.
+  void SetData(std::string_view utf8);
+  void SetModuleWidth(double mm);  // linear and PDF417
+  void SetBarHeight(double mm);    // linear
+  void SetModuleSize(double mm);   // Data Matrix
+  void SetShowText(bool show);
+
+  // Whether the symbol can be drawn at `dpi`, and why not.
+  Result Check(int dpi) const;
+
+  // Draws the symbol with its top left corner at (x, y) on the caller's
+  // canvas, converting millimetres at `dpi`; `width` and `height` receive
+  // its extent in pixels. Nothing is drawn when the result is not ok.
+  Result Draw(Canvas& canvas, int x, int y, int dpi, int* width = nullptr,
+              int* height = nullptr) const;
+
+  // The symbol on a white image with a 1 mm margin.
+  Result RenderImage(int dpi, Image& image) const;
+
+  // The bytes of a file of the symbol: `format` is "tiff", "png" (images at
+  // `dpi`, which the file carries, with 24 or 1 `bits` a pixel), "svg",
+  // "pdf" or "eps" (drawn at true size whatever the resolution).
+  Result RenderFile(std::string_view format, int dpi, std::string& bytes, int bits = 24) const;
+
+  // RenderFile in the format the extension names (.tif, .tiff, .png, .svg,
+  // .pdf, .eps, any letter case), saved at `path`: the file is replaced
+  // whole or not at all.
+  Result Save(const std::string& path, int dpi, int bits = 24) const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace quellmark

@@ -1,0 +1,295 @@
+// libquellmark: the public Symbol over the program's settings records,
+// renderers and file writers. Each call builds records and a target of its
+// own from the start values and the options set, so nothing process-wide is
+// read or written.
+#include "quellmark/quellmark.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QString>
+#include <cstring>
+#include <mutex>
+#include <optional>
+
+#include "cli/options.h"
+#include "core/recording_surface.h"
+#include "core/refusal.h"
+#include "core/render_target.h"
+#include "core/settings.h"
+#include "core/surface.h"
+#include "core/symbology.h"
+#include "core/text_codec.h"
+#include "output/active_symbol.h"
+#include "output/export.h"
+#include "output/file_save.h"
+#include "output/symbol_bitmap.h"
+
+namespace quellmark {
+
+namespace {
+
+// The output margin of the bitmaps, in tenths of a millimetre.
+constexpr int32_t kMargin = 10;
+
+// Settings records owned by one call, with their data buffers.
+struct Records {
+  qm::LinearSettings linear{};
+  qm::Pdf417Settings pdf417{};
+  qm::DataMatrixSettings dataMatrix{};
+  qm::QrCodeSettings qrCode{};
+
+  Records() { qm::SetDefaultSettings(linear, pdf417, dataMatrix, qrCode); }
+  Records(const Records&) = delete;
+  Records& operator=(const Records&) = delete;
+  ~Records() {
+    qm::ReleaseSymbolText(pdf417.data, pdf417.dataLength);
+    qm::ReleaseSymbolText(dataMatrix.data, dataMatrix.dataLength);
+    qm::ReleaseSymbolText(qrCode.data, qrCode.dataLength);
+  }
+
+  int Render(qm::RenderTarget& target) const {
+    return qm::RenderSymbol(target, {linear.codeType, &linear, &pdf417, &dataMatrix, &qrCode});
+  }
+};
+
+// Text needs Qt's fonts, and they need a GUI application object.
+void StartFontsIfNeeded() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    if (QCoreApplication::instance() != nullptr) return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "libquellmark";
+    static char* argv[] = {name, nullptr};
+    // Lives as long as the process, like an application's own would.
+    static QGuiApplication* app = new QGuiApplication(argc, argv);
+    (void)app;
+  });
+}
+
+std::string ToUtf8(std::u16string_view text) {
+  QString s = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+  return s.toStdString();
+}
+
+// The renderers' drawing operations on the caller's canvas.
+class CanvasSurface : public qm::Surface {
+ public:
+  explicit CanvasSurface(Canvas& canvas) : canvas_(canvas) {}
+  void FillRectangle(float x, float y, float width, float height) override {
+    canvas_.FillRectangle(x, y, width, height);
+  }
+  qm::SizeF MeasureString(std::u16string_view text, const qm::FontSpec& font,
+                          const qm::RectF& layout, qm::StringAlignment align) override {
+    qm::SizeF size;
+    canvas_.MeasureText(ToUtf8(text), ToUtf8(font.family), font.emPoints, layout.width,
+                        static_cast<int>(align), size.width, size.height);
+    return size;
+  }
+  void DrawString(std::u16string_view text, const qm::FontSpec& font, const qm::RectF& layout,
+                  qm::StringAlignment align) override {
+    canvas_.DrawText(ToUtf8(text), ToUtf8(font.family), font.emPoints, layout.x, layout.y,
+                     layout.width, layout.height, static_cast<int>(align));
+  }
+  void DrawStringAt(std::u16string_view text, const qm::FontSpec& font, float x, float y) override {
+    canvas_.DrawText(ToUtf8(text), ToUtf8(font.family), font.emPoints, x, y, 0, 0, 0);
+  }
+
+ private:
+  Canvas& canvas_;
+};
+
+Result Fail(Status status, std::string message) { return {status, std::move(message)}; }
+
+}  // namespace
+
+const char* Version() { return QUELLMARK_VERSION; }
+
+std::vector<SymbologyInfo> Symbologies() {
+  std::vector<SymbologyInfo> list;
+  for (const qm::Symbology& s : qm::kSymbologies) {
+    list.push_back({s.code, std::string(s.name), std::string(s.label)});
+  }
+  return list;
+}
+
+Canvas::~Canvas() = default;
+
+struct Symbol::Impl {
+  qm::CliRequest request;
+
+  // Fills `records` for a render at `dpi`; a value an option does not take
+  // is reported here.
+  Result Prepare(int dpi, Records& records) const {
+    qm::CliRequest r = request;
+    r.resolution = dpi;
+    std::string error =
+        qm::ApplyRequestTo(r, records.linear, records.pdf417, records.dataMatrix, records.qrCode);
+    if (!error.empty()) return Fail(Status::kBadOption, std::move(error));
+    if (qm::DrawsText(r, records.linear, records.pdf417, records.dataMatrix, records.qrCode))
+      StartFontsIfNeeded();
+    return {};
+  }
+
+  // The symbol on a white bitmap with the margin.
+  Result Bitmap(int dpi, QImage& out) const {
+    Records records;
+    if (Result r = Prepare(dpi, records); !r) return r;
+    qm::RefusalReason refusal;
+    qm::SymbolBitmap bitmap = qm::RenderSymbolBitmap(
+        dpi, kMargin, [&records](qm::RenderTarget& target) { return records.Render(target); },
+        &refusal);
+    if (bitmap.image.isNull()) {
+      if (!bitmap.error.empty()) return Fail(Status::kRefused, bitmap.error);
+      return Refusal(refusal, dpi);
+    }
+    out = std::move(bitmap.image);
+    return {};
+  }
+
+  Result Refusal(const qm::RefusalReason& reason, int dpi) const {
+    std::string message = qm::RefusalMessage(reason, request.codeType, dpi);
+    if (message.empty()) message = "the symbol cannot be drawn";
+    return Fail(Status::kRefused, std::move(message));
+  }
+};
+
+Symbol::Symbol() : impl_(std::make_unique<Impl>()) {}
+Symbol::~Symbol() = default;
+Symbol::Symbol(const Symbol& other) : impl_(std::make_unique<Impl>(*other.impl_)) {}
+Symbol& Symbol::operator=(const Symbol& other) {
+  if (this != &other) *impl_ = *other.impl_;
+  return *this;
+}
+Symbol::Symbol(Symbol&& other) noexcept : impl_(std::move(other.impl_)) {}
+Symbol& Symbol::operator=(Symbol&& other) noexcept {
+  impl_ = std::move(other.impl_);
+  return *this;
+}
+
+Result Symbol::SetSymbology(std::string_view nameOrNumber) {
+  std::string error = qm::SetSymbolOption(impl_->request, "type", nameOrNumber);
+  if (!error.empty()) return Fail(Status::kBadOption, std::move(error));
+  return {};
+}
+
+Result Symbol::SetSymbology(int number) {
+  if (qm::FindSymbology(number) == nullptr) {
+    return Fail(Status::kBadOption, "there is no symbology number " + std::to_string(number));
+  }
+  impl_->request.codeType = number;
+  return {};
+}
+
+int Symbol::symbology() const { return impl_->request.codeType; }
+
+Result Symbol::SetOption(std::string_view name, std::string_view value) {
+  // Options of the command line that are not about the symbol itself.
+  if (name == "type") return SetSymbology(value);
+  if (name == "output" || name == "resolution" || !qm::IsSymbolOption(name)) {
+    return Fail(Status::kBadOption, "unknown option " + std::string(name));
+  }
+  std::string error = qm::SetSymbolOption(impl_->request, name, value);
+  if (!error.empty()) return Fail(Status::kBadOption, std::move(error));
+  return {};
+}
+
+void Symbol::SetData(std::string_view utf8) { impl_->request.data = std::string(utf8); }
+void Symbol::SetModuleWidth(double mm) { impl_->request.moduleWidthMm = mm; }
+void Symbol::SetBarHeight(double mm) { impl_->request.moduleHeightMm = mm; }
+void Symbol::SetModuleSize(double mm) { impl_->request.moduleSizeMm = mm; }
+void Symbol::SetShowText(bool show) { impl_->request.showText = show; }
+
+Result Symbol::Check(int dpi) const {
+  Records records;
+  if (Result r = impl_->Prepare(dpi, records); !r) return r;
+  qm::RecordingSurface surface;
+  qm::RenderTarget target;
+  target.graphics = &surface;
+  target.margin = kMargin;
+  target.dpi = dpi;
+  if (records.Render(target) == 0) return impl_->Refusal(target.refusal, dpi);
+  return {};
+}
+
+Result Symbol::Draw(Canvas& canvas, int x, int y, int dpi, int* width, int* height) const {
+  Records records;
+  if (Result r = impl_->Prepare(dpi, records); !r) return r;
+  CanvasSurface surface(canvas);
+  qm::RenderTarget target;
+  target.graphics = &surface;
+  target.originX = x;
+  target.originY = y;
+  target.margin = kMargin;
+  target.dpi = dpi;
+  if (records.Render(target) == 0) return impl_->Refusal(target.refusal, dpi);
+  if (width != nullptr) *width = target.width;
+  if (height != nullptr) *height = target.height;
+  return {};
+}
+
+Result Symbol::RenderImage(int dpi, Image& image) const {
+  QImage bitmap;
+  if (Result r = impl_->Bitmap(dpi, bitmap); !r) return r;
+  bitmap = bitmap.convertToFormat(QImage::Format_RGB888);
+  image.width = bitmap.width();
+  image.height = bitmap.height();
+  image.dpi = dpi;
+  const size_t row = static_cast<size_t>(image.width) * 3;
+  image.rgb.resize(row * static_cast<size_t>(image.height));
+  for (int y = 0; y < image.height; ++y) {
+    std::memcpy(image.rgb.data() + row * static_cast<size_t>(y), bitmap.constScanLine(y), row);
+  }
+  return {};
+}
+
+Result Symbol::RenderFile(std::string_view format, int dpi, std::string& bytes, int bits) const {
+  std::optional<qm::FileFormat> chosen = qm::FormatFromName(format);
+  if (!chosen) {
+    return Fail(Status::kBadOption,
+                "unknown file format " + std::string(format) + " (tiff, png, svg, pdf or eps)");
+  }
+  if (bits != 24 && bits != 1) {
+    return Fail(Status::kBadOption,
+                "an image has 24 or 1 bits a pixel, not " + std::to_string(bits));
+  }
+  if (bits == 1 && qm::IsVectorFormat(*chosen)) {
+    return Fail(Status::kBadOption, std::string(qm::FormatName(*chosen)) +
+                                        " files are drawn in black and white anyway;"
+                                        " 1 bit is for tiff and png");
+  }
+  Records records;
+  if (Result r = impl_->Prepare(dpi, records); !r) return r;
+  qm::ExportOptions options;
+  options.format = *chosen;
+  options.dpi = dpi;
+  options.bits = bits;
+  qm::RefusalReason refusal;
+  std::string made;
+  std::string error = qm::RenderSymbolFile(
+      options, kMargin, [&records](qm::RenderTarget& target) { return records.Render(target); },
+      made, &refusal);
+  if (!error.empty()) {
+    if (refusal.kind != qm::Refusal::kNone) return impl_->Refusal(refusal, dpi);
+    return Fail(Status::kRefused, std::move(error));
+  }
+  bytes = std::move(made);
+  return {};
+}
+
+Result Symbol::Save(const std::string& path, int dpi, int bits) const {
+  std::optional<qm::FileFormat> format = qm::FormatFromExtension(path);
+  if (!format) {
+    return Fail(Status::kBadOption, "the file " + path +
+                                        " has no extension of a known format (.tif, .tiff, .png,"
+                                        " .svg, .pdf, .eps)");
+  }
+  std::string bytes;
+  if (Result r = RenderFile(qm::FormatName(*format), dpi, bytes, bits); !r) return r;
+  std::string error = qm::SaveFileContents(path, bytes);
+  if (!error.empty()) return Fail(Status::kFileError, std::move(error));
+  return {};
+}
+
+}  // namespace quellmark

@@ -1,0 +1,169 @@
+// The public API of libquellmark, through the shared library itself.
+#include <gtest/gtest.h>
+#include <quellmark/quellmark.h>
+
+#include <QImage>
+#include <QPainter>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// A caller's canvas that paints the fills into an image, as a program with
+// its own drawing library would; text is not expected.
+class ImageCanvas : public quellmark::Canvas {
+ public:
+  explicit ImageCanvas(QImage& image) : painter_(&image) {}
+  void FillRectangle(float x, float y, float width, float height) override {
+    painter_.fillRect(QRectF(x, y, width, height), Qt::black);
+  }
+  void MeasureText(std::string_view, std::string_view, float, float, int, float& width,
+                   float& height) override {
+    ++texts;
+    width = height = 0;
+  }
+  void DrawText(std::string_view, std::string_view, float, float, float, float, float,
+                int) override {
+    ++texts;
+  }
+  int texts = 0;
+
+ private:
+  QPainter painter_;
+};
+
+QImage AsQImage(const quellmark::Image& image) {
+  QImage q(image.rgb.data(), image.width, image.height, image.width * 3, QImage::Format_RGB888);
+  return q.copy();
+}
+
+TEST(Library, DrawOnTheCallersCanvasMatchesTheImageOfEverySymbologyFamily) {
+  struct Case {
+    const char* type;
+    const char* data;
+  };
+  const Case cases[] = {{"code128", "Quellmark 128"},
+                        {"pdf417", "PDF417 from the library"},
+                        {"datamatrix", "Data Matrix"}};
+  for (const Case& c : cases) {
+    quellmark::Symbol symbol;
+    ASSERT_TRUE(symbol.SetSymbology(c.type));
+    symbol.SetData(c.data);
+    symbol.SetShowText(false);
+    quellmark::Image image;
+    quellmark::Result r = symbol.RenderImage(300, image);
+    ASSERT_TRUE(r) << c.type << ": " << r.message;
+    ASSERT_EQ(image.rgb.size(), size_t(image.width) * image.height * 3);
+
+    // The image has a 1 mm margin: 12 pixels at 300 dpi.
+    QImage drawn(image.width, image.height, QImage::Format_RGB888);
+    drawn.fill(Qt::white);
+    int width = 0, height = 0;
+    {
+      ImageCanvas canvas(drawn);
+      r = symbol.Draw(canvas, 12, 12, 300, &width, &height);
+      ASSERT_TRUE(r) << r.message;
+      EXPECT_EQ(canvas.texts, 0);
+    }
+    EXPECT_EQ(width + 24, image.width) << c.type;
+    EXPECT_EQ(height + 24, image.height) << c.type;
+    EXPECT_EQ(drawn, AsQImage(image)) << c.type;
+  }
+}
+
+TEST(Library, RefusalsAndBadOptionsAreToldApart) {
+  quellmark::Symbol symbol;
+  EXPECT_EQ(symbol.SetSymbology("nonsense").status, quellmark::Status::kBadOption);
+  const int count = static_cast<int>(quellmark::Symbologies().size());
+  EXPECT_EQ(symbol.SetSymbology(count).status, quellmark::Status::kBadOption);
+  EXPECT_EQ(symbol.SetSymbology(-1).status, quellmark::Status::kBadOption);
+  EXPECT_EQ(symbol.symbology(), 0) << "a refused choice keeps the symbology";
+  EXPECT_EQ(symbol.SetOption("rows", "many").status, quellmark::Status::kBadOption);
+  EXPECT_EQ(symbol.SetOption("output", "x.tiff").status, quellmark::Status::kBadOption);
+  EXPECT_TRUE(symbol.SetOption("no-text", "yes"));
+  EXPECT_TRUE(symbol.Check(300)) << "EAN-8 of the start data";
+  EXPECT_EQ(symbol.Check(0).status, quellmark::Status::kBadOption);
+
+  ASSERT_TRUE(symbol.SetSymbology("upca"));
+  symbol.SetData("12345");
+  quellmark::Result r = symbol.Check(300);
+  EXPECT_EQ(r.status, quellmark::Status::kRefused);
+  EXPECT_NE(r.message.find("UPC-A"), std::string::npos) << r.message;
+  quellmark::Image image;
+  EXPECT_EQ(symbol.RenderImage(300, image).status, quellmark::Status::kRefused);
+  EXPECT_EQ(symbol.Save("/nonexistent-folder/x.png", 300).status, quellmark::Status::kRefused);
+  symbol.SetData("03600029145");
+  EXPECT_EQ(symbol.Save("/nonexistent-folder/x.png", 300).status, quellmark::Status::kFileError);
+  EXPECT_EQ(symbol.Save("label.gif", 300).status, quellmark::Status::kBadOption);
+
+  // The list is numbered from 0 in order, and every name selects its number.
+  for (const quellmark::SymbologyInfo& info : quellmark::Symbologies()) {
+    ASSERT_TRUE(symbol.SetSymbology(info.name)) << info.name;
+    EXPECT_EQ(symbol.symbology(), info.number) << info.name;
+    EXPECT_FALSE(info.label.empty());
+  }
+  EXPECT_EQ(quellmark::Symbologies()[14].label, "Data Matrix");
+}
+
+TEST(Library, SaveWritesTheFormatTheExtensionNames) {
+  quellmark::Symbol symbol;
+  ASSERT_TRUE(symbol.SetSymbology("datamatrix"));
+  symbol.SetData("every format");
+  struct Case {
+    const char* name;
+    int bits;
+    std::string magic;
+  };
+  const Case cases[] = {
+      {"a.tiff", 24, std::string("II*\0", 4)},
+      {"b.TIF", 1, std::string("II*\0", 4)},
+      {"c.png", 24, "\x89PNG"},
+      {"d.png", 1, "\x89PNG"},
+      {"e.svg", 24, "<?xml"},
+      {"f.pdf", 24, "%PDF"},
+      {"g.eps", 24, "%!PS-Adobe"},
+  };
+  const std::string folder = ::testing::TempDir();
+  for (const Case& c : cases) {
+    const std::string path = folder + "/" + c.name;
+    quellmark::Result r = symbol.Save(path, 300, c.bits);
+    ASSERT_TRUE(r) << c.name << ": " << r.message;
+    std::string head(c.magic.size(), '\0');
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr) << c.name;
+    EXPECT_EQ(std::fread(head.data(), 1, head.size(), f), head.size());
+    std::fclose(f);
+    EXPECT_EQ(head, c.magic) << c.name;
+    std::remove(path.c_str());
+  }
+  std::string bytes;
+  EXPECT_EQ(symbol.RenderFile("svg", 300, bytes, 1).status, quellmark::Status::kBadOption);
+  EXPECT_EQ(symbol.RenderFile("png", 300, bytes, 8).status, quellmark::Status::kBadOption);
+  EXPECT_EQ(symbol.RenderFile("gif", 300, bytes).status, quellmark::Status::kBadOption);
+  EXPECT_TRUE(bytes.empty());
+}
+
+TEST(Library, SymbolsAreIndependentAcrossCopiesAndThreads) {
+  quellmark::Symbol a;
+  ASSERT_TRUE(a.SetSymbology("datamatrix"));
+  a.SetData("first");
+  quellmark::Symbol b = a;
+  b.SetData("the second symbol, a larger one");
+  quellmark::Image alone[2];
+  ASSERT_TRUE(a.RenderImage(200, alone[0]));
+  ASSERT_TRUE(b.RenderImage(200, alone[1]));
+  EXPECT_LT(alone[0].width, alone[1].width) << "the copy shares the data of the original";
+
+  // Drawn at once on several threads, each gives what it gives alone.
+  std::vector<quellmark::Image> images(8);
+  std::vector<std::thread> threads;
+  for (size_t i = 0; i < images.size(); ++i) {
+    threads.emplace_back([&, i] { (i % 2 ? b : a).RenderImage(200, images[i]); });
+  }
+  for (std::thread& t : threads) t.join();
+  for (size_t i = 0; i < images.size(); ++i) EXPECT_EQ(images[i].rgb, alone[i % 2].rgb) << i;
+}
+
+}  // namespace
