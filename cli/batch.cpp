@@ -137,11 +137,8 @@ std::string Execute(const Job& job, const LabelRecords& start, int32_t margin, W
   QImage image;
   switch (RenderSymbolRaster(dpi, margin, paint, state.raster, refusal, error)) {
     case RasterOutcome::kDrawn:
-      if (job.file.bits == 24) {
-        error = EncodeTiffPackBits(state.raster, dpi, state.bytes);
-      } else {
-        image = RasterImage(state.raster);
-      }
+      error = job.file.bits == 1 ? EncodeMonoTiffPackBits(state.raster, dpi, state.bytes)
+                                 : EncodeTiffPackBits(state.raster, dpi, state.bytes);
       break;
     case RasterOutcome::kRefused:
       return RefusalMessage(refusal, rec.linear.codeType, dpi);

@@ -36,6 +36,7 @@ namespace {
 
 // Rows of a grey raster, spread to RGB only when a row is encoded.
 struct GrayRows {
+  static constexpr int kBits = 24;
   const GrayRaster& raster;
   std::vector<unsigned char> line;
   bool Same(uint32_t a, uint32_t b) const {
@@ -51,7 +52,36 @@ struct GrayRows {
   }
 };
 
+// Rows of a grey raster at one bit a pixel: darker than half intensity is
+// black, as every 1-bit output thresholds.
+struct MonoRows {
+  static constexpr int kBits = 1;
+  const GrayRaster& raster;
+  std::vector<unsigned char> line;
+  bool Same(uint32_t a, uint32_t b) const {
+    return std::memcmp(raster.Row(static_cast<int32_t>(a)), raster.Row(static_cast<int32_t>(b)),
+                       static_cast<size_t>(raster.width)) == 0;
+  }
+  const unsigned char* Rgb(uint32_t y) {
+    const uint8_t* in = raster.Row(static_cast<int32_t>(y));
+    line.assign((static_cast<size_t>(raster.width) + 7) / 8, 0);
+    for (int32_t x = 0; x < raster.width; ++x) {
+      if (in[x] < 128)
+        line[static_cast<size_t>(x) / 8] |= static_cast<unsigned char>(0x80 >> (x % 8));
+    }
+    return line.data();
+  }
+};
+
 }  // namespace
+
+std::string EncodeMonoTiffPackBits(const GrayRaster& raster, int32_t dpi, std::string& out) {
+  if (raster.width <= 0 || raster.height <= 0) return "There is no image to save.";
+  if (dpi <= 0) return "The resolution must be at least 1 dpi.";
+  MonoRows rows{raster, {}};
+  return tiff_rows::Encode(static_cast<uint32_t>(raster.width),
+                           static_cast<uint32_t>(raster.height), rows, dpi, out);
+}
 
 std::string EncodeTiffPackBits(const GrayRaster& raster, int32_t dpi, std::string& out) {
   if (raster.width <= 0 || raster.height <= 0) return "There is no image to save.";

@@ -23,4 +23,10 @@ std::string EncodeTiffPackBits(const QImage& image, int32_t dpi, std::string& ou
 // The same file from a grey raster (its grey spread to the three samples).
 std::string EncodeTiffPackBits(const GrayRaster& raster, int32_t dpi, std::string& out);
 
+// A 1-bit TIFF of the raster (white is zero, PackBits, the same strips and
+// shared rows): a pixel darker than half intensity is black. A batch's
+// 1-bit file of a symbol without text; the pixels are those of the Group 4
+// file the single export makes.
+std::string EncodeMonoTiffPackBits(const GrayRaster& raster, int32_t dpi, std::string& out);
+
 }  // namespace qm

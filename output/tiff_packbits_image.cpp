@@ -9,6 +9,7 @@ namespace {
 
 // Rows of a QImage in 24-bit RGB.
 struct ImageRows {
+  static constexpr int kBits = 24;
   const QImage& image;
   size_t bytes;
   bool Same(uint32_t a, uint32_t b) const {

@@ -27,10 +27,12 @@ inline void Set32(std::string& out, size_t at, uint32_t v) {
 
 enum : uint16_t { kShort = 3, kLong = 4, kRational = 5 };
 
-// Rows: Same(a, b) tells two rows apart, Rgb(y) gives row y in 24-bit RGB.
+// Rows: Same(a, b) tells two rows apart, Rgb(y) gives row y as the file
+// holds it (24-bit RGB, or with kBits 1 one bit a pixel, 1 for black).
 template <typename Rows>
 std::string Encode(uint32_t width, uint32_t height, Rows& rows, int32_t dpi, std::string& out) {
-  const size_t rowBytes = size_t{width} * 3;
+  const bool mono = Rows::kBits == 1;
+  const size_t rowBytes = mono ? (size_t{width} + 7) / 8 : size_t{width} * 3;
   out.clear();
   out.append("II*\0", 4);
   Put32(out, 0);  // offset of the directory, set below
@@ -61,7 +63,8 @@ std::string Encode(uint32_t width, uint32_t height, Rows& rows, int32_t dpi, std
 
   // Values that do not fit an entry: bits per sample, the two resolutions
   // and, for more than one strip, the strip tables.
-  const uint32_t bitsAt = static_cast<uint32_t>(out.size());
+  // (a single sample's bit count sits in its entry).
+  const uint32_t bitsAt = mono ? 1 : static_cast<uint32_t>(out.size());
   Put16(out, 8);
   Put16(out, 8);
   Put16(out, 8);
@@ -88,20 +91,20 @@ std::string Encode(uint32_t width, uint32_t height, Rows& rows, int32_t dpi, std
     uint32_t count, value;
   };
   const Entry entries[] = {
-      {256, kLong, 1, width},           // ImageWidth
-      {257, kLong, 1, height},          // ImageLength
-      {258, kShort, 3, bitsAt},         // BitsPerSample
-      {259, kShort, 1, 32773},          // Compression: PackBits
-      {262, kShort, 1, 2},              // PhotometricInterpretation: RGB
-      {273, kLong, height, offsetsAt},  // StripOffsets
-      {274, kShort, 1, 1},              // Orientation: top left
-      {277, kShort, 1, 3},              // SamplesPerPixel
-      {278, kLong, 1, 1},               // RowsPerStrip
-      {279, kLong, height, countsAt},   // StripByteCounts
-      {282, kRational, 1, xResAt},      // XResolution
-      {283, kRational, 1, yResAt},      // YResolution
-      {284, kShort, 1, 1},              // PlanarConfiguration: contiguous
-      {296, kShort, 1, 2},              // ResolutionUnit: inch
+      {256, kLong, 1, width},                 // ImageWidth
+      {257, kLong, 1, height},                // ImageLength
+      {258, kShort, mono ? 1u : 3u, bitsAt},  // BitsPerSample
+      {259, kShort, 1, 32773},                // Compression: PackBits
+      {262, kShort, 1, mono ? 0u : 2u},       // PhotometricInterpretation: white is zero, or RGB
+      {273, kLong, height, offsetsAt},        // StripOffsets
+      {274, kShort, 1, 1},                    // Orientation: top left
+      {277, kShort, 1, mono ? 1u : 3u},       // SamplesPerPixel
+      {278, kLong, 1, 1},                     // RowsPerStrip
+      {279, kLong, height, countsAt},         // StripByteCounts
+      {282, kRational, 1, xResAt},            // XResolution
+      {283, kRational, 1, yResAt},            // YResolution
+      {284, kShort, 1, 1},                    // PlanarConfiguration: contiguous
+      {296, kShort, 1, 2},                    // ResolutionUnit: inch
   };
   Put16(out, sizeof entries / sizeof entries[0]);
   for (const Entry& e : entries) {

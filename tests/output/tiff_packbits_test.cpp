@@ -7,6 +7,7 @@
 #include <QImage>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace qm {
 namespace {
@@ -38,6 +39,44 @@ QImage Decode(const std::string& bytes, uint16_t& compression, uint32_t& dpi) {
   TIFFClose(t);
   std::remove(path.c_str());
   return image;
+}
+
+// Any TIFF through libtiff's RGBA reading, as black and white.
+QImage DecodeRgba(const std::string& bytes) {
+  std::string path = "/tmp/quellmark-packbits-mono-" + std::to_string(getpid()) + ".tiff";
+  {
+    FILE* out = std::fopen(path.c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), out);
+    std::fclose(out);
+  }
+  TIFF* t = TIFFOpen(path.c_str(), "r");
+  if (t == nullptr) return {};
+  uint32_t w = 0, h = 0;
+  TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &w);
+  TIFFGetField(t, TIFFTAG_IMAGELENGTH, &h);
+  std::vector<uint32_t> rgba(size_t{w} * h);
+  const bool ok = TIFFReadRGBAImageOriented(t, w, h, rgba.data(), ORIENTATION_TOPLEFT, 0) != 0;
+  TIFFClose(t);
+  std::remove(path.c_str());
+  if (!ok) return {};
+  QImage image(static_cast<int>(w), static_cast<int>(h), QImage::Format_RGB32);
+  for (uint32_t y = 0; y < h; ++y) {
+    for (uint32_t x = 0; x < w; ++x) {
+      image.setPixel(static_cast<int>(x), static_cast<int>(y),
+                     TIFFGetR(rgba[y * w + x]) < 128 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+    }
+  }
+  return image;
+}
+
+QImage Thresholded(const QImage& image) {
+  QImage out(image.size(), QImage::Format_RGB32);
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      out.setPixel(x, y, qRed(image.pixel(x, y)) < 128 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+    }
+  }
+  return out;
 }
 
 TEST(TiffPackBits, EveryPixelComesBack) {
@@ -86,6 +125,10 @@ TEST(TiffPackBits, EveryPixelComesBack) {
       std::string fromRaster;
       ASSERT_EQ(EncodeTiffPackBits(raster, 300, fromRaster), "");
       EXPECT_EQ(fromRaster, bytes) << c.name;
+      // One bit a pixel: black where the grey is below half, any width.
+      std::string mono;
+      ASSERT_EQ(EncodeMonoTiffPackBits(raster, 300, mono), "");
+      EXPECT_EQ(DecodeRgba(mono), Thresholded(image)) << c.name;
     }
     if (name == "bars") {
       // Repeated rows are stored once: far less than one encoded row a row.
