@@ -56,7 +56,6 @@ int RenderDataMatrix(RenderTarget& target, const DataMatrixSettings& settings) {
       " codewords of the largest Data Matrix symbol (" + std::to_string(largest.symbolRows) +
       " x " + std::to_string(largest.symbolColumns) + ")";
   if (!encoding) return Refuse(target, Refusal::kTooMuchData, tooMuch);
-  BuildGaloisTables();
   const DataMatrixSymbolSize* size = SmallestSymbolFor(encoding->codewordCount);
   if (size == nullptr) return Refuse(target, Refusal::kTooMuchData, tooMuch);
   PadCodewords(*encoding, size->dataCapacity);
