@@ -660,15 +660,7 @@ std::string DescribeRejection(int32_t dpi, bool bitmap) {
   if (drawn != 0) {
     // The image the file holds has limits of its own; a symbol beyond them
     // is refused like data, before anything is written.
-    const int64_t m = MulDiv(target.margin, dpi, 254);
-    const int64_t w = int64_t{target.width} + 2 * m;
-    const int64_t h = int64_t{target.height} + 2 * m;
-    if (w > kMaxBitmapSide || h > kMaxBitmapSide || w * h * 3 > kMaxBitmapBytes) {
-      return "the symbol is too large for an image at " + std::to_string(dpi) + " dpi (" +
-             std::to_string(w) + " x " + std::to_string(h) +
-             " pixels); choose a lower resolution or smaller modules";
-    }
-    return {};
+    return BitmapSizeError(MeasureBitmap(target, target.margin, dpi), dpi);
   }
   return ActiveRefusalMessage(target, dpi);
 }
