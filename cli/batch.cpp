@@ -45,6 +45,7 @@ struct LabelRecords {
   Pdf417Settings pdf417{};
   DataMatrixSettings dataMatrix{};
   QrCodeSettings qrCode{};
+  OutputSettings output{};
 
   LabelRecords() = default;
   LabelRecords(const LabelRecords&) = delete;
@@ -58,6 +59,7 @@ struct LabelRecords {
     pdf417 = start.pdf417;
     dataMatrix = start.dataMatrix;
     qrCode = start.qrCode;
+    output = start.output;
     pdf417.data.clear();
     pdf417.dataLength = 0;
     dataMatrix.data.clear();
@@ -73,8 +75,8 @@ struct LabelRecords {
 };
 
 int RenderLabel(RenderTarget& target, const LabelRecords& r) {
-  return RenderSymbol(
-      target, SymbolSettings{r.linear.codeType, &r.linear, &r.pdf417, &r.dataMatrix, &r.qrCode});
+  return RenderSymbol(target, SymbolSettings{r.linear.codeType, &r.linear, &r.pdf417, &r.dataMatrix,
+                                             &r.qrCode, &r.output});
 }
 
 bool EndsWithNoCase(std::string_view text, std::string_view tail) {
@@ -116,6 +118,7 @@ std::string Execute(const Job& job, const LabelRecords& start, int32_t margin, W
   rec.Reset(start);
   std::string error =
       ApplyRequestTo(job.request, rec.linear, rec.pdf417, rec.dataMatrix, rec.qrCode);
+  if (error.empty()) error = ApplyOutputRequest(job.request, rec.output);
   if (!error.empty()) return error;
   auto paint = [&rec](RenderTarget& target) { return RenderLabel(target, rec); };
   RefusalReason refusal;
@@ -515,6 +518,7 @@ BatchResult RunBatch(const BatchConfig& config, const BatchHooks& hooks) {
   start.pdf417 = pdf417Settings;
   start.dataMatrix = dataMatrixSettings;
   start.qrCode = qrCodeSettings;
+  start.output = outputSettings;
   // The records' own buffers stay with the process-wide records.
   start.pdf417.data.clear();
   start.pdf417.dataLength = 0;

@@ -45,6 +45,13 @@ constexpr const char* kOptionsHelp =
     "  --gs1 | --no-gs1       the data is GS1 data, (01)09501101530003(10)ABC (datamatrix,\n"
     "                         qrcode; code128-ean-ucc takes data that starts with a bracket\n"
     "                         as GS1)\n"
+    "  --quiet-zones          margins of each symbology's standard quiet zone (at least 1 mm);\n"
+    "                         EAN shows its light-margin indicators > (and < on EAN-8)\n"
+    "  --snap-to-dots         modules and wide elements a whole number of output dots\n"
+    "                         (TIFF, PNG and print; the nearest to the width asked for)\n"
+    "  --bar-width-reduction N  every bar N micrometres narrower (or N dots: 1dots), the\n"
+    "                         spaces wider by the same, for ink spread\n"
+    "  --bearer-bars          bearer bars above and below 2 of 5 Interleaved\n"
     "  --font FAMILY          font of the human-readable text\n"
     "  --font-size POINTS     size of the human-readable text\n"
     "  --resolution DPI       resolution of TIFF and PNG images (default 300); SVG, PDF and\n"
@@ -249,6 +256,12 @@ constexpr Flag kFlags[] = {
     {"no-show-start-stop", &CliRequest::showStartStop, false},
     {"gs1", &CliRequest::gs1, true},
     {"no-gs1", &CliRequest::gs1, false},
+    {"quiet-zones", &CliRequest::quietZones, true},
+    {"no-quiet-zones", &CliRequest::quietZones, false},
+    {"snap-to-dots", &CliRequest::snapToDots, true},
+    {"no-snap-to-dots", &CliRequest::snapToDots, false},
+    {"bearer-bars", &CliRequest::bearerBars, true},
+    {"no-bearer-bars", &CliRequest::bearerBars, false},
 };
 
 const Flag* FindFlag(std::string_view name) {
@@ -262,7 +275,7 @@ const Flag* FindFlag(std::string_view name) {
 constexpr const char* kValueOptions[] = {
     "type",       "data",      "addon",   "module-width", "module-height", "module-size",
     "ratio",      "row-ratio", "rows",    "ecc-level",    "font",          "font-size",
-    "resolution", "output",    "version", "mask",         "eci",
+    "resolution", "output",    "version", "mask",         "eci",           "bar-width-reduction",
 };
 
 bool IsValueOption(std::string_view name) {
@@ -337,6 +350,23 @@ std::string SetValueOption(CliRequest& r, std::string_view name, const char* val
     } else {
       return std::string("--eci takes utf8 or none, not ") + value;
     }
+    return {};
+  }
+  if (name == "bar-width-reduction") {
+    // A number of micrometres, or of output dots with the word "dots".
+    errno = 0;
+    char* end = nullptr;
+    const double amount = std::strtod(value, &end);
+    std::string unit = end != nullptr ? end : "";
+    while (!unit.empty() && unit.front() == ' ') unit.erase(unit.begin());
+    const bool dots = unit == "dots" || unit == "dot";
+    if (errno != 0 || end == value || !(dots || unit.empty() || unit == "um") ||
+        !std::isfinite(amount) || amount < 0 || amount > 1e6) {
+      return std::string("--bar-width-reduction takes micrometres (0 to 1000000) or a number of ") +
+             "dots such as 1dots, not " + value;
+    }
+    r.barWidthReduction = amount;
+    r.reductionInDots = dots;
     return {};
   }
   if (name == "data") {
@@ -504,6 +534,7 @@ CliResult ApplyRequest(const CliRequest& r) {
   if (std::string limit = DataLimitError(r, utf8); !limit.empty()) return Refused(std::move(limit));
   std::string error =
       ApplyRequestTo(r, linearSettings, pdf417Settings, dataMatrixSettings, qrCodeSettings);
+  if (error.empty()) error = ApplyOutputRequest(r, outputSettings);
   if (!error.empty()) return UsageError(std::move(error));
   // Vector files are drawn at their own resolution, with no image to fit.
   ExportOptions file;
@@ -511,6 +542,18 @@ CliResult ApplyRequest(const CliRequest& r) {
   std::string refusal =
       vector ? DescribeRejection(kVectorDpi, false) : DescribeRejection(r.resolution);
   if (!refusal.empty()) return Refused(std::move(refusal));
+  return {};
+}
+
+std::string ApplyOutputRequest(const CliRequest& r, OutputSettings& output) {
+  if (r.quietZones) output.quietZones = *r.quietZones ? 1 : 0;
+  if (r.snapToDots) output.snapToDots = *r.snapToDots ? 1 : 0;
+  if (r.barWidthReduction) {
+    if (r.reductionInDots && r.resolution <= 0) return "--resolution must be at least 1 dpi";
+    const double microns =
+        r.reductionInDots ? *r.barWidthReduction * 25400.0 / r.resolution : *r.barWidthReduction;
+    output.barWidthReduction = static_cast<float>(microns);
+  }
   return {};
 }
 
@@ -565,6 +608,7 @@ std::string ApplyRequestTo(const CliRequest& r, LinearSettings& l, Pdf417Setting
     if (r.checksum) l.checksum = *r.checksum ? 1 : 0;
     if (r.showChecksum) l.showChecksum = *r.showChecksum ? 1 : 0;
     if (r.showStartStop) l.showStartStop = *r.showStartStop ? 1 : 0;
+    if (r.bearerBars) l.bearerBars = *r.bearerBars ? 1 : 0;
     if (r.font) SetFontFace(l.fontFace, font.c_str());
     if (r.fontSize) l.fontSize = *r.fontSize;
   } else if (row->family == SymbolFamily::kPdf417) {
@@ -634,15 +678,7 @@ std::string DescribeRejection(int32_t dpi, bool bitmap) {
   if (drawn != 0) {
     // The image the file holds has limits of its own; a symbol beyond them
     // is refused like data, before anything is written.
-    const int64_t m = MulDiv(target.margin, dpi, 254);
-    const int64_t w = int64_t{target.width} + 2 * m;
-    const int64_t h = int64_t{target.height} + 2 * m;
-    if (w > kMaxBitmapSide || h > kMaxBitmapSide || w * h * 3 > kMaxBitmapBytes) {
-      return "the symbol is too large for an image at " + std::to_string(dpi) + " dpi (" +
-             std::to_string(w) + " x " + std::to_string(h) +
-             " pixels); choose a lower resolution or smaller modules";
-    }
-    return {};
+    return BitmapSizeError(MeasureBitmap(target, target.margin, dpi), dpi);
   }
   return ActiveRefusalMessage(target, dpi);
 }

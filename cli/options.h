@@ -56,7 +56,12 @@ struct CliRequest {
   std::optional<bool> checksum;
   std::optional<bool> showChecksum;
   std::optional<bool> showStartStop;
-  std::optional<bool> gs1;  // GS1 data in brackets (--gs1 / --no-gs1)
+  std::optional<bool> gs1;                  // GS1 data in brackets (--gs1 / --no-gs1)
+  std::optional<bool> quietZones;           // each symbology's standard quiet zone as the margin
+  std::optional<bool> snapToDots;           // modules a whole number of output dots
+  std::optional<bool> bearerBars;           // 2 of 5 Interleaved
+  std::optional<double> barWidthReduction;  // micrometres, or dots when reductionInDots
+  bool reductionInDots = false;
   std::optional<std::string> font;
   std::optional<int> fontSize;
   int resolution = kDefaultOutputResolution;
@@ -108,6 +113,11 @@ std::string ApplyRequestTo(const CliRequest& request, LinearSettings& linear,
 bool DrawsText(const CliRequest& request, const LinearSettings& linear,
                const Pdf417Settings& pdf417, const DataMatrixSettings& dataMatrix,
                const QrCodeSettings& qrCode);
+
+// The output choices of the request (quiet zones, whole dots, bar width
+// reduction) into `output`; dots of reduction become micrometres at the
+// request's resolution. Returns an empty string or a one-line reason.
+std::string ApplyOutputRequest(const CliRequest& request, OutputSettings& output);
 
 // Why the active symbology draws nothing at `dpi`, in one line: the
 // renderer's own reason (empty when it draws). With `bitmap`, a symbol too

@@ -10,6 +10,14 @@
 
 namespace qm {
 
+// White space around a drawn symbol, in device units, one figure a side.
+struct SideMargins {
+  float left = 0;
+  float top = 0;
+  float right = 0;
+  float bottom = 0;
+};
+
 struct RenderTarget {
   Surface* graphics = nullptr;  // owned by the output that set it
   int32_t originX = 0;
@@ -22,6 +30,15 @@ struct RenderTarget {
   int32_t dpi = 0;
   // Set by a renderer that returns 0; left alone when it draws.
   RefusalReason refusal;
+
+  // How the output wants the symbol drawn (RenderSymbol fills them from the
+  // output settings; all off draws what the program always drew).
+  bool quietZones = false;      // report the symbology's quiet zone in `quiet`
+  bool snapToDots = false;      // modules and wide elements whole device units
+  float barWidthReduction = 0;  // micrometres taken off every bar, given to the spaces
+  // Result: the quiet zone the drawn symbol asks for (zero unless
+  // quietZones); the outputs widen their margins to it.
+  SideMargins quiet;
 };
 
 // Records why nothing was drawn and returns the renderers' 0.

@@ -10,6 +10,7 @@ LinearSettings linearSettings{};
 Pdf417Settings pdf417Settings{};
 DataMatrixSettings dataMatrixSettings{};
 QrCodeSettings qrCodeSettings{};
+OutputSettings outputSettings{};
 int32_t renderDpi = 0;
 RenderTarget renderTarget{};
 
@@ -26,6 +27,7 @@ std::u16string FontFaceName(const char16_t (&field)[kFontFaceUnits]) {
 
 void SetDefaultSettings() {
   SetDefaultSettings(linearSettings, pdf417Settings, dataMatrixSettings, qrCodeSettings);
+  outputSettings = OutputSettings{};
   renderTarget.margin = 10;
 }
 
@@ -47,6 +49,7 @@ void SetDefaultSettings(LinearSettings& l, Pdf417Settings& p, DataMatrixSettings
   l.textAlignment = 0;
   SetFontFace(l.fontFace, u"Arial");
   l.fontSize = 10;
+  l.bearerBars = 0;
 
   p.eccLevel = -1;
   p.rows = -1;

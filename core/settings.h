@@ -46,7 +46,8 @@ struct LinearSettings {
   int32_t textPosition;
   int32_t textAlignment;
   char16_t fontFace[kFontFaceUnits];
-  int32_t fontSize;  // points
+  int32_t fontSize;    // points
+  int32_t bearerBars;  // bool: bars above and below a 2 of 5 Interleaved symbol
 };
 
 // The data of a PDF417 or Data Matrix record: the dataLength bytes and, as
@@ -101,11 +102,19 @@ struct QrCodeSettings {
   int32_t fontSize;
 };
 
+// Choices of the output rather than of one symbology; all off at start.
+struct OutputSettings {
+  int32_t quietZones = 0;       // bool: margins of each symbology's standard quiet zone
+  int32_t snapToDots = 0;       // bool: modules a whole number of output dots
+  float barWidthReduction = 0;  // micrometres off every bar, for ink spread
+};
+
 // The process-wide records, written by the pages and read by the renderers.
 extern LinearSettings linearSettings;
 extern Pdf417Settings pdf417Settings;
 extern DataMatrixSettings dataMatrixSettings;
 extern QrCodeSettings qrCodeSettings;
+extern OutputSettings outputSettings;
 
 // The window's resolution state, process-wide like the records: each output
 // of the window stores the resolution it renders at (through ScopedRender,

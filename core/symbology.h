@@ -29,6 +29,18 @@ struct LinearPageRow {
   bool fonts = false;
 };
 
+// The white space a symbology's standard asks for on each side, in modules
+// (X dimensions) and, where a postal rule gives it, in millimetres: the
+// zone is the larger of the two. Linear symbols need it left and right;
+// two-dimensional ones on all four sides.
+struct QuietZoneRule {
+  float left = 0;      // modules
+  float right = 0;     // modules
+  float vertical = 0;  // modules, above and below
+  float horizontalMm = 0;
+  float verticalMm = 0;
+};
+
 struct Symbology {
   int16_t code;               // the codeType number
   std::string_view name;      // command-line name (--type)
@@ -38,6 +50,7 @@ struct Symbology {
   std::string_view facts;    // the short description under the preview
   std::string_view accepts;  // what the data may be, said when it is refused
   LinearPageRow page;        // linear only
+  QuietZoneRule quietZone;
 };
 
 namespace symbology_rows {
@@ -60,59 +73,135 @@ inline constexpr LinearPageRow kPostnetPage{1, 0, 0, false, false, false, false,
 }  // namespace symbology_rows
 
 inline constexpr Symbology kSymbologies[] = {
-    {0, "ean8", "EAN-8", "Code EAN 8", SymbolFamily::kLinear,
+    {0,
+     "ean8",
+     "EAN-8",
+     "Code EAN 8",
+     SymbolFamily::kLinear,
      "Code EAN 8: Contains eight digits including checksum. Only numbers allowed. Recommended "
      "module width (SC2): 0.33mm. Vary between 0.27mm and 0.66mm.",
      "EAN-8 takes 7 or 8 digits; an add-on of 2 or 5 characters must be digits",
-     symbology_rows::kEanPage},
-    {1, "ean13", "EAN-13", "Code EAN 13", SymbolFamily::kLinear, symbology_rows::kEan13Facts,
-     symbology_rows::kEan13Accepts, symbology_rows::kEanPage},
-    {2, "ean13-addon2", "EAN-13 with 2-digit add-on", "Code EAN Addon 2", SymbolFamily::kLinear,
-     symbology_rows::kEan13Facts, symbology_rows::kEan13Accepts, symbology_rows::kEanAddOnPage},
-    {3, "ean13-addon5", "EAN-13 with 5-digit add-on", "Code EAN Addon 5", SymbolFamily::kLinear,
-     symbology_rows::kEan13Facts, symbology_rows::kEan13Accepts, symbology_rows::kEanAddOnPage},
-    {4, "upce", "UPC-E", "Code UPC-E", SymbolFamily::kLinear,
+     symbology_rows::kEanPage,
+     {7, 7}},
+    {1,
+     "ean13",
+     "EAN-13",
+     "Code EAN 13",
+     SymbolFamily::kLinear,
+     symbology_rows::kEan13Facts,
+     symbology_rows::kEan13Accepts,
+     symbology_rows::kEanPage,
+     {11, 7}},
+    {2,
+     "ean13-addon2",
+     "EAN-13 with 2-digit add-on",
+     "Code EAN Addon 2",
+     SymbolFamily::kLinear,
+     symbology_rows::kEan13Facts,
+     symbology_rows::kEan13Accepts,
+     symbology_rows::kEanAddOnPage,
+     {11, 5}},
+    {3,
+     "ean13-addon5",
+     "EAN-13 with 5-digit add-on",
+     "Code EAN Addon 5",
+     SymbolFamily::kLinear,
+     symbology_rows::kEan13Facts,
+     symbology_rows::kEan13Accepts,
+     symbology_rows::kEanAddOnPage,
+     {11, 5}},
+    {4,
+     "upce",
+     "UPC-E",
+     "Code UPC-E",
+     SymbolFamily::kLinear,
      "Code UPC-E: Contains eight digits including checksum. Only numbers allowed. The first "
      "number must be 0 or 1. Recommended module width (100%): 0.33mm. Vary between 0.27mm and "
      "0.66mm.",
-     "UPC-E takes 7 or 8 digits, the first (the number system) 0 or 1", symbology_rows::kEanPage},
-    {5, "upca", "UPC-A", "Code UPC-A", SymbolFamily::kLinear,
+     "UPC-E takes 7 or 8 digits, the first (the number system) 0 or 1",
+     symbology_rows::kEanPage,
+     {9, 7}},
+    {5,
+     "upca",
+     "UPC-A",
+     "Code UPC-A",
+     SymbolFamily::kLinear,
      "Code UPC-A: Contains twelve digits including checksum. Only numbers allowed. Recommended "
      "module width (100%): 0.33mm. Vary between 0.27mm and 0.66mm.",
-     "UPC-A takes 11 or 12 digits", symbology_rows::kEanPage},
-    {6, "code39", "Code 39", "Code 39", SymbolFamily::kLinear,
+     "UPC-A takes 11 or 12 digits",
+     symbology_rows::kEanPage,
+     {9, 9}},
+    {6,
+     "code39",
+     "Code 39",
+     "Code 39",
+     SymbolFamily::kLinear,
      "Code 39: Contains between 2 and 40 digits. Checksum not mandatory. Numbers 0-9, Letters "
      "A-Za-z some special characters. Module width: from 0.30mm. Ratio 2.0-3.0.",
      "Code 39 takes ASCII characters 0 to 127; escapes ~nnn must give 0 to 127 (nnn modulo 256)",
-     symbology_rows::kCode39Page},
-    {7, "code128", "Code 128", "Code 128", SymbolFamily::kLinear,
+     symbology_rows::kCode39Page,
+     {10, 10}},
+    {7,
+     "code128",
+     "Code 128",
+     "Code 128",
+     SymbolFamily::kLinear,
      "Code 128: Contains between 2 and 40 digits. Checksum not mandatory but recommended. Full "
      "ASCII, numbers only will result in more compact Code 128C subset. Module width: from "
      "0.30mm.",
      "Code 128 takes ASCII but DEL; an escape ~nnn must give 0 to 126, 195 to 205 or 999",
-     symbology_rows::kCode128Page},
-    {8, "code128-ean-ucc", "Code 128 EAN/UCC", "Code 128 EAN / UCC", SymbolFamily::kLinear,
+     symbology_rows::kCode128Page,
+     {10, 10}},
+    {8,
+     "code128-ean-ucc",
+     "Code 128 EAN/UCC",
+     "Code 128 EAN / UCC",
+     SymbolFamily::kLinear,
      "Code 128 EAN/UCC: Contains between 2 and 40 digits. Checksum mandatory. Full ASCII, numbers "
      "only will result in more compact Code 128C subset. Module width: from 0.30mm.",
      "Code 128 EAN/UCC takes ASCII but DEL; an escape ~nnn must give 0 to 126, 195 to 205 or 999",
-     symbology_rows::kCode128Page},
-    {9, "2of5-interleaved", "2 of 5 Interleaved", "Code 2/5 Interleaved", SymbolFamily::kLinear,
+     symbology_rows::kCode128Page,
+     {10, 10}},
+    {9,
+     "2of5-interleaved",
+     "2 of 5 Interleaved",
+     "Code 2/5 Interleaved",
+     SymbolFamily::kLinear,
      "Code 2/5 Interleaved: Contains between 2 and 40 digits. Numbers only. Checksum not "
      "mandatory but recommended. Module width: from 0.30mm. Ratio 2.0-3.0.",
-     "2 of 5 Interleaved takes digits only", symbology_rows::kTwoOfFivePage},
-    {10, "2of5-industrial", "2 of 5 Industrial", "Code 2/5 Industrial", SymbolFamily::kLinear,
+     "2 of 5 Interleaved takes digits only",
+     symbology_rows::kTwoOfFivePage,
+     {10, 10}},
+    {10,
+     "2of5-industrial",
+     "2 of 5 Industrial",
+     "Code 2/5 Industrial",
+     SymbolFamily::kLinear,
      "Code 2/5 Industrial: Contains between 2 and 40 digits. Numbers only. Checksum not "
      "mandatory. Module width: from 0.30mm. Ratio 2.0-3.0.",
-     "2 of 5 Industrial takes digits only", symbology_rows::kTwoOfFivePage},
-    {11, "codabar", "Codabar", "Codabar", SymbolFamily::kLinear,
+     "2 of 5 Industrial takes digits only",
+     symbology_rows::kTwoOfFivePage,
+     {10, 10}},
+    {11,
+     "codabar",
+     "Codabar",
+     "Codabar",
+     SymbolFamily::kLinear,
      "Codabar: Contains between 2 and 20 digits. Numbers only. No checksum. Module width: from "
      "0.30mm. Ratio 2.0-3.0. Implemented is Codabar Type D.",
      "Codabar takes digits, - $ : / . + and the lower-case letters a b c d",
-     symbology_rows::kCodabarPage},
-    {12, "postnet", "Postnet", "Postnet", SymbolFamily::kLinear,
+     symbology_rows::kCodabarPage,
+     {10, 10}},
+    {12,
+     "postnet",
+     "Postnet",
+     "Postnet",
+     SymbolFamily::kLinear,
      "Postnet (US only): Contains either 5 (ZIP only), 9 (ZIP+4) or 11 (ZIP+4+Delivery Point) "
      "digits. Numbers only. Checksum mandatory. Module width: from 0.50mm. Height 5mm.",
-     "Postnet takes 5, 9 or 11 digits", symbology_rows::kPostnetPage},
+     "Postnet takes 5, 9 or 11 digits",
+     symbology_rows::kPostnetPage,
+     {0, 0, 0, 3.175f, 1.016f}},
     {13,
      "pdf417",
      "PDF417",
@@ -121,7 +210,8 @@ inline constexpr Symbology kSymbologies[] = {
      "PDF417: Encodes up to 1800 bytes of data. It's recommended to leave the settings at "
      "defaults. Human readable text is usually disabled.",
      "PDF417 data must fit 923 codewords",
-     {}},
+     {},
+     {2, 2, 2}},
     {14,
      "datamatrix",
      "Data Matrix",
@@ -130,7 +220,8 @@ inline constexpr Symbology kSymbologies[] = {
      "Datamatrix: Encodes up to 3000 bytes of data. Module width from 0.30 mm. It's recommended "
      "to leave the settings at defaults. Human readable text is usually disabled.",
      "Data Matrix takes at most what the 144 x 144 symbol holds",
-     {}},
+     {},
+     {1, 1, 1}},
     {15,
      "qrcode",
      "QR Code",
@@ -139,7 +230,8 @@ inline constexpr Symbology kSymbologies[] = {
      "QR Code: Encodes up to 7089 digits, 4296 capitals or 2953 bytes. Module size from 0.30 mm. "
      "Level M suits most uses. Leave 4 modules of white around the symbol.",
      "QR Code takes at most what version 40 holds at the chosen level",
-     {}},
+     {},
+     {4, 4, 4}},
 };
 
 inline constexpr int kSymbologyCount = static_cast<int>(std::size(kSymbologies));

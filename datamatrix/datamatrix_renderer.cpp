@@ -1,15 +1,14 @@
 #include "datamatrix/datamatrix_renderer.h"
 
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "core/output_geometry.h"
 #include "core/text_codec.h"
 #include "core/units.h"
 #include "datamatrix/encodation.h"
@@ -19,17 +18,6 @@
 #include "gs1/gs1.h"
 
 namespace qm {
-
-namespace {
-
-// The extent must stay an int32 even after the origin is added.
-bool FitsExtent(int64_t origin, float extent) {
-  constexpr float kLimit = 2147483648.0f;
-  return std::isfinite(extent) && extent >= 0 && extent < kLimit &&
-         origin + static_cast<int64_t>(extent) <= std::numeric_limits<int32_t>::max();
-}
-
-}  // namespace
 
 int RenderDataMatrix(RenderTarget& target, const DataMatrixSettings& settings) {
   target.refusal = {};
@@ -68,7 +56,6 @@ int RenderDataMatrix(RenderTarget& target, const DataMatrixSettings& settings) {
       " codewords of the largest Data Matrix symbol (" + std::to_string(largest.symbolRows) +
       " x " + std::to_string(largest.symbolColumns) + ")";
   if (!encoding) return Refuse(target, Refusal::kTooMuchData, tooMuch);
-  BuildGaloisTables();
   const DataMatrixSymbolSize* size = SmallestSymbolFor(encoding->codewordCount);
   if (size == nullptr) return Refuse(target, Refusal::kTooMuchData, tooMuch);
   PadCodewords(*encoding, size->dataCapacity);
@@ -76,7 +63,7 @@ int RenderDataMatrix(RenderTarget& target, const DataMatrixSettings& settings) {
   std::vector<uint8_t> modules = BuildSymbolModules(*size, encoding->codewords);
   if (modules.empty()) return Refuse(target, Refusal::kTooMuchData, tooMuch);
 
-  const float o = MmToPixels(settings.moduleSize, target.dpi);
+  const float o = ModulePixels(target, settings.moduleSize);
   if (!(o > 0)) {
     return Refuse(target, Refusal::kModuleSize, "the resolution must be at least 1 dpi");
   }
@@ -127,6 +114,7 @@ int RenderDataMatrix(RenderTarget& target, const DataMatrixSettings& settings) {
   }
   target.width = width;
   target.height = height;
+  ReportQuietZone(target, kDataMatrix, o);
   return 1;
 }
 

@@ -4,6 +4,8 @@
 // one; each bar starts at left + offset, as the figures require.
 #pragma once
 
+#include "core/output_geometry.h"
+#include "core/render_target.h"
 #include "core/surface.h"
 
 namespace qm {
@@ -11,11 +13,19 @@ namespace qm {
 class BarPen {
  public:
   BarPen(Surface& surface, float left, float top) : surface_(surface), left_(left), top_(top) {}
+  // On the target's surface, every bar narrower by the output's bar width
+  // reduction; the offset still moves by the full width, so the spaces
+  // grow by what the bars lose.
+  BarPen(const RenderTarget& target, float left, float top)
+      : surface_(*target.graphics),
+        left_(left),
+        top_(top),
+        reduction_(BarReductionPixels(target)) {}
 
   // A bar `width` wide and `height` high at the offset, its top `drop`
   // below the pen's top; the offset stays.
   void Fill(float width, float height, float drop = 0.0f) {
-    surface_.FillRectangle(left_ + offset_, top_ + drop, width, height);
+    surface_.FillRectangle(left_ + offset_, top_ + drop, width - reduction_, height);
   }
   // Moves the offset on by `width`.
   void Advance(float width) { offset_ += width; }
@@ -42,6 +52,7 @@ class BarPen {
   Surface& surface_;
   float left_;
   float top_;
+  float reduction_ = 0.0f;
   float offset_ = 0.0f;
 };
 

@@ -2,6 +2,7 @@
 // settings choose; no check character.
 #include <optional>
 
+#include "core/output_geometry.h"
 #include "core/units.h"
 #include "linear/bar_pen.h"
 #include "linear/encoders.h"
@@ -48,10 +49,10 @@ int EncodeCodabar(RenderTarget& target, const LinearSettings& settings, int32_t&
                             : 3;
   const int frame = IndexOf(static_cast<unsigned char>('a' + startStop));
 
-  const float module = MmToPixels(settings.moduleWidth, target.dpi);
+  const float module = ModulePixels(target, settings.moduleWidth);
   const float barHeight = MmToPixels(settings.moduleHeight, target.dpi);
-  const float ratio = settings.ratio;
-  if (!UsableSizes(target, module, barHeight) || !UsableRatio(target, ratio)) return 0;
+  if (!UsableSizes(target, module, barHeight) || !UsableRatio(target, settings.ratio)) return 0;
+  const float ratio = EffectiveRatio(target, module, settings.ratio);
   const float wide = (ratio - 1.0f + 1.0f) * module;
   const int k = length + 2;
   auto widthAt = [&](float r) -> std::optional<int32_t> {
@@ -63,8 +64,7 @@ int EncodeCodabar(RenderTarget& target, const LinearSettings& settings, int32_t&
   std::optional<int32_t> height = Truncated(barHeight);
   if (!UsableExtent(target, width, height, ratio, height && widthAt(3.0f))) return 0;
 
-  BarPen pen(*target.graphics, static_cast<float>(target.originX),
-             static_cast<float>(target.originY));
+  BarPen pen(target, static_cast<float>(target.originX), static_cast<float>(target.originY));
   auto draw = [&](int index) {
     const char* pattern = kPatterns[index];
     for (int e = 0; e < 7; ++e) {

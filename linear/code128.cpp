@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/escapes.h"
+#include "core/output_geometry.h"
 #include "core/units.h"
 #include "gs1/gs1.h"
 #include "linear/bar_pen.h"
@@ -188,7 +189,7 @@ int EncodeCode128(RenderTarget& target, const LinearSettings& settings, int32_t&
     if (check <= 94) text.push_back(static_cast<char>(check + 32));
   }
 
-  const float module = MmToPixels(settings.moduleWidth, target.dpi);
+  const float module = ModulePixels(target, settings.moduleWidth);
   const float barHeight = MmToPixels(settings.moduleHeight, target.dpi);
   if (!UsableSizes(target, module, barHeight)) return 0;
   const int k = static_cast<int>(symbol.values.size()) + 1;
@@ -202,8 +203,7 @@ int EncodeCode128(RenderTarget& target, const LinearSettings& settings, int32_t&
   symbolWidth = *width;
   symbolHeight = *height;
 
-  BarPen pen(*target.graphics, static_cast<float>(target.originX),
-             static_cast<float>(target.originY));
+  BarPen pen(target, static_cast<float>(target.originX), static_cast<float>(target.originY));
   for (unsigned char held : symbol.values) {
     pen.Run(kCode128Patterns[Code128Value(held)], 6, true, module, barHeight);
   }

@@ -4,6 +4,7 @@
 #include "linear/code39.h"
 
 #include "core/escapes.h"
+#include "core/output_geometry.h"
 #include "core/units.h"
 #include "linear/bar_pen.h"
 #include "linear/encoders.h"
@@ -106,10 +107,10 @@ int EncodeCode39(RenderTarget& target, const LinearSettings& settings, int32_t& 
   std::optional<Code39Symbol> symbol = BuildCode39(settings);
   if (!symbol) return Refuse(target, Refusal::kInvalidData);
 
-  const float module = MmToPixels(settings.moduleWidth, target.dpi);
+  const float module = ModulePixels(target, settings.moduleWidth);
   const float barHeight = MmToPixels(settings.moduleHeight, target.dpi);
-  const float ratio = settings.ratio;
-  if (!UsableSizes(target, module, barHeight) || !UsableRatio(target, ratio)) return 0;
+  if (!UsableSizes(target, module, barHeight) || !UsableRatio(target, settings.ratio)) return 0;
+  const float ratio = EffectiveRatio(target, module, settings.ratio);
   const float wide = (ratio - 1.0f + 1.0f) * module;
 
   // The check character, when present, is already among the characters.
@@ -124,8 +125,7 @@ int EncodeCode39(RenderTarget& target, const LinearSettings& settings, int32_t& 
   std::optional<int32_t> height = Truncated(barHeight);
   if (!UsableExtent(target, width, height, ratio, height && widthAt(3.0f))) return 0;
 
-  BarPen pen(*target.graphics, static_cast<float>(target.originX),
-             static_cast<float>(target.originY));
+  BarPen pen(target, static_cast<float>(target.originX), static_cast<float>(target.originY));
   auto draw = [&](int value) {
     const char* pattern = kPatterns[value];
     for (int e = 0; e < 9; ++e) {

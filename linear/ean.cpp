@@ -2,6 +2,7 @@
 // human-readable digits.
 #include <cstring>
 
+#include "core/output_geometry.h"
 #include "core/text_codec.h"
 #include "core/units.h"
 #include "linear/bar_pen.h"
@@ -46,7 +47,7 @@ float EanDigitEm(int32_t moduleWidth, int32_t dpi) {
 void EanPen::Run(const unsigned char* widths, int count, bool barFirst, float height) {
   // The guards and digits move the one running offset on; the top changes
   // for the add-on.
-  BarPen bars(*target.graphics, static_cast<float>(originX), top);
+  BarPen bars(target, static_cast<float>(originX), top);
   bars.Advance(position);
   bars.Run(widths, count, barFirst, module, height);
   position = bars.Offset();
@@ -116,7 +117,7 @@ int EncodeEan(RenderTarget& target, const LinearSettings& settings, int32_t& sym
   digits[dataDigits] = static_cast<char>('0' + EanCheckDigit(digits, dataDigits));
 
   const bool showText = settings.showText != 0;
-  const float module = MmToPixels(settings.moduleWidth, target.dpi);
+  const float module = ModulePixels(target, settings.moduleWidth);
   const float barHeight = MmToPixels(settings.moduleHeight, target.dpi);
   if (!UsableSizes(target, module, barHeight)) return 0;
   // Sizes no int32 extent can hold draw nothing.
@@ -177,6 +178,15 @@ int EncodeEan(RenderTarget& target, const LinearSettings& settings, int32_t& sym
   }
   pen.Run(kGuardNormal, 3, true, barHeight);
   if (hasAddOn) pen.AddOn(settings.addOn, addOnLength, showText, barHeight, digitHeight);
+
+  // With quiet zones the light margins carry their indicators, as retail
+  // labels print them: ">" after the last bar (of the add-on where there is
+  // one), and on EAN-8 "<" before the first.
+  if (showText && target.quietZones) {
+    const float rightY = hasAddOn ? static_cast<float>(pen.originY) : textY;
+    pen.Text('>', ox + pen.position + module, rightY);
+    if (ean8) pen.Text('<', ox - digitWidth - module, textY);
+  }
 
   symbolWidth = width;
   symbolHeight = height;

@@ -3,6 +3,7 @@
 #include <limits>
 #include <string>
 
+#include "core/output_geometry.h"
 #include "core/text_codec.h"
 #include "core/units.h"
 #include "linear/encoders.h"
@@ -54,6 +55,7 @@ int RenderLinear(RenderTarget& target, const LinearSettings& settings) {
   if (kEncoders[settings.codeType](target, settings, symbolWidth, symbolHeight, text) == 0) {
     return 0;
   }
+  ReportQuietZone(target, settings.codeType, ModulePixels(target, settings.moduleWidth));
 
   // EAN and UPC draw their own digits.
   if (settings.showText == 0 || settings.codeType <= kUpcA) {

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/output_geometry.h"
 #include "core/settings.h"
 #include "core/symbology.h"
 #include "linear/encoders.h"
@@ -35,7 +36,14 @@ bool UsableLength(RenderTarget& target, const LinearSettings& settings) {
 }
 
 bool UsableSizes(RenderTarget& target, float module, float barHeight) {
-  if (module > 0 && barHeight > 0) return true;
+  if (module > 0 && barHeight > 0) {
+    // The narrowest bar is one module: the reduction must leave some of it.
+    if (BarReductionPixels(target) < module) return true;
+    return Refuse(target, Refusal::kModuleSize,
+                  "a bar width reduction of " + Number(target.barWidthReduction) +
+                      " micrometres leaves nothing of a " + Number(module) + "-pixel bar at " +
+                      std::to_string(target.dpi) + " dpi") != 0;
+  }
   if (target.dpi <= 0) {
     return Refuse(target, Refusal::kModuleSize, "the resolution must be at least 1 dpi") != 0;
   }

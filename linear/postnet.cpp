@@ -2,6 +2,7 @@
 // two heights per digit, between two full frame bars.
 #include <optional>
 
+#include "core/output_geometry.h"
 #include "core/units.h"
 #include "linear/bar_pen.h"
 #include "linear/encoders.h"
@@ -31,7 +32,7 @@ int EncodePostnet(RenderTarget& target, const LinearSettings& settings, int32_t&
   }
   const char check = static_cast<char>('0' + (10 - sum % 10) % 10);
 
-  const float module = MmToPixels(settings.moduleWidth, target.dpi);
+  const float module = ModulePixels(target, settings.moduleWidth);
   const float halfHeight = MmToPixels(settings.moduleHeight, target.dpi);
   if (!UsableSizes(target, module, halfHeight)) return 0;
   const int n = length + 1;
@@ -43,8 +44,7 @@ int EncodePostnet(RenderTarget& target, const LinearSettings& settings, int32_t&
   if (half) height = 2 * *half;
   if (!UsableExtent(target, width, height)) return 0;
 
-  BarPen pen(*target.graphics, static_cast<float>(target.originX),
-             static_cast<float>(target.originY));
+  BarPen pen(target, static_cast<float>(target.originX), static_cast<float>(target.originY));
   // Full and half bars share their bottom edge.
   auto bar = [&](bool full) {
     if (full) {

@@ -2,8 +2,10 @@
 // an optional modulo-10 check digit. Interleaved carries the first digit of
 // each pair in its bars and the second in its spaces; Industrial draws every
 // element as a bar followed by a narrow space.
+#include <cmath>
 #include <optional>
 
+#include "core/output_geometry.h"
 #include "core/units.h"
 #include "linear/bar_pen.h"
 #include "linear/ean_tables.h"
@@ -74,23 +76,39 @@ int EncodeInterleaved25(RenderTarget& target, const LinearSettings& settings, in
   if (digits.size() % 2 != 0) digits.insert(digits.begin(), '0');
   const int pairs = static_cast<int>(digits.size() / 2);
 
-  const float module = MmToPixels(settings.moduleWidth, target.dpi);
+  const float module = ModulePixels(target, settings.moduleWidth);
   const float barHeight = MmToPixels(settings.moduleHeight, target.dpi);
-  const float ratio = settings.ratio;
-  if (!UsableSizes(target, module, barHeight) || !UsableRatio(target, ratio)) return 0;
+  if (!UsableSizes(target, module, barHeight) || !UsableRatio(target, settings.ratio)) return 0;
+  const float ratio = EffectiveRatio(target, module, settings.ratio);
   auto widthAt = [&](float r) -> std::optional<int32_t> {
     std::optional<int32_t> h = Truncated(
         (4.0f * r * module + 6.0f * module) * static_cast<float>(pairs) + (r + 6.0f) * module);
     if (!h) return std::nullopt;
     return Truncated(module * r + static_cast<float>(*h));
   };
+  // Bearer bars above and below, as ITF-14 prints them: 4.8 mm at its
+  // X dimension of 1.016 mm, scaled with the module (about 4.7 modules,
+  // well above the least of twice the narrow bar).
+  float bearer = 0;
+  if (settings.bearerBars != 0) {
+    bearer = module * (4.8f / 1.016f);
+    if (target.snapToDots) bearer = std::round(bearer);
+  }
   std::optional<int32_t> width = widthAt(ratio);
-  std::optional<int32_t> height = Truncated(barHeight);
+  std::optional<int32_t> height = Truncated(barHeight + 2.0f * bearer);
   if (!UsableExtent(target, width, height, ratio, height && widthAt(3.0f))) return 0;
 
-  Pen pen{BarPen(*target.graphics, static_cast<float>(target.originX),
-                 static_cast<float>(target.originY)),
-          barHeight, module, module * ratio};
+  const float left = static_cast<float>(target.originX);
+  const float top = static_cast<float>(target.originY);
+  Pen pen{BarPen(target, left, top + bearer), barHeight, module, module * ratio};
+  if (bearer > 0) {
+    // Across the quiet zones too, when the output leaves them.
+    const SideMargins zone =
+        target.quietZones ? QuietZoneFor(kInterleaved25, module, target.dpi) : SideMargins{};
+    const float span = zone.left + static_cast<float>(*width) + zone.right;
+    target.graphics->FillRectangle(left - zone.left, top, span, bearer);
+    target.graphics->FillRectangle(left - zone.left, top + bearer + barHeight, span, bearer);
+  }
   pen.Bars(kInterleavedStart);
   for (int p = 0; p < pairs; ++p) {
     const char* inBars = kDigitPatterns[digits[2 * p] - '0'];
@@ -120,10 +138,10 @@ int EncodeIndustrial25(RenderTarget& target, const LinearSettings& settings, int
     digits += static_cast<char>('0' + EanCheckDigit(data->data(), static_cast<int>(data->size())));
   const int k = static_cast<int>(digits.size());
 
-  const float module = MmToPixels(settings.moduleWidth, target.dpi);
+  const float module = ModulePixels(target, settings.moduleWidth);
   const float barHeight = MmToPixels(settings.moduleHeight, target.dpi);
-  const float ratio = settings.ratio;
-  if (!UsableSizes(target, module, barHeight) || !UsableRatio(target, ratio)) return 0;
+  if (!UsableSizes(target, module, barHeight) || !UsableRatio(target, settings.ratio)) return 0;
+  const float ratio = EffectiveRatio(target, module, settings.ratio);
   auto widthAt = [&](float r) -> std::optional<int32_t> {
     std::optional<int32_t> a = Truncated(static_cast<float>(5 * k + 6) * module);
     std::optional<int32_t> b = Truncated(
@@ -135,8 +153,7 @@ int EncodeIndustrial25(RenderTarget& target, const LinearSettings& settings, int
   std::optional<int32_t> height = Truncated(barHeight);
   if (!UsableExtent(target, width, height, ratio, height && widthAt(3.0f))) return 0;
 
-  Pen pen{BarPen(*target.graphics, static_cast<float>(target.originX),
-                 static_cast<float>(target.originY)),
+  Pen pen{BarPen(target, static_cast<float>(target.originX), static_cast<float>(target.originY)),
           barHeight, module, module * ratio};
   pen.Bars(kIndustrialStart);
   for (char d : digits) pen.Bars(kDigitPatterns[d - '0']);

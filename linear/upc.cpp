@@ -1,6 +1,7 @@
 // UPC-A and UPC-E with their human-readable digits. They share the EAN
 // number sets, pen and geometry; the number-system and check digits stand
 // outside the bars, and UPC-E takes its parity from both of them.
+#include "core/output_geometry.h"
 #include "core/units.h"
 #include "linear/ean_tables.h"
 #include "linear/encoders.h"
@@ -86,7 +87,7 @@ int EncodeUpc(RenderTarget& target, const LinearSettings& settings, int32_t& sym
   digits[dataDigits] = check;
 
   const bool showText = settings.showText != 0;
-  const float module = MmToPixels(settings.moduleWidth, target.dpi);
+  const float module = ModulePixels(target, settings.moduleWidth);
   const float barHeight = MmToPixels(settings.moduleHeight, target.dpi);
   if (!UsableSizes(target, module, barHeight)) return 0;
   // Sizes no int32 extent can hold draw nothing.

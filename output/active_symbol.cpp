@@ -19,10 +19,15 @@ int NoRecord(RenderTarget& target, const Symbology& row) {
 
 SymbolSettings ActiveSymbolSettings() {
   return SymbolSettings{linearSettings.codeType, &linearSettings, &pdf417Settings,
-                        &dataMatrixSettings, &qrCodeSettings};
+                        &dataMatrixSettings,     &qrCodeSettings, &outputSettings};
 }
 
 int RenderSymbol(RenderTarget& target, const SymbolSettings& settings) {
+  const OutputSettings output = settings.output != nullptr ? *settings.output : OutputSettings{};
+  target.quietZones = output.quietZones != 0;
+  target.snapToDots = output.snapToDots != 0;
+  target.barWidthReduction = output.barWidthReduction;
+  target.quiet = {};
   const Symbology* row = FindSymbology(settings.codeType);
   if (row == nullptr || row->family == SymbolFamily::kLinear) {
     // A code the table lacks goes to the linear frame, which refuses it.

@@ -18,6 +18,7 @@ struct SymbolSettings {
   const Pdf417Settings* pdf417 = nullptr;
   const DataMatrixSettings* dataMatrix = nullptr;
   const QrCodeSettings* qrCode = nullptr;
+  const OutputSettings* output = nullptr;  // none: quiet zones, dots and reduction off
 };
 
 // The process-wide records, codeType from linearSettings.

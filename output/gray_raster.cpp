@@ -60,22 +60,20 @@ RasterOutcome RenderSymbolRaster(int32_t resolution, int32_t margin,
       return RasterOutcome::kRefused;
     }
   }
-  const int32_t m = MulDiv(margin, resolution, 254);
-  const int64_t w = int64_t{target.width} + 2 * int64_t{m};
-  const int64_t h = int64_t{target.height} + 2 * int64_t{m};
-  if (w <= 0 || h <= 0 || w > kMaxBitmapSide || h > kMaxBitmapSide || w * h * 3 > kMaxBitmapBytes) {
-    error = "The symbol is too large for an image at " + std::to_string(resolution) + " dpi (" +
-            std::to_string(w) + " x " + std::to_string(h) +
-            " pixels); choose a lower resolution or smaller modules.";
-    return RasterOutcome::kTooLarge;
-  }
+  const BitmapExtent extent = MeasureBitmap(target, margin, resolution);
+  error = BitmapSizeMessage(extent, resolution);
+  if (!error.empty()) return RasterOutcome::kTooLarge;
+  const PixelMargins& m = extent.margins;
+  const int64_t w = extent.width;
+  const int64_t h = extent.height;
   raster.width = static_cast<int32_t>(w);
   raster.height = static_cast<int32_t>(h);
   raster.pixels.assign(static_cast<size_t>(w * h), 255);
   GrayRasterSurface surface(&raster);
   target.graphics = &surface;
-  target.originX = m;
-  target.originY = m;
+  raster.margins = m;
+  target.originX = m.left;
+  target.originY = m.top;
   target.dpi = resolution;
   paint(target);
   return RasterOutcome::kDrawn;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/output_geometry.h"
 #include "core/render_target.h"
 #include "core/surface.h"
 
@@ -20,6 +21,7 @@ struct GrayRaster {
   int32_t width = 0;
   int32_t height = 0;
   std::vector<uint8_t> pixels;  // row by row, 0 black, 255 white
+  PixelMargins margins;         // white around the symbol
   const uint8_t* Row(int32_t y) const { return pixels.data() + static_cast<size_t>(y) * width; }
 };
 
@@ -48,8 +50,9 @@ class GrayRasterSurface : public Surface {
 
 enum class RasterOutcome { kDrawn, kHasText, kRefused, kTooLarge };
 
-// The symbol `paint` draws (as RenderSymbolBitmap calls it) at (m, m) on a
-// white (W + 2m) x (H + 2m) raster, m the margin in pixels. kHasText when
+// The symbol `paint` draws (as RenderSymbolBitmap calls it) on a white
+// raster of MeasureBitmap's extent: the margin in pixels on every side,
+// widened to the quiet zone the render asked for. kHasText when
 // the symbol has text, which this raster cannot draw: use the bitmap then.
 // kRefused leaves the renderer's reason in `refusal`; kTooLarge the size
 // in `error`.

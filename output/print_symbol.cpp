@@ -5,6 +5,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include "core/output_geometry.h"
 #include "core/render_target.h"
 #include "core/scoped_render.h"
 #include "core/settings.h"
@@ -23,9 +24,9 @@ constexpr double kTextDpi = static_cast<int>(kBitmapDotsPerMeter * 0.0254 + 0.5)
 
 // One pass of the active symbol on `painter` at `dpi`; renderDpi and the
 // target are put back however the print ends.
-int RenderOn(QPainter& painter, int32_t dpi) {
+int RenderOn(QPainter& painter, int32_t dpi, int32_t originX = 0, int32_t originY = 0) {
   QtSurface surface(painter, kTextDpi);
-  ScopedRender render(surface, dpi);
+  ScopedRender render(surface, dpi, originX, originY);
   return RenderActiveSymbol(render.Target());
 }
 
@@ -48,10 +49,13 @@ std::string PrintSymbolOn(QPrinter& printer) {
 
   // A trial on a scratch bitmap first: starting the printer begins a job,
   // and an empty page must not come out when there is nothing to print.
+  PixelMargins quiet;
   {
     QImage scratch = NewBitmap(1, 1);
     QPainter painter(&scratch);
-    if (RenderOn(painter, dpi) == 0) {
+    const int drawn = RenderOn(painter, dpi);
+    quiet = OutputMargins(renderTarget, 0);
+    if (drawn == 0) {
       return std::string("There is no ") + ActiveSymbologyName() +
              " symbol to print: " + ActiveRefusalMessage(renderTarget, dpi) + ".";
     }
@@ -62,7 +66,8 @@ std::string PrintSymbolOn(QPrinter& printer) {
   if (!painter.begin(&printer)) return "The printer cannot be started.";
   // The painter's origin is the printable area's top left corner and its
   // unit the printer's dot, which renderDpi now matches.
-  RenderOn(painter, dpi);
+  // The quiet zone, when asked for, lies inside the printable area.
+  RenderOn(painter, dpi, quiet.left, quiet.top);
   if (!painter.end()) return "The page could not be sent to the printer.";
   return {};
 }

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <cstdlib>
 
+#include "core/output_geometry.h"
 #include "core/render_target.h"
 #include "core/scoped_render.h"
 #include "core/settings.h"
@@ -48,6 +49,7 @@ SymbolBitmap RenderSymbolBitmap(int32_t resolution) {
         target.width = renderTarget.width;
         target.height = renderTarget.height;
         target.refusal = renderTarget.refusal;
+        target.quiet = renderTarget.quiet;
         return drawn;
       });
   if (result.image.isNull() && result.error.empty()) {
@@ -76,9 +78,9 @@ SymbolBitmap RenderSymbolBitmap(int32_t resolution, int32_t margin, const Symbol
           result.error = "There is not enough memory for the image.";
           return result;
         }
-        result.marginPixels = MulDiv(margin, resolution, 254);
-        result.symbolWidth = raster.width - 2 * result.marginPixels;
-        result.symbolHeight = raster.height - 2 * result.marginPixels;
+        result.marginPixels = raster.margins.left;
+        result.symbolWidth = raster.width - raster.margins.left - raster.margins.right;
+        result.symbolHeight = raster.height - raster.margins.top - raster.margins.bottom;
         return result;
       case RasterOutcome::kRefused:
         if (refusal != nullptr) *refusal = reason;
@@ -114,15 +116,12 @@ SymbolBitmap RenderSymbolBitmap(int32_t resolution, int32_t margin, const Symbol
     }
   }
 
-  const int32_t m = MulDiv(margin, resolution, 254);
-  const int64_t w = int64_t{target.width} + 2 * int64_t{m};
-  const int64_t h = int64_t{target.height} + 2 * int64_t{m};
-  if (w <= 0 || h <= 0 || w > kMaxBitmapSide || h > kMaxBitmapSide || w * h * 3 > kMaxBitmapBytes) {
-    result.error = "The symbol is too large for an image at " + std::to_string(resolution) +
-                   " dpi (" + std::to_string(w) + " x " + std::to_string(h) +
-                   " pixels); choose a lower resolution or smaller modules.";
-    return result;
-  }
+  const BitmapExtent extent = MeasureBitmap(target, margin, resolution);
+  result.error = BitmapSizeMessage(extent, resolution);
+  if (!result.error.empty()) return result;
+  const PixelMargins& m = extent.margins;
+  const int64_t w = extent.width;
+  const int64_t h = extent.height;
 
   QImage image = NewBitmap(static_cast<int>(w), static_cast<int>(h));
   if (image.isNull()) {
@@ -133,14 +132,14 @@ SymbolBitmap RenderSymbolBitmap(int32_t resolution, int32_t margin, const Symbol
     QPainter painter(&image);
     QtSurface surface(painter);
     target.graphics = &surface;
-    target.originX = m;
-    target.originY = m;
+    target.originX = m.left;
+    target.originY = m.top;
     target.dpi = resolution;
     paint(target);
     target.graphics = nullptr;
   }
   result.image = std::move(image);
-  result.marginPixels = m;
+  result.marginPixels = m.left;
   result.symbolWidth = target.width;
   result.symbolHeight = target.height;
   return result;

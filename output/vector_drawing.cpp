@@ -5,17 +5,18 @@
 #include <QImage>
 #include <QRawFont>
 #include <QTextLayout>
-#include <QTextOption>
 #include <QTransform>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 
+#include "core/output_geometry.h"
 #include "core/render_target.h"
 #include "core/scoped_render.h"
 #include "core/settings.h"
 #include "output/active_symbol.h"
 #include "output/symbol_bitmap.h"
+#include "output/text_layout.h"
 
 namespace qm {
 
@@ -27,27 +28,6 @@ namespace {
 constexpr double kTextDpi = 96.0;
 // An em beyond a metre is nothing a person asks for; it is not laid out.
 constexpr double kMaxEm = 1e6;
-
-Qt::Alignment ToQt(StringAlignment align) {
-  switch (align) {
-    case StringAlignment::kCenter:
-      return Qt::AlignHCenter;
-    case StringAlignment::kFar:
-      return Qt::AlignRight;
-    case StringAlignment::kNear:
-      break;
-  }
-  return Qt::AlignLeft;
-}
-
-// A line feed, or a carriage return with a line feed, ends a line; Qt's
-// layout breaks only at the Unicode line separator.
-QString LaidOutText(std::u16string_view text) {
-  QString s(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
-  s.replace(QStringLiteral("\r\n"), QString(QChar::LineSeparator));
-  s.replace(QChar(u'\n'), QChar::LineSeparator);
-  return s;
-}
 
 // Lays the text out at the reference size; fills `out` (its lines and
 // glyphs in device units through out.scale) and returns the block's size in
@@ -62,8 +42,7 @@ SizeF LayOut(std::u16string_view text, const FontSpec& spec, float x, float y, f
   QImage device(1, 1, QImage::Format_RGB888);
   device.setDotsPerMeterX(2835);
   device.setDotsPerMeterY(2835);
-  QFont font(QString(reinterpret_cast<const QChar*>(spec.family.data()),
-                     static_cast<qsizetype>(spec.family.size())));
+  QFont font(ToQString(spec.family));
   // A family that is not installed falls back to the sans-serif family.
   font.setStyleHint(QFont::SansSerif);
   font.setHintingPreference(QFont::PreferNoHinting);
@@ -71,21 +50,7 @@ SizeF LayOut(std::u16string_view text, const FontSpec& spec, float x, float y, f
 
   const QString laidOut = LaidOutText(text);
   QTextLayout layout(laidOut, font, &device);
-  QTextOption option(ToQt(align));
-  option.setWrapMode(width > 0 ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-  layout.setTextOption(option);
-  layout.beginLayout();
-  double top = 0;
-  double widest = 0;
-  for (;;) {
-    QTextLine line = layout.createLine();
-    if (!line.isValid()) break;
-    if (width > 0) line.setLineWidth(width / scale);
-    line.setPosition(QPointF(0, top));
-    top += line.height();
-    widest = std::max(widest, line.naturalTextWidth());
-  }
-  layout.endLayout();
+  const QSizeF block = LayOutLines(layout, width > 0 ? width / scale : 0, align);
 
   if (out != nullptr) {
     out->family = font.family();
@@ -106,7 +71,7 @@ SizeF LayOut(std::u16string_view text, const FontSpec& spec, float x, float y, f
     }
     out->runs = layout.glyphRuns();
   }
-  return {static_cast<float>(widest * scale), static_cast<float>(top * scale)};
+  return {static_cast<float>(block.width() * scale), static_cast<float>(block.height() * scale)};
 }
 
 }  // namespace
@@ -150,6 +115,7 @@ std::string RenderVectorDrawing(VectorDrawing& drawing) {
         target.width = renderTarget.width;
         target.height = renderTarget.height;
         target.refusal = renderTarget.refusal;
+        target.quiet = renderTarget.quiet;
         return drawn;
       },
       &refusal);
@@ -164,23 +130,33 @@ std::string RenderVectorDrawing(VectorDrawing& drawing) {
 std::string RenderVectorDrawing(VectorDrawing& drawing, int32_t margin,
                                 const std::function<int(RenderTarget&)>& paint,
                                 RefusalReason* refusal) {
-  drawing = VectorDrawing{};
-  VectorSurface surface(drawing);
   RenderTarget target;
   target.margin = margin;
-  const int32_t m = MulDiv(margin, kVectorDpi, 254);
-  target.graphics = &surface;
-  target.originX = m;
-  target.originY = m;
-  target.dpi = kVectorDpi;
-  const int drawn = paint(target);
-  target.graphics = nullptr;
-  if (drawn == 0) {
-    if (refusal != nullptr) *refusal = target.refusal;
-    return "There is no symbol to output.";
+  const int32_t base = MulDiv(margin, kVectorDpi, 254);
+  PixelMargins m{base, base, base, base};
+  // One pass draws everything; a quiet zone wider than the margin is known
+  // only once the symbol is drawn, and then the symbol is drawn again
+  // further in.
+  for (int pass = 0; pass < 2; ++pass) {
+    drawing = VectorDrawing{};
+    VectorSurface surface(drawing);
+    target.graphics = &surface;
+    target.originX = m.left;
+    target.originY = m.top;
+    target.dpi = kVectorDpi;
+    const int drawn = paint(target);
+    target.graphics = nullptr;
+    if (drawn == 0) {
+      if (refusal != nullptr) *refusal = target.refusal;
+      return "There is no symbol to output.";
+    }
+    const PixelMargins wanted = OutputMargins(target, base);
+    const bool moved = wanted.left != m.left || wanted.top != m.top;
+    m = wanted;
+    if (!moved) break;
   }
-  const int64_t w = int64_t{target.width} + 2 * int64_t{m};
-  const int64_t h = int64_t{target.height} + 2 * int64_t{m};
+  const int64_t w = int64_t{target.width} + m.left + m.right;
+  const int64_t h = int64_t{target.height} + m.top + m.bottom;
   if (w <= 0 || h <= 0 || w > INT32_MAX || h > INT32_MAX) {
     return "The symbol is too large for a page.";
   }

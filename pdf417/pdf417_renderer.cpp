@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "core/output_geometry.h"
 #include "core/text_codec.h"
 #include "core/units.h"
 #include "pdf417/compaction.h"
@@ -68,7 +69,7 @@ int RenderPdf417(RenderTarget& target, const Pdf417Settings& settings) {
                                : symbol.refusal);
   }
 
-  const float mw = MmToPixels(moduleWidth, target.dpi);
+  const float mw = ModulePixels(target, moduleWidth);
   if (!(mw > 0)) {
     return Refuse(target, Refusal::kModuleSize, "the resolution must be at least 1 dpi");
   }
@@ -108,6 +109,7 @@ int RenderPdf417(RenderTarget& target, const Pdf417Settings& settings) {
 
   target.width = w;
   target.height = h;
+  ReportQuietZone(target, kPdf417, mw);
   return 1;
 }
 

@@ -1,12 +1,11 @@
 #include "qrcode/qrcode_renderer.h"
 
-#include <cmath>
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "core/output_geometry.h"
 #include "core/text_codec.h"
 #include "core/units.h"
 #include "gs1/gs1.h"
@@ -15,13 +14,6 @@
 namespace qm {
 
 namespace {
-
-// The extent must stay an int32 even after the origin is added.
-bool FitsExtent(int64_t origin, float extent) {
-  constexpr float kLimit = 2147483648.0f;
-  return std::isfinite(extent) && extent >= 0 && extent < kLimit &&
-         origin + static_cast<int64_t>(extent) <= std::numeric_limits<int32_t>::max();
-}
 
 Refusal RefusalOf(QrFailure failure) {
   switch (failure) {
@@ -102,7 +94,7 @@ int RenderQrCode(RenderTarget& target, const QrCodeSettings& settings) {
   if (!encoded.symbol) return Refuse(target, RefusalOf(encoded.failure), encoded.detail);
   const QrMatrix& m = encoded.symbol->matrix;
 
-  const float o = MmToPixels(settings.moduleSize, target.dpi);
+  const float o = ModulePixels(target, settings.moduleSize);
   if (!(o > 0)) {
     return Refuse(target, Refusal::kModuleSize, "the resolution must be at least 1 dpi");
   }
@@ -163,6 +155,7 @@ int RenderQrCode(RenderTarget& target, const QrCodeSettings& settings) {
   }
   target.width = width;
   target.height = height;
+  ReportQuietZone(target, kQrCode, o);
   return 1;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QFontMetrics>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -73,6 +74,7 @@ bool CMainDlg::OnInitDialog() {
   connect(about, &QAction::triggered, this, [this] { ShowAboutBox(); });
   QAction* saveMany = menu->addAction(QString::fromUtf8(kSaveManyCommand));
   connect(saveMany, &QAction::triggered, this, [this] { SaveMany(this, outputResolution); });
+  AddOutputChoices(*menu);
   aboutButton->setMenu(menu);
   tabControl->setCornerWidget(aboutButton, Qt::TopRightCorner);
 
@@ -151,6 +153,41 @@ void CMainDlg::WireNotifications() {
 }
 
 void CMainDlg::DrawPreview() { preview->DrawPreview(); }
+
+void CMainDlg::AddOutputChoices(QMenu& menu) {
+  // Choices of every output (preview, clipboard, files, print), kept with
+  // the other output settings; all off at start.
+  menu.addSeparator();
+  auto toggle = [this, &menu](const char* text, int32_t& field) {
+    QAction* action = menu.addAction(QString::fromUtf8(text));
+    action->setCheckable(true);
+    action->setChecked(field != 0);
+    connect(action, &QAction::toggled, this, [this, &field](bool on) {
+      field = on ? 1 : 0;
+      DrawPreview();
+      UpdateStatus();
+    });
+    return action;
+  };
+  toggle(kQuietZonesCommand, outputSettings.quietZones);
+  toggle(kWholeDotsCommand, outputSettings.snapToDots);
+  QAction* reduction = menu.addAction(QString::fromUtf8(kBarReductionCommand));
+  connect(reduction, &QAction::triggered, this, [this] {
+    bool ok = false;
+    const double microns = QInputDialog::getDouble(
+        this, QStringLiteral("Quellmark"),
+        QStringLiteral("Make every bar narrower by (micrometres; 0 for none):"),
+        outputSettings.barWidthReduction, 0, 1000, 1, &ok);
+    if (!ok) return;
+    outputSettings.barWidthReduction = static_cast<float>(microns);
+    DrawPreview();
+    UpdateStatus();
+  });
+  QAction* bearer = toggle(kBearerBarsCommand, linearSettings.bearerBars);
+  // Bearer bars belong to 2 of 5 Interleaved alone.
+  connect(&menu, &QMenu::aboutToShow, this,
+          [bearer] { bearer->setEnabled(linearSettings.codeType == kInterleaved25); });
+}
 
 void CMainDlg::UpdateStatus() {
   if (statusLine == nullptr || preview == nullptr) return;

@@ -16,6 +16,8 @@ class QCheckBox;
 class QLabel;
 class QToolButton;
 
+class QMenu;
+
 namespace qm::ui {
 
 class CPageTabCtrl;
@@ -34,6 +36,11 @@ enum MainControl : int {
 };
 
 inline constexpr const char* kAboutCommand = "&About Tarnwick...";
+// The output choices on the same menu.
+inline constexpr const char* kQuietZonesCommand = "&Quiet zones";
+inline constexpr const char* kWholeDotsCommand = "Whole printer &dots";
+inline constexpr const char* kBarReductionCommand = "Bar width &reduction...";
+inline constexpr const char* kBearerBarsCommand = "&Bearer bars (2 of 5 Interleaved)";
 
 class CMainDlg : public QDialog, public ExchangeHost, public PageHost {
  public:
@@ -41,6 +48,8 @@ class CMainDlg : public QDialog, public ExchangeHost, public PageHost {
   ~CMainDlg() override;
 
   void DrawPreview() override;
+  // Quiet zones, whole dots, bar width reduction and bearer bars on `menu`.
+  void AddOutputChoices(QMenu& menu);
   void UpdateFactsText() override;
 
   // "Close": reads the controls and ends the dialog when they all hold

@@ -58,8 +58,10 @@ void PreviewArea::DrawPreview() {
   } else {
     // True size: the canvas holds the symbol with its origin on every
     // side, and the frame scrolls what it cannot show.
-    setMinimumSize(std::min(atScreen.width + 2 * kOrigin, QWIDGETSIZE_MAX),
-                   std::min(atScreen.height + 2 * kOrigin, QWIDGETSIZE_MAX));
+    const int64_t w = int64_t{atScreen.width} + atScreen.quietLeft + atScreen.quietRight;
+    const int64_t h = int64_t{atScreen.height} + atScreen.quietTop + atScreen.quietBottom;
+    setMinimumSize(static_cast<int>(std::min<int64_t>(w + 2 * kOrigin, QWIDGETSIZE_MAX)),
+                   static_cast<int>(std::min<int64_t>(h + 2 * kOrigin, QWIDGETSIZE_MAX)));
   }
   // Qt draws widgets only while they paint; the request is served at once
   // by the next paint, which renders the settings as they are then.
@@ -80,7 +82,12 @@ void PreviewArea::paintEvent(QPaintEvent*) {
   QtSurface surface(painter);
   // The surface ends with this call; the scope leaves no target pointing at
   // it, and the resolution shown stays as the window's.
-  ScopedRender render(surface, ShownDpi(), kOrigin, kOrigin, ScopedRender::Resolution::kKeep);
+  // With quiet zones on, the symbol sits as far in as its quiet zone.
+  const SymbolExtent at = outputSettings.quietZones != 0
+                              ? MeasureActiveSymbol(ShownDpi(), ScreenDpi())
+                              : SymbolExtent{};
+  ScopedRender render(surface, ShownDpi(), kOrigin + at.quietLeft, kOrigin + at.quietTop,
+                      ScopedRender::Resolution::kKeep);
   RenderActiveSymbol(render.Target());
 }
 

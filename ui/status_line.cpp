@@ -1,5 +1,6 @@
 #include "ui/status_line.h"
 
+#include "core/output_geometry.h"
 #include "core/settings.h"
 #include "linear/check_digit.h"
 #include "ui/symbol_measure.h"
@@ -34,6 +35,14 @@ QString SymbolStatus(int32_t outputDpi, bool fitted, int32_t shownDpi, int32_t s
     text += QStringLiteral("; no image at %1 dpi").arg(outputDpi);
   }
   const int16_t type = linearSettings.codeType;
+  if (outputSettings.snapToDots != 0 && outputDpi > 0) {
+    const int32_t module = type == kPdf417       ? pdf417Settings.moduleWidth
+                           : type == kDataMatrix ? dataMatrixSettings.moduleSize
+                           : type == kQrCode     ? qrCodeSettings.moduleSize
+                                                 : linearSettings.moduleWidth;
+    const std::string dots = WholeDotsText(module, outputDpi);
+    if (!dots.empty()) text += QStringLiteral("; X %1").arg(QString::fromStdString(dots));
+  }
   if (type >= 0 && type <= kPostnet) {
     if (const auto change = ReplacedCheckDigit(linearSettings)) {
       text += QStringLiteral(";\ncheck digit %1 replaced by %2")

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <cmath>
 
+#include "core/output_geometry.h"
 #include "core/render_target.h"
 #include "core/settings.h"
 #include "output/active_symbol.h"
@@ -30,6 +31,11 @@ SymbolExtent MeasureActiveSymbol(int32_t dpi, int deviceDpi) {
   if (extent.drawn) {
     extent.width = target.width;
     extent.height = target.height;
+    const PixelMargins quiet = OutputMargins(target, 0);
+    extent.quietLeft = quiet.left;
+    extent.quietTop = quiet.top;
+    extent.quietRight = quiet.right;
+    extent.quietBottom = quiet.bottom;
   } else {
     extent.refusal = target.refusal;
   }

@@ -16,6 +16,12 @@ struct SymbolExtent {
   int32_t height = 0;
   RefusalReason refusal;  // why, when nothing was drawn
   int32_t dpi = 0;        // the resolution measured at
+  // The quiet zone the symbol asks for when the output leaves it (whole
+  // pixels; zero while quiet zones are off).
+  int32_t quietLeft = 0;
+  int32_t quietTop = 0;
+  int32_t quietRight = 0;
+  int32_t quietBottom = 0;
 };
 
 // One pass of the active symbol at `dpi` on a scratch bitmap whose own

@@ -34,7 +34,14 @@ class DataMatrixRenderer : public ::testing::Test {
   // starts with a recognisable extent so that an untouched one shows.
   int Render(int dpi, std::pair<int, int> origin = {0, 0}) {
     surface = RecordingSurface(static_cast<float>(dpi));
-    target = RenderTarget{&surface, origin.first, origin.second, -7, -9, 10, dpi, {}};
+    target = RenderTarget{};
+    target.graphics = &surface;
+    target.originX = origin.first;
+    target.originY = origin.second;
+    target.width = -7;
+    target.height = -9;
+    target.margin = 10;
+    target.dpi = dpi;
     renderDpi = dpi;
     return RenderDataMatrix(target, dataMatrixSettings);
   }

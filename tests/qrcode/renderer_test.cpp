@@ -30,7 +30,14 @@ class QrRenderer : public ::testing::Test {
   }
   int Render(int dpi, int originX = 0, int originY = 0) {
     surface = RecordingSurface(static_cast<float>(dpi));
-    target = RenderTarget{&surface, originX, originY, -7, -9, 10, dpi, {}};
+    target = RenderTarget{};
+    target.graphics = &surface;
+    target.originX = originX;
+    target.originY = originY;
+    target.width = -7;
+    target.height = -9;
+    target.margin = 10;
+    target.dpi = dpi;
     return RenderQrCode(target, qrCodeSettings);
   }
   RecordingSurface surface;
