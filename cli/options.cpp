@@ -16,7 +16,6 @@
 #include "gs1/gs1.h"
 #include "output/active_symbol.h"
 #include "output/bitmap_limits.h"
-#include "output/vector_drawing.h"
 
 namespace qm {
 
@@ -159,9 +158,28 @@ std::string CheckStoredText(const std::u16string& text, const char* what, size_t
     const char16_t unit = text[i];
     if (unit == u'?' || ToAnsiByte(unit) != '?') continue;
     const bool pair = unit >= 0xD800 && unit < 0xDC00 && i + 1 < text.size();
-    const QString character =
-        QString(reinterpret_cast<const QChar*>(text.data() + i), pair ? 2 : 1);
-    return std::string(what) + " holds \"" + character.toStdString() +
+    // The character as UTF-8, for the message.
+    char32_t c = unit;
+    if (pair && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+      c = 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+    }
+    std::string character;
+    if (c < 0x80) {
+      character += static_cast<char>(c);
+    } else if (c < 0x800) {
+      character += static_cast<char>(0xC0 | (c >> 6));
+      character += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      character += static_cast<char>(0xE0 | (c >> 12));
+      character += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      character += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      character += static_cast<char>(0xF0 | (c >> 18));
+      character += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      character += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      character += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return std::string(what) + " holds \"" + character +
            "\", which is not a Windows-1252 character; only those can be encoded";
   }
   const size_t bytes = ToAnsi(text).size();
