@@ -3,27 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QProcess>
 #include <QStringList>
 #include <string>
 
 #include "tests/support/images.h"
+#include "tests/support/render_cli.h"
 
 namespace qm {
 namespace {
-
-struct RunResult {
-  int exitCode;
-  std::string err;
-};
-
-RunResult Render(const QStringList& args) {
-  QProcess process;
-  process.start(QStringLiteral(QM_RENDER_PATH), args);
-  process.waitForFinished(60000);
-  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-          process.readAllStandardError().toStdString()};
-}
 
 TEST(Gs1Cli, DrawsAndRefusesGs1Data) {
   struct Case {
@@ -62,7 +49,7 @@ TEST(Gs1Cli, DrawsAndRefusesGs1Data) {
     QStringList args = c.args;
     args << "-o" << QString::fromStdString(path);
     SCOPED_TRACE(args.join(' ').toStdString());
-    RunResult run = Render(args);
+    const test::RunResult run = test::RunRender(args);
     EXPECT_EQ(run.exitCode, c.exitCode);
     EXPECT_EQ(run.err, c.err);
     EXPECT_EQ(QFile::exists(QString::fromStdString(path)), c.exitCode == 0);
