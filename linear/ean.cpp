@@ -126,11 +126,11 @@ int EncodeEan(RenderTarget& target, const LinearSettings& settings, int32_t& sym
 
   const int addOnLength = static_cast<int>(strnlen(settings.addOn, sizeof settings.addOn));
   const bool hasAddOn = addOnLength == 2 || addOnLength == 5;
-  if (hasAddOn && !EanAllDigits(settings.addOn, addOnLength)) {
+  if (hasAddOn && !AllDigits(settings.addOn, addOnLength)) {
     return Refuse(target, Refusal::kInvalidData,
                   "an EAN add-on of 2 or 5 characters takes digits only");
   }
-  if (!EanAllDigits(settings.data, length)) {
+  if (!AllDigits(settings.data, length)) {
     return Refuse(target, Refusal::kInvalidData,
                   ean8 ? "EAN-8 takes digits only" : "EAN-13 takes digits only");
   }
