@@ -16,7 +16,6 @@
 #include "gs1/gs1.h"
 #include "output/active_symbol.h"
 #include "output/bitmap_limits.h"
-#include "output/vector_drawing.h"
 
 namespace qm {
 
@@ -37,22 +36,29 @@ constexpr const char* kOptionsHelp =
     "  --version N            QR Code version 1 to 40 (0 automatic)\n"
     "  --mask N               QR Code mask 0 to 7 (-1 automatic)\n"
     "  --eci utf8|none        QR Code: the data in UTF-8 behind an ECI 000026 header\n"
-    "  --raise-level          QR Code: a stronger level while the data fits the version\n"
+    "  --raise-level | --no-raise-level\n"
+    "                         QR Code: a stronger level while the data fits the version\n"
     "  --no-text | --text     human-readable text off (linear) or on (PDF417, Data Matrix,\n"
     "                         QR Code)\n"
-    "  --no-checksum          leave out the optional check character\n"
+    "  --no-checksum | --checksum\n"
+    "                         leave out the optional check character, or add it\n"
     "  --show-checksum | --no-show-checksum\n"
-    "  --show-start-stop      show start and stop characters in the text\n"
+    "                         show or hide the check character in the text\n"
+    "  --show-start-stop | --no-show-start-stop\n"
+    "                         show or hide start and stop characters in the text\n"
     "  --gs1 | --no-gs1       the data is GS1 data, (01)09501101530003(10)ABC (datamatrix,\n"
     "                         qrcode; code128-ean-ucc takes data that starts with a bracket\n"
     "                         as GS1)\n"
-    "  --quiet-zones          margins of each symbology's standard quiet zone (at least 1 mm);\n"
+    "  --quiet-zones | --no-quiet-zones\n"
+    "                         margins of each symbology's standard quiet zone (at least 1 mm);\n"
     "                         EAN shows its light-margin indicators > (and < on EAN-8)\n"
-    "  --snap-to-dots         modules and wide elements a whole number of output dots\n"
+    "  --snap-to-dots | --no-snap-to-dots\n"
+    "                         modules and wide elements a whole number of output dots\n"
     "                         (TIFF, PNG and print; the nearest to the width asked for)\n"
     "  --bar-width-reduction N  every bar N micrometres narrower (or N dots: 1dots), the\n"
     "                         spaces wider by the same, for ink spread\n"
-    "  --bearer-bars          bearer bars above and below 2 of 5 Interleaved\n"
+    "  --bearer-bars | --no-bearer-bars\n"
+    "                         bearer bars above and below 2 of 5 Interleaved\n"
     "  --font FAMILY          font of the human-readable text\n"
     "  --font-size POINTS     size of the human-readable text\n"
     "  --resolution DPI       resolution of TIFF and PNG images (default 300); SVG, PDF and\n"
@@ -61,7 +67,7 @@ constexpr const char* kOptionsHelp =
     "                         (.tif .tiff .png .svg .pdf .eps)\n"
     "  --bits 24|1            24-bit RGB (default) or 1-bit black and white, for TIFF\n"
     "                         (CCITT Group 4) and PNG\n"
-    "  -o FILE                the file to write; - writes to standard output (needs --format)\n"
+    "  -o, --output FILE      the file to write; - writes to standard output (needs --format)\n"
     "  --batch FILE           one symbol a line of FILE (- for standard input): plain data\n"
     "                         lines, or CSV/TSV whose header names options; -o is then a\n"
     "                         pattern of names: {n} {n:05} {line} {data}\n"
@@ -158,10 +164,11 @@ std::string CheckStoredText(const std::u16string& text, const char* what, size_t
   for (size_t i = 0; i < text.size(); ++i) {
     const char16_t unit = text[i];
     if (unit == u'?' || ToAnsiByte(unit) != '?') continue;
-    const bool pair = unit >= 0xD800 && unit < 0xDC00 && i + 1 < text.size();
-    const QString character =
-        QString(reinterpret_cast<const QChar*>(text.data() + i), pair ? 2 : 1);
-    return std::string(what) + " holds \"" + character.toStdString() +
+    // The character as UTF-8, for the message: a surrogate pair whole.
+    const bool pair = unit >= 0xD800 && unit < 0xDC00 && i + 1 < text.size() &&
+                      text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000;
+    const std::string character = ToUtf8(std::u16string_view(text).substr(i, pair ? 2 : 1));
+    return std::string(what) + " holds \"" + character +
            "\", which is not a Windows-1252 character; only those can be encoded";
   }
   const size_t bytes = ToAnsi(text).size();
@@ -671,15 +678,7 @@ std::string DryRunVerdict(const RenderTarget& target, int drawn, int16_t codeTyp
     return why.empty() ? "the symbol cannot be drawn" : why;
   }
   if (!bitmap) return {};
-  const int64_t m = MulDiv(target.margin, dpi, 254);
-  const int64_t w = int64_t{target.width} + 2 * m;
-  const int64_t h = int64_t{target.height} + 2 * m;
-  if (w > kMaxBitmapSide || h > kMaxBitmapSide || w * h * 3 > kMaxBitmapBytes) {
-    return "the symbol is too large for an image at " + std::to_string(dpi) + " dpi (" +
-           std::to_string(w) + " x " + std::to_string(h) +
-           " pixels); choose a lower resolution or smaller modules";
-  }
-  return {};
+  return BitmapSizeError(MeasureBitmap(target, target.margin, dpi), dpi);
 }
 
 }  // namespace

@@ -1,9 +1,7 @@
 #include "datamatrix/datamatrix_renderer.h"
 
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,17 +18,6 @@
 #include "gs1/gs1.h"
 
 namespace qm {
-
-namespace {
-
-// The extent must stay an int32 even after the origin is added.
-bool FitsExtent(int64_t origin, float extent) {
-  constexpr float kLimit = 2147483648.0f;
-  return std::isfinite(extent) && extent >= 0 && extent < kLimit &&
-         origin + static_cast<int64_t>(extent) <= std::numeric_limits<int32_t>::max();
-}
-
-}  // namespace
 
 int RenderDataMatrix(RenderTarget& target, const DataMatrixSettings& settings) {
   target.refusal = {};
@@ -69,7 +56,6 @@ int RenderDataMatrix(RenderTarget& target, const DataMatrixSettings& settings) {
       " codewords of the largest Data Matrix symbol (" + std::to_string(largest.symbolRows) +
       " x " + std::to_string(largest.symbolColumns) + ")";
   if (!encoding) return Refuse(target, Refusal::kTooMuchData, tooMuch);
-  BuildGaloisTables();
   const DataMatrixSymbolSize* size = SmallestSymbolFor(encoding->codewordCount);
   if (size == nullptr) return Refuse(target, Refusal::kTooMuchData, tooMuch);
   PadCodewords(*encoding, size->dataCapacity);

@@ -254,6 +254,24 @@ std::optional<std::vector<uint8_t>> PackValues(const std::vector<uint8_t>& value
   return out;
 }
 
+namespace {
+
+// The codewords of `values` in a buffer of kDataMatrixBufferBytes, with the
+// text shown under the symbol.
+std::optional<DataMatrixEncoding> PackedEncoding(const std::vector<uint8_t>& values,
+                                                 std::string text) {
+  std::optional<std::vector<uint8_t>> packed = PackValues(values);
+  if (!packed) return std::nullopt;
+  DataMatrixEncoding encoding;
+  encoding.codewords.assign(kDataMatrixBufferBytes, 0);
+  std::copy(packed->begin(), packed->end(), encoding.codewords.begin());
+  encoding.codewordCount = static_cast<int32_t>(packed->size());
+  encoding.text = std::move(text);
+  return encoding;
+}
+
+}  // namespace
+
 std::optional<DataMatrixEncoding> EncodeDataMatrix(const unsigned char* data, int32_t dataLength,
                                                    bool* inputLimit) {
   std::string_view input;
@@ -265,15 +283,7 @@ std::optional<DataMatrixEncoding> EncodeDataMatrix(const unsigned char* data, in
   if (!expanded) return std::nullopt;
   std::optional<std::vector<uint8_t>> values = SelectEncodation(expanded->bytes);
   if (!values) return std::nullopt;
-  std::optional<std::vector<uint8_t>> packed = PackValues(*values);
-  if (!packed) return std::nullopt;
-
-  DataMatrixEncoding encoding;
-  encoding.codewords.assign(kDataMatrixBufferBytes, 0);
-  std::copy(packed->begin(), packed->end(), encoding.codewords.begin());
-  encoding.codewordCount = static_cast<int32_t>(packed->size());
-  encoding.text = std::move(expanded->text);
-  return encoding;
+  return PackedEncoding(*values, std::move(expanded->text));
 }
 
 std::optional<DataMatrixEncoding> EncodeGs1DataMatrix(std::string_view elementString,
@@ -285,15 +295,7 @@ std::optional<DataMatrixEncoding> EncodeGs1DataMatrix(std::string_view elementSt
   std::optional<std::vector<uint8_t>> values = SelectEncodation(elementString, true);
   if (!values) return std::nullopt;
   values->insert(values->begin(), kFnc1);
-  std::optional<std::vector<uint8_t>> packed = PackValues(*values);
-  if (!packed) return std::nullopt;
-
-  DataMatrixEncoding encoding;
-  encoding.codewords.assign(kDataMatrixBufferBytes, 0);
-  std::copy(packed->begin(), packed->end(), encoding.codewords.begin());
-  encoding.codewordCount = static_cast<int32_t>(packed->size());
-  encoding.text = std::move(text);
-  return encoding;
+  return PackedEncoding(*values, std::move(text));
 }
 
 void PadCodewords(DataMatrixEncoding& encoding, int32_t capacity) {

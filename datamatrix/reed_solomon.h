@@ -11,13 +11,6 @@
 
 namespace qm {
 
-// Builds the exponent and logarithm tables now rather than at their first
-// use; they are built once for the process and never change.
-void BuildGaloisTables();
-
-// alpha^i for i = 0 to 255.
-int GaloisPower(int i);
-
 int GaloisMultiply(uint8_t a, uint8_t b);
 
 // g_0 (constant term) to g_n = 1 of (x + alpha^1) ... (x + alpha^n), for

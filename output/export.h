@@ -14,6 +14,11 @@
 
 namespace qm {
 
+// Vector outputs render at this resolution whatever the person typed: one
+// device unit is one micrometre, so a 0.33 mm module is 330 units and the
+// page is a whole number of micrometres.
+inline constexpr int32_t kVectorDpi = 25400;
+
 enum class FileFormat { kTiff, kPng, kSvg, kPdf, kEps };
 
 struct ExportOptions {

@@ -60,15 +60,12 @@ RasterOutcome RenderSymbolRaster(int32_t resolution, int32_t margin,
       return RasterOutcome::kRefused;
     }
   }
-  const PixelMargins m = OutputMargins(target, MulDiv(margin, resolution, 254));
-  const int64_t w = int64_t{target.width} + m.left + m.right;
-  const int64_t h = int64_t{target.height} + m.top + m.bottom;
-  if (w <= 0 || h <= 0 || w > kMaxBitmapSide || h > kMaxBitmapSide || w * h * 3 > kMaxBitmapBytes) {
-    error = "The symbol is too large for an image at " + std::to_string(resolution) + " dpi (" +
-            std::to_string(w) + " x " + std::to_string(h) +
-            " pixels); choose a lower resolution or smaller modules.";
-    return RasterOutcome::kTooLarge;
-  }
+  const BitmapExtent extent = MeasureBitmap(target, margin, resolution);
+  error = BitmapSizeMessage(extent, resolution);
+  if (!error.empty()) return RasterOutcome::kTooLarge;
+  const PixelMargins& m = extent.margins;
+  const int64_t w = extent.width;
+  const int64_t h = extent.height;
   raster.width = static_cast<int32_t>(w);
   raster.height = static_cast<int32_t>(h);
   raster.pixels.assign(static_cast<size_t>(w * h), 255);

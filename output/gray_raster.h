@@ -50,8 +50,9 @@ class GrayRasterSurface : public Surface {
 
 enum class RasterOutcome { kDrawn, kHasText, kRefused, kTooLarge };
 
-// The symbol `paint` draws (as RenderSymbolBitmap calls it) at (m, m) on a
-// white (W + 2m) x (H + 2m) raster, m the margin in pixels. kHasText when
+// The symbol `paint` draws (as RenderSymbolBitmap calls it) on a white
+// raster of MeasureBitmap's extent: the margin in pixels on every side,
+// widened to the quiet zone the render asked for. kHasText when
 // the symbol has text, which this raster cannot draw: use the bitmap then.
 // kRefused leaves the renderer's reason in `refusal`; kTooLarge the size
 // in `error`.

@@ -3,9 +3,9 @@
 #include <QPaintDevice>
 #include <QString>
 #include <QTextLayout>
-#include <QTextOption>
-#include <algorithm>
 #include <cmath>
+
+#include "output/text_layout.h"
 
 namespace qm {
 
@@ -15,51 +15,11 @@ namespace {
 // a person types would ask for it, and it would only cost time and memory.
 constexpr double kMaxPixelEm = 20000.0;
 
-Qt::Alignment ToQt(StringAlignment align) {
-  switch (align) {
-    case StringAlignment::kCenter:
-      return Qt::AlignHCenter;
-    case StringAlignment::kFar:
-      return Qt::AlignRight;
-    case StringAlignment::kNear:
-      break;
-  }
-  return Qt::AlignLeft;
-}
-
-QString ToQString(std::u16string_view text) {
-  return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
-}
-
-// The text as Qt's layout breaks it: a line feed, or a carriage return
-// with a line feed, ends a line. QTextLayout breaks only at the Unicode
-// line separator.
-QString LaidOutText(std::u16string_view text) {
-  QString s = ToQString(text);
-  s.replace(QStringLiteral("\r\n"), QString(QChar::LineSeparator));
-  s.replace(QChar(u'\n'), QChar::LineSeparator);
-  return s;
-}
-
 // Lays the text out in lines no wider than `width` (no limit when width is
 // 0 or less) and returns the size of the block.
 SizeF Layout(QTextLayout& layout, float width, StringAlignment align) {
-  QTextOption option(ToQt(align));
-  option.setWrapMode(width > 0 ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-  layout.setTextOption(option);
-  layout.beginLayout();
-  double y = 0;
-  double widest = 0;
-  for (;;) {
-    QTextLine line = layout.createLine();
-    if (!line.isValid()) break;
-    if (width > 0) line.setLineWidth(width);
-    line.setPosition(QPointF(0, y));
-    y += line.height();
-    widest = std::max(widest, line.naturalTextWidth());
-  }
-  layout.endLayout();
-  return {static_cast<float>(widest), static_cast<float>(y)};
+  const QSizeF size = LayOutLines(layout, width, align);
+  return {static_cast<float>(size.width()), static_cast<float>(size.height())};
 }
 
 }  // namespace

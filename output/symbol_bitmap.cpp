@@ -116,15 +116,12 @@ SymbolBitmap RenderSymbolBitmap(int32_t resolution, int32_t margin, const Symbol
     }
   }
 
-  const PixelMargins m = OutputMargins(target, MulDiv(margin, resolution, 254));
-  const int64_t w = int64_t{target.width} + m.left + m.right;
-  const int64_t h = int64_t{target.height} + m.top + m.bottom;
-  if (w <= 0 || h <= 0 || w > kMaxBitmapSide || h > kMaxBitmapSide || w * h * 3 > kMaxBitmapBytes) {
-    result.error = "The symbol is too large for an image at " + std::to_string(resolution) +
-                   " dpi (" + std::to_string(w) + " x " + std::to_string(h) +
-                   " pixels); choose a lower resolution or smaller modules.";
-    return result;
-  }
+  const BitmapExtent extent = MeasureBitmap(target, margin, resolution);
+  result.error = BitmapSizeMessage(extent, resolution);
+  if (!result.error.empty()) return result;
+  const PixelMargins& m = extent.margins;
+  const int64_t w = extent.width;
+  const int64_t h = extent.height;
 
   QImage image = NewBitmap(static_cast<int>(w), static_cast<int>(h));
   if (image.isNull()) {

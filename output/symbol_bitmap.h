@@ -29,7 +29,8 @@ QImage RasterImage(const GrayRaster& raster);
 QImage NewBitmap(int width, int height);
 
 // Renders the active symbol at `resolution` dpi: a measuring pass, then the
-// symbol at (m, m) on a white (W + 2m) x (H + 2m) bitmap. Refuses a
+// symbol on a white bitmap of MeasureBitmap's extent (the margin, widened
+// to the quiet zone the render asked for, on every side). Refuses a
 // resolution of 0 or below, a renderer that drew nothing and a bitmap over
 // the limits above, before allocating it.
 SymbolBitmap RenderSymbolBitmap(int32_t resolution);

@@ -6,11 +6,12 @@
 // its file is one row, and a Data Matrix module row is stored once.
 #pragma once
 
-#include <QImage>
 #include <cstdint>
 #include <string>
 
 #include "output/gray_raster.h"
+
+class QImage;
 
 namespace qm {
 

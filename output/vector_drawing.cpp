@@ -5,7 +5,6 @@
 #include <QImage>
 #include <QRawFont>
 #include <QTextLayout>
-#include <QTextOption>
 #include <QTransform>
 #include <charconv>
 #include <cmath>
@@ -17,6 +16,7 @@
 #include "core/settings.h"
 #include "output/active_symbol.h"
 #include "output/symbol_bitmap.h"
+#include "output/text_layout.h"
 
 namespace qm {
 
@@ -28,27 +28,6 @@ namespace {
 constexpr double kTextDpi = 96.0;
 // An em beyond a metre is nothing a person asks for; it is not laid out.
 constexpr double kMaxEm = 1e6;
-
-Qt::Alignment ToQt(StringAlignment align) {
-  switch (align) {
-    case StringAlignment::kCenter:
-      return Qt::AlignHCenter;
-    case StringAlignment::kFar:
-      return Qt::AlignRight;
-    case StringAlignment::kNear:
-      break;
-  }
-  return Qt::AlignLeft;
-}
-
-// A line feed, or a carriage return with a line feed, ends a line; Qt's
-// layout breaks only at the Unicode line separator.
-QString LaidOutText(std::u16string_view text) {
-  QString s(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
-  s.replace(QStringLiteral("\r\n"), QString(QChar::LineSeparator));
-  s.replace(QChar(u'\n'), QChar::LineSeparator);
-  return s;
-}
 
 // Lays the text out at the reference size; fills `out` (its lines and
 // glyphs in device units through out.scale) and returns the block's size in
@@ -63,8 +42,7 @@ SizeF LayOut(std::u16string_view text, const FontSpec& spec, float x, float y, f
   QImage device(1, 1, QImage::Format_RGB888);
   device.setDotsPerMeterX(2835);
   device.setDotsPerMeterY(2835);
-  QFont font(QString(reinterpret_cast<const QChar*>(spec.family.data()),
-                     static_cast<qsizetype>(spec.family.size())));
+  QFont font(ToQString(spec.family));
   // A family that is not installed falls back to the sans-serif family.
   font.setStyleHint(QFont::SansSerif);
   font.setHintingPreference(QFont::PreferNoHinting);
@@ -72,21 +50,7 @@ SizeF LayOut(std::u16string_view text, const FontSpec& spec, float x, float y, f
 
   const QString laidOut = LaidOutText(text);
   QTextLayout layout(laidOut, font, &device);
-  QTextOption option(ToQt(align));
-  option.setWrapMode(width > 0 ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-  layout.setTextOption(option);
-  layout.beginLayout();
-  double top = 0;
-  double widest = 0;
-  for (;;) {
-    QTextLine line = layout.createLine();
-    if (!line.isValid()) break;
-    if (width > 0) line.setLineWidth(width / scale);
-    line.setPosition(QPointF(0, top));
-    top += line.height();
-    widest = std::max(widest, line.naturalTextWidth());
-  }
-  layout.endLayout();
+  const QSizeF block = LayOutLines(layout, width > 0 ? width / scale : 0, align);
 
   if (out != nullptr) {
     out->family = font.family();
@@ -107,7 +71,7 @@ SizeF LayOut(std::u16string_view text, const FontSpec& spec, float x, float y, f
     }
     out->runs = layout.glyphRuns();
   }
-  return {static_cast<float>(widest * scale), static_cast<float>(top * scale)};
+  return {static_cast<float>(block.width() * scale), static_cast<float>(block.height() * scale)};
 }
 
 }  // namespace

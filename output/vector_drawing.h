@@ -14,13 +14,11 @@
 
 #include "core/render_target.h"
 #include "core/surface.h"
+#include "output/export.h"
 
 namespace qm {
 
-// Vector outputs render at this resolution whatever the person typed: one
-// device unit is one micrometre, so a 0.33 mm module is 330 units and the
-// page is a whole number of micrometres.
-constexpr int32_t kVectorDpi = 25400;
+// kVectorDpi (export.h): one device unit is one micrometre.
 constexpr double kVectorUnitsPerMm = 1000.0;
 constexpr double kPointsPerVectorUnit = 72.0 / kVectorDpi;
 

@@ -1,6 +1,6 @@
 #include "qrcode/matrix.h"
 
-#include "qrcode/no_coverage.h"
+#include "core/no_coverage.h"
 
 namespace qm {
 

@@ -1,8 +1,6 @@
 #include "qrcode/qrcode_renderer.h"
 
-#include <cmath>
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,13 +14,6 @@
 namespace qm {
 
 namespace {
-
-// The extent must stay an int32 even after the origin is added.
-bool FitsExtent(int64_t origin, float extent) {
-  constexpr float kLimit = 2147483648.0f;
-  return std::isfinite(extent) && extent >= 0 && extent < kLimit &&
-         origin + static_cast<int64_t>(extent) <= std::numeric_limits<int32_t>::max();
-}
 
 Refusal RefusalOf(QrFailure failure) {
   switch (failure) {

@@ -80,18 +80,13 @@ void CDatamatrixDlg::OnShowTextSwitch() {
 void CDatamatrixDlg::OnGs1Switch() { ApplySettings(); }
 
 void CDatamatrixDlg::OnFontChange() {
-  auto* fonts = Control<QComboBox>(kDataMatrixFont);
-  if (fonts->currentIndex() < 0) return;
-  const std::u16string face = fonts->itemText(fonts->currentIndex()).toStdU16String();
-  SetFontFace(dataMatrixSettings.fontFace, face.c_str());
-  ApplySettings();
+  if (TakeChosenFace(Control<QComboBox>(kDataMatrixFont), dataMatrixSettings.fontFace))
+    ApplySettings();
 }
 
 void CDatamatrixDlg::OnFontSizeChange() {
-  auto* sizes = Control<QComboBox>(kDataMatrixFontSize);
-  if (sizes->currentIndex() < 0) return;
-  dataMatrixSettings.fontSize = sizes->currentData().toInt();
-  ApplySettings();
+  if (TakeChosenSize(Control<QComboBox>(kDataMatrixFontSize), dataMatrixSettings.fontSize))
+    ApplySettings();
 }
 
 }  // namespace qm::ui

@@ -96,4 +96,17 @@ void FillSizeList(QComboBox* combo) {
   combo->setCurrentIndex(2);
 }
 
+bool TakeChosenFace(const QComboBox* fonts, char16_t (&face)[kFontFaceUnits]) {
+  if (fonts->currentIndex() < 0) return false;
+  const std::u16string chosen = fonts->itemText(fonts->currentIndex()).toStdU16String();
+  SetFontFace(face, chosen.c_str());
+  return true;
+}
+
+bool TakeChosenSize(const QComboBox* sizes, int32_t& size) {
+  if (sizes->currentIndex() < 0) return false;
+  size = sizes->currentData().toInt();
+  return true;
+}
+
 }  // namespace qm::ui

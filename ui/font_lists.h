@@ -3,8 +3,11 @@
 
 #include <QComboBox>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
 #include <string>
+
+#include "core/settings.h"
 
 namespace qm::ui {
 
@@ -37,5 +40,10 @@ void FillSizeList(QComboBox* combo);
 
 // The entry a face name finds, as FillFontList searches; -1 for none.
 int FindFontEntry(const QComboBox* combo, const QString& face);
+
+// A page's record takes the family or the size chosen in its list; false,
+// and nothing stored, when no entry is chosen.
+bool TakeChosenFace(const QComboBox* fonts, char16_t (&face)[kFontFaceUnits]);
+bool TakeChosenSize(const QComboBox* sizes, int32_t& size);
 
 }  // namespace qm::ui

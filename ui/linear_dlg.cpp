@@ -21,11 +21,6 @@ void Force(int32_t& field, int value) {
 // The symbologies whose human-readable text has optional parts.
 bool HasTextOptions(int codeType) { return codeType >= kCode39 && codeType <= kCodabar; }
 
-std::u16string FromQString(const QString& s) {
-  return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()),
-                        static_cast<size_t>(s.size()));
-}
-
 }  // namespace
 
 CLinearDlg::CLinearDlg(PageHost& host) : CPageDlg(129, host) {}
@@ -185,18 +180,11 @@ void CLinearDlg::OnChecksumSwitch() {
 }
 
 void CLinearDlg::OnFontChange() {
-  auto* fonts = Control<QComboBox>(kLinearFont);
-  if (fonts->currentIndex() < 0) return;
-  const std::u16string face = FromQString(fonts->itemText(fonts->currentIndex()));
-  SetFontFace(linearSettings.fontFace, face.c_str());
-  ApplySettings();
+  if (TakeChosenFace(Control<QComboBox>(kLinearFont), linearSettings.fontFace)) ApplySettings();
 }
 
 void CLinearDlg::OnFontSizeChange() {
-  auto* sizes = Control<QComboBox>(kLinearFontSize);
-  if (sizes->currentIndex() < 0) return;
-  linearSettings.fontSize = sizes->currentData().toInt();
-  ApplySettings();
+  if (TakeChosenSize(Control<QComboBox>(kLinearFontSize), linearSettings.fontSize)) ApplySettings();
 }
 
 }  // namespace qm::ui

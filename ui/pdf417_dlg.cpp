@@ -88,18 +88,11 @@ void CPDF417Dlg::OnShowTextSwitch() {
 }
 
 void CPDF417Dlg::OnFontChange() {
-  auto* fonts = Control<QComboBox>(kPdf417Font);
-  if (fonts->currentIndex() < 0) return;
-  const std::u16string face = fonts->itemText(fonts->currentIndex()).toStdU16String();
-  SetFontFace(pdf417Settings.fontFace, face.c_str());
-  ApplySettings();
+  if (TakeChosenFace(Control<QComboBox>(kPdf417Font), pdf417Settings.fontFace)) ApplySettings();
 }
 
 void CPDF417Dlg::OnFontSizeChange() {
-  auto* sizes = Control<QComboBox>(kPdf417FontSize);
-  if (sizes->currentIndex() < 0) return;
-  pdf417Settings.fontSize = sizes->currentData().toInt();
-  ApplySettings();
+  if (TakeChosenSize(Control<QComboBox>(kPdf417FontSize), pdf417Settings.fontSize)) ApplySettings();
 }
 
 }  // namespace qm::ui

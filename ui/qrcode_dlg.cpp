@@ -109,18 +109,11 @@ void CQrCodeDlg::OnVersionChange() {
 }
 
 void CQrCodeDlg::OnFontChange() {
-  auto* fonts = Control<QComboBox>(kQrFont);
-  if (fonts->currentIndex() < 0) return;
-  const std::u16string face = fonts->itemText(fonts->currentIndex()).toStdU16String();
-  SetFontFace(qrCodeSettings.fontFace, face.c_str());
-  ApplySettings();
+  if (TakeChosenFace(Control<QComboBox>(kQrFont), qrCodeSettings.fontFace)) ApplySettings();
 }
 
 void CQrCodeDlg::OnFontSizeChange() {
-  auto* sizes = Control<QComboBox>(kQrFontSize);
-  if (sizes->currentIndex() < 0) return;
-  qrCodeSettings.fontSize = sizes->currentData().toInt();
-  ApplySettings();
+  if (TakeChosenSize(Control<QComboBox>(kQrFontSize), qrCodeSettings.fontSize)) ApplySettings();
 }
 
 }  // namespace qm::ui

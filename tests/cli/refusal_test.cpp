@@ -297,6 +297,12 @@ TEST(Refusals, TheProgramSaysTheTrueReasonInOneLine) {
       {{"--type", "pdf417", "--data", ""}, "there is no data to encode"},
       {{"--type", "ean8", "--data", "1234567", "--ratio", "-2", "--type", "2of5-interleaved"},
        "the wide-to-narrow ratio must be above 1, not -2"},
+      // The quiet zones widen the image past its limit: refused like data
+      // before anything is written, not reported as a failed write.
+      {{"--type", "code128", "--data", "A", "--no-text", "--module-width", "12.7", "--resolution",
+        "1200", "--quiet-zones"},
+       "the symbol is too large for an image at 1200 dpi (41968 x 1227 pixels); choose a lower "
+       "resolution or smaller modules"},
   };
   const QString out = QString::fromStdString(test::TempPath("never-written.tiff"));
   for (const Run& run : runs) {

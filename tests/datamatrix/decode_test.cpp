@@ -79,7 +79,6 @@ QImage DrawInZxingOrder144(const std::string& data) {
   auto encoding = EncodeDataMatrix(reinterpret_cast<const unsigned char*>(data.data()),
                                    static_cast<int32_t>(data.size()));
   if (!encoding) return {};
-  BuildGaloisTables();
   PadCodewords(*encoding, size.dataCapacity);
   AddErrorCorrection(*encoding, size);
   std::vector<uint8_t> codewords = encoding->codewords;

@@ -28,7 +28,6 @@ int SlowMultiply(int a, int b) {
 }
 
 TEST(DataMatrixReedSolomon, MultipliesInTheField) {
-  BuildGaloisTables();
   EXPECT_EQ(GaloisMultiply(2, 128), 45);
   for (int a = 0; a < 256; ++a) {
     for (int b = 0; b < 256; ++b) {
@@ -38,7 +37,6 @@ TEST(DataMatrixReedSolomon, MultipliesInTheField) {
 }
 
 TEST(DataMatrixReedSolomon, BuildsTheGeneratorAndTheSmallestSymbolsCorrection) {
-  BuildGaloisTables();
   EXPECT_THAT(GeneratorPolynomial(5), ElementsAre(228, 48, 15, 111, 62, 1));
   uint8_t block[8] = {142, 164, 186};
   ReedSolomonEncode(block, 3, 5);
