@@ -111,6 +111,36 @@ std::string ToUtf8(std::u16string_view text) {
   return out;
 }
 
+Utf8Step NextUtf8(std::string_view bytes, size_t at) {
+  const auto c = static_cast<unsigned char>(bytes[at]);
+  if (c < 0x80) return {c, 1};
+  int extra = 0;
+  uint32_t code = 0;
+  if (c >= 0xC2 && c <= 0xDF) {
+    extra = 1;
+    code = c & 0x1F;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    extra = 2;
+    code = c & 0x0F;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    extra = 3;
+    code = c & 0x07;
+  } else {
+    return {};
+  }
+  if (bytes.size() - at <= static_cast<size_t>(extra)) return {};
+  for (int k = 1; k <= extra; ++k) {
+    const auto t = static_cast<unsigned char>(bytes[at + k]);
+    if ((t & 0xC0) != 0x80) return {};
+    code = (code << 6) | (t & 0x3F);
+  }
+  if ((extra == 2 && code < 0x800) || (extra == 3 && code < 0x10000) || code > 0x10FFFF ||
+      (code >= 0xD800 && code <= 0xDFFF)) {
+    return {};
+  }
+  return {code, static_cast<size_t>(extra) + 1};
+}
+
 void StoreSymbolUtf8(SymbolData& data, int32_t& dataLength, std::u16string_view text) {
   const std::string bytes = ToUtf8(text);
   data.assign(bytes.size() + 5, 0);
@@ -122,6 +152,25 @@ std::u16string DisplayText(std::string_view bytes) {
   size_t end = bytes.find('\0');
   if (end == std::string_view::npos) end = bytes.size();
   return FromAnsi(bytes.substr(0, std::min(end, kDisplayTextUnits)));
+}
+
+std::u16string DisplayTextFromUtf8(std::string_view bytes) {
+  std::u16string out;
+  for (size_t i = 0; i < bytes.size();) {
+    Utf8Step step = NextUtf8(bytes, i);
+    if (step.length == 0) step = {0xFFFD, 1};
+    const size_t units = step.code >= 0x10000 ? 2 : 1;
+    if (out.size() + units > kDisplayTextUnits) break;
+    if (units == 2) {
+      const uint32_t code = step.code - 0x10000;
+      out.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
+      out.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
+    } else {
+      out.push_back(static_cast<char16_t>(step.code));
+    }
+    i += step.length;
+  }
+  return out;
 }
 
 }  // namespace qm

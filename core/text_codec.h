@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,15 @@ void StoreSymbolText(SymbolData& data, int32_t& dataLength, std::u16string_view 
 // UTF-8 bytes and five zero bytes; an unpaired surrogate becomes U+FFFD.
 void StoreSymbolUtf8(SymbolData& data, int32_t& dataLength, std::u16string_view text);
 std::string ToUtf8(std::u16string_view text);
+
+// The code point of the well-formed UTF-8 sequence at `at` (below
+// bytes.size()) and the bytes it takes; length 0 where the bytes there are
+// ill-formed (overlong forms, surrogates, beyond U+10FFFF, cut short).
+struct Utf8Step {
+  uint32_t code = 0;
+  size_t length = 0;
+};
+Utf8Step NextUtf8(std::string_view bytes, size_t at);
 // Empties a record's data and gives its memory back.
 void ReleaseSymbolText(SymbolData& data, int32_t& dataLength);
 
@@ -37,5 +47,8 @@ void ReleaseSymbolText(SymbolData& data, int32_t& dataLength);
 // 253 characters fit the 254-unit buffer beside the NUL.
 constexpr size_t kDisplayTextUnits = 253;
 std::u16string DisplayText(std::string_view bytes);
+// The same for UTF-8 bytes: the characters they hold, each ill-formed byte
+// shown as U+FFFD, cut before a character that no longer fits.
+std::u16string DisplayTextFromUtf8(std::string_view bytes);
 
 }  // namespace qm

@@ -22,14 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   s.moduleSize = in.Int16();
   const uint8_t flags = in.Byte();
   s.showText = flags & 1;
-  s.textPosition = in.Int16();
-  s.textAlignment = in.Int16();
-  s.fontSize = in.Int16();
-  fuzz::PickFont(s.fontFace, in.Byte());
-  fuzz::RenderCase c;
-  c.dpi = in.Int32In(1, 100000);
-  c.originX = in.Int16In(0, 4000);
-  c.originY = in.Int16In(0, 4000);
+  const fuzz::RenderCase c = fuzz::ReadTextAndTarget(in, s);
   StoreSymbolText(s.data, s.dataLength, FromAnsi(in.Rest()));
 
   linearSettings.codeType = kDataMatrix;

@@ -7,6 +7,7 @@
 
 #include "core/render_target.h"
 #include "core/settings.h"
+#include "fuzz/fuzz_input.h"
 
 namespace qm::fuzz {
 
@@ -26,6 +27,22 @@ struct RenderCase {
   int32_t originX = 0;
   int32_t originY = 0;
 };
+
+// The fields every page's fuzzer reads in the same order: textPosition i16,
+// textAlignment i16, fontSize i16 and font u8 into `s`, then the target's
+// dpi i32 (1..100000), originX i16 and originY i16 (0..4000).
+template <typename Settings>
+RenderCase ReadTextAndTarget(FuzzInput& in, Settings& s) {
+  s.textPosition = in.Int16();
+  s.textAlignment = in.Int16();
+  s.fontSize = in.Int16();
+  PickFont(s.fontFace, in.Byte());
+  RenderCase c;
+  c.dpi = in.Int32In(1, 100000);
+  c.originX = in.Int16In(0, 4000);
+  c.originY = in.Int16In(0, 4000);
+  return c;
+}
 
 // Renders twice on recording surfaces (the two must agree in every call:
 // no state may carry over from one rendering to the next), once on a

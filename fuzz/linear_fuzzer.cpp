@@ -32,14 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   s.showStartStop = (flags >> 2) & 1;
   s.showChecksum = (flags >> 3) & 1;
   s.codabarStartStop = in.Int16();
-  s.textPosition = in.Int16();
-  s.textAlignment = in.Int16();
-  s.fontSize = in.Int16();
-  fuzz::PickFont(s.fontFace, in.Byte());
-  fuzz::RenderCase c;
-  c.dpi = in.Int32In(1, 100000);
-  c.originX = in.Int16In(0, 4000);
-  c.originY = in.Int16In(0, 4000);
+  const fuzz::RenderCase c = fuzz::ReadTextAndTarget(in, s);
 
   // Stored as the page stores its edits: zero-filled, cut to fit, the
   // length counted up to the first NUL.

@@ -88,14 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   s.eccLevel = level < 16 ? level % 4 : level;
   s.version = static_cast<int8_t>(in.Byte());
   s.mask = static_cast<int8_t>(in.Byte());
-  s.textPosition = in.Int16();
-  s.textAlignment = in.Int16();
-  s.fontSize = in.Int16();
-  fuzz::PickFont(s.fontFace, in.Byte());
-  fuzz::RenderCase c;
-  c.dpi = in.Int32In(1, 100000);
-  c.originX = in.Int16In(0, 4000);
-  c.originY = in.Int16In(0, 4000);
+  const fuzz::RenderCase c = fuzz::ReadTextAndTarget(in, s);
   const std::string bytes = in.Rest();
   s.data.assign(bytes.size() + 5, 0);
   std::copy(bytes.begin(), bytes.end(), s.data.begin());

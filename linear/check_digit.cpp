@@ -24,9 +24,7 @@ std::optional<CheckDigitChange> ReplacedCheckDigit(const LinearSettings& setting
       return std::nullopt;
   }
   if (settings.dataLength != dataDigits + 1) return std::nullopt;
-  for (int i = 0; i <= dataDigits; ++i) {
-    if (settings.data[i] < '0' || settings.data[i] > '9') return std::nullopt;
-  }
+  if (!EanAllDigits(settings.data, dataDigits + 1)) return std::nullopt;
   char check = 0;
   if (settings.codeType == kUpcE) {
     if (settings.data[0] != '0' && settings.data[0] != '1') return std::nullopt;

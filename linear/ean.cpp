@@ -1,6 +1,7 @@
 // EAN-13 and EAN-8, each with an optional 2- or 5-digit add-on, and their
 // human-readable digits.
 #include <cstring>
+#include <optional>
 
 #include "core/output_geometry.h"
 #include "core/text_codec.h"
@@ -20,13 +21,6 @@ constexpr const char* kAddOn2Parity[4] = {"AA", "AB", "BA", "BB"};
 constexpr const char* kAddOn5Parity[10] = {"BBAAA", "BABAA", "BAABA", "BAAAB", "ABBAA",
                                            "AABBA", "AAABB", "ABABA", "ABAAB", "AABAB"};
 
-bool AllDigits(const char* bytes, int count) {
-  for (int i = 0; i < count; ++i) {
-    if (bytes[i] < '0' || bytes[i] > '9') return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 int EanCheckDigit(const char* digits, int count) {
@@ -42,6 +36,39 @@ float EanDigitEm(int32_t moduleWidth, int32_t dpi) {
   double em = static_cast<double>(moduleWidth) * 8.0 * static_cast<double>(0.030303031f) *
               static_cast<double>(dpi) * static_cast<double>(kPerPoint);
   return static_cast<float>(em);
+}
+
+std::optional<EanSizes> EanSizesFor(RenderTarget& target, const LinearSettings& settings) {
+  EanSizes sizes;
+  sizes.module = ModulePixels(target, settings.moduleWidth);
+  sizes.barHeight = MmToPixels(settings.moduleHeight, target.dpi);
+  if (!UsableSizes(target, sizes.module, sizes.barHeight)) return std::nullopt;
+  // Sizes no int32 extent can hold draw nothing.
+  if (!EanExtentsFit(sizes.module, sizes.barHeight)) {
+    Refuse(target, Refusal::kExtentTooLarge);
+    return std::nullopt;
+  }
+  sizes.shortening = settings.showText != 0 ? static_cast<int32_t>(4.0f * sizes.module) : 0;
+  sizes.height = static_cast<int32_t>(static_cast<double>(settings.moduleHeight) * target.dpi *
+                                          static_cast<double>(kPerHundredthInch) +
+                                      2.0 * static_cast<double>(sizes.module));
+  return sizes;
+}
+
+EanPen EanPenFor(RenderTarget& target, const LinearSettings& settings, float module) {
+  return EanPen{
+      target,
+      module,
+      target.originX,
+      target.originY,
+      static_cast<float>(target.originY),
+      0.0f,
+      FontSpec{FontFaceName(settings.fontFace), EanDigitEm(settings.moduleWidth, target.dpi)}};
+}
+
+SizeF EanDigitBox(const EanPen& pen, int32_t width) {
+  return pen.target.graphics->MeasureString(
+      u"0", pen.font, RectF{0, 0, static_cast<float>(width), 1000.0f}, StringAlignment::kNear);
 }
 
 void EanPen::Run(const unsigned char* widths, int count, bool barFirst, float height) {
@@ -102,11 +129,11 @@ int EncodeEan(RenderTarget& target, const LinearSettings& settings, int32_t& sym
 
   const int addOnLength = static_cast<int>(strnlen(settings.addOn, sizeof settings.addOn));
   const bool hasAddOn = addOnLength == 2 || addOnLength == 5;
-  if (hasAddOn && !AllDigits(settings.addOn, addOnLength)) {
+  if (hasAddOn && !EanAllDigits(settings.addOn, addOnLength)) {
     return Refuse(target, Refusal::kInvalidData,
                   "an EAN add-on of 2 or 5 characters takes digits only");
   }
-  if (!AllDigits(settings.data, length)) {
+  if (!EanAllDigits(settings.data, length)) {
     return Refuse(target, Refusal::kInvalidData,
                   ean8 ? "EAN-8 takes digits only" : "EAN-13 takes digits only");
   }
@@ -117,36 +144,25 @@ int EncodeEan(RenderTarget& target, const LinearSettings& settings, int32_t& sym
   digits[dataDigits] = static_cast<char>('0' + EanCheckDigit(digits, dataDigits));
 
   const bool showText = settings.showText != 0;
-  const float module = ModulePixels(target, settings.moduleWidth);
-  const float barHeight = MmToPixels(settings.moduleHeight, target.dpi);
-  if (!UsableSizes(target, module, barHeight)) return 0;
-  // Sizes no int32 extent can hold draw nothing.
-  if (!EanExtentsFit(module, barHeight)) return Refuse(target, Refusal::kExtentTooLarge);
-  const int32_t shortening = showText ? static_cast<int32_t>(4.0f * module) : 0;
+  const std::optional<EanSizes> sizes = EanSizesFor(target, settings);
+  if (!sizes) return 0;
+  const float module = sizes->module;
+  const float barHeight = sizes->barHeight;
+  const int32_t shortening = sizes->shortening;
+  int32_t height = sizes->height;
 
   int h = ean8 ? 10 : 14;
   if (hasAddOn) h += addOnLength == 2 ? 4 : 7;
   int32_t width = static_cast<int32_t>(module * 7.0f * static_cast<float>(h));
-  int32_t height = static_cast<int32_t>(static_cast<double>(settings.moduleHeight) * target.dpi *
-                                            static_cast<double>(kPerHundredthInch) +
-                                        2.0 * static_cast<double>(module));
   if (hasAddOn && addOnLength == 5)
     width = static_cast<int32_t>(4.0f * module + static_cast<float>(width));
   if (!UsableExtent(target, width, height)) return 0;
 
-  EanPen pen{
-      target,
-      module,
-      target.originX,
-      target.originY,
-      static_cast<float>(target.originY),
-      0.0f,
-      FontSpec{FontFaceName(settings.fontFace), EanDigitEm(settings.moduleWidth, target.dpi)}};
+  EanPen pen = EanPenFor(target, settings, module);
   float digitWidth = 0;
   float digitHeight = 0;
   if (showText) {
-    SizeF box = target.graphics->MeasureString(
-        u"0", pen.font, RectF{0, 0, static_cast<float>(width), 1000.0f}, StringAlignment::kNear);
+    const SizeF box = EanDigitBox(pen, width);
     digitWidth = box.width;
     digitHeight = box.height;
     height += static_cast<int32_t>(0.5f * digitHeight);

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "core/render_target.h"
+#include "core/settings.h"
 #include "core/surface.h"
 #include "core/units.h"
 
@@ -21,6 +23,14 @@ extern const unsigned char kGuardUpcEEnd[6];     // space first
 
 // Check digit over `count` digits, weights 3, 1, 3 ... from the rightmost.
 int EanCheckDigit(const char* digits, int count);
+
+// Whether the first `count` bytes are all '0' to '9'.
+inline bool EanAllDigits(const char* bytes, int count) {
+  for (int i = 0; i < count; ++i) {
+    if (bytes[i] < '0' || bytes[i] > '9') return false;
+  }
+  return true;
+}
 
 // The 11-digit UPC-A number that the 7 digits of a UPC-E number (number
 // system and six digits) stand for.
@@ -56,5 +66,25 @@ struct EanPen {
   // The add-on after the end guard: gap, start guard, digits, delineators.
   void AddOn(const char* digits, int count, bool showText, float barHeight, float digitHeight);
 };
+
+// What every EAN and UPC symbol starts from: the module and the bar height
+// in device units, how much the digit bars are shortened under their text,
+// and the height of the bars and two modules below them.
+struct EanSizes {
+  float module = 0;
+  float barHeight = 0;
+  int32_t shortening = 0;
+  int32_t height = 0;
+};
+
+// The sizes of `settings` on `target`, or nothing (the refusal recorded)
+// when they are unusable or no int32 extent holds them.
+std::optional<EanSizes> EanSizesFor(RenderTarget& target, const LinearSettings& settings);
+
+// A pen at the target's origin with the digit font of `settings`.
+EanPen EanPenFor(RenderTarget& target, const LinearSettings& settings, float module);
+
+// The box of one digit in the pen's font, laid out in `width`.
+SizeF EanDigitBox(const EanPen& pen, int32_t width);
 
 }  // namespace qm

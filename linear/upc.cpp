@@ -1,8 +1,6 @@
 // UPC-A and UPC-E with their human-readable digits. They share the EAN
 // number sets, pen and geometry; the number-system and check digits stand
 // outside the bars, and UPC-E takes its parity from both of them.
-#include "core/output_geometry.h"
-#include "core/units.h"
 #include "linear/ean_tables.h"
 #include "linear/encoders.h"
 
@@ -17,13 +15,6 @@ constexpr const char* kUpcEParity[2][10] = {
     {"AAABBB", "AABABB", "AABBAB", "AABBBA", "ABAABB", "ABBAAB", "ABBBAA", "ABABAB", "ABABBA",
      "ABBABA"},
 };
-
-bool AllDigits(const char* bytes, int count) {
-  for (int i = 0; i < count; ++i) {
-    if (bytes[i] < '0' || bytes[i] > '9') return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -63,7 +54,7 @@ int EncodeUpc(RenderTarget& target, const LinearSettings& settings, int32_t& sym
     return Refuse(target, Refusal::kInvalidData,
                   upcE ? "UPC-E takes 7 or 8 digits" : "UPC-A takes 11 or 12 digits");
   }
-  if (!AllDigits(settings.data, length)) {
+  if (!EanAllDigits(settings.data, length)) {
     return Refuse(target, Refusal::kInvalidData,
                   upcE ? "UPC-E takes digits only" : "UPC-A takes digits only");
   }
@@ -87,31 +78,20 @@ int EncodeUpc(RenderTarget& target, const LinearSettings& settings, int32_t& sym
   digits[dataDigits] = check;
 
   const bool showText = settings.showText != 0;
-  const float module = ModulePixels(target, settings.moduleWidth);
-  const float barHeight = MmToPixels(settings.moduleHeight, target.dpi);
-  if (!UsableSizes(target, module, barHeight)) return 0;
-  // Sizes no int32 extent can hold draw nothing.
-  if (!EanExtentsFit(module, barHeight)) return Refuse(target, Refusal::kExtentTooLarge);
-  const int32_t shortening = showText ? static_cast<int32_t>(4.0f * module) : 0;
+  const std::optional<EanSizes> sizes = EanSizesFor(target, settings);
+  if (!sizes) return 0;
+  const float module = sizes->module;
+  const float barHeight = sizes->barHeight;
+  const int32_t shortening = sizes->shortening;
+  int32_t height = sizes->height;
 
   int32_t width = static_cast<int32_t>(module * 7.0f * (upcE ? 8.0f : 14.0f));
-  int32_t height = static_cast<int32_t>(static_cast<double>(settings.moduleHeight) * target.dpi *
-                                            static_cast<double>(kPerHundredthInch) +
-                                        2.0 * static_cast<double>(module));
   if (!UsableExtent(target, width, height)) return 0;
 
-  EanPen pen{
-      target,
-      module,
-      target.originX,
-      target.originY,
-      static_cast<float>(target.originY),
-      0.0f,
-      FontSpec{FontFaceName(settings.fontFace), EanDigitEm(settings.moduleWidth, target.dpi)}};
+  EanPen pen = EanPenFor(target, settings, module);
   float digitWidth = 0;
   if (showText) {
-    SizeF box = target.graphics->MeasureString(
-        u"0", pen.font, RectF{0, 0, static_cast<float>(width), 1000.0f}, StringAlignment::kNear);
+    const SizeF box = EanDigitBox(pen, width);
     digitWidth = box.width;
     height += static_cast<int32_t>(0.5f * box.height);
     width += static_cast<int32_t>(2.0f * digitWidth);

@@ -27,29 +27,6 @@ Refusal RefusalOf(QrFailure failure) {
   }
 }
 
-// UTF-8 text (already checked) to UTF-16, cut like DisplayText.
-std::u16string Utf8DisplayText(std::string_view bytes) {
-  std::u16string out;
-  for (size_t i = 0; i < bytes.size() && out.size() < kDisplayTextUnits;) {
-    const auto c = static_cast<unsigned char>(bytes[i]);
-    const int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
-    uint32_t code = extra == 0 ? c : c & (0x3F >> extra);
-    for (int k = 1; k <= extra && i + k < bytes.size(); ++k) {
-      code = (code << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
-    }
-    if (code >= 0x10000) {
-      if (out.size() + 2 > kDisplayTextUnits) break;
-      code -= 0x10000;
-      out.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
-    } else {
-      out.push_back(static_cast<char16_t>(code));
-    }
-    i += static_cast<size_t>(extra) + 1;
-  }
-  return out;
-}
-
 }  // namespace
 
 int RenderQrCode(RenderTarget& target, const QrCodeSettings& settings) {
@@ -117,7 +94,7 @@ int RenderQrCode(RenderTarget& target, const QrCodeSettings& settings) {
   if (settings.showText == 1) {
     font = FontSpec{FontFaceName(settings.fontFace), PointsToEm(settings.fontSize, target.dpi)};
     // In UTF-8 data the text is shown as the characters it holds.
-    text = options.data.eciUtf8 && !options.data.gs1 ? Utf8DisplayText(expanded.text)
+    text = options.data.eciUtf8 && !options.data.gs1 ? DisplayTextFromUtf8(expanded.text)
                                                      : DisplayText(expanded.text);
     const RectF layout{0, 0, static_cast<float>(width), 1000.0f};
     const SizeF box = target.graphics->MeasureString(text, font, layout, align);

@@ -138,5 +138,23 @@ TEST(TextCodec, DisplayTextStopsAtNulAnd253) {
   EXPECT_EQ(DisplayText("\x80"), u"\u20AC");
 }
 
+TEST(TextCodec, Utf8DisplayTextReplacesIllFormedBytesAndKeepsPairsWhole) {
+  struct Case {
+    std::string bytes;
+    std::u16string text;
+  };
+  const Case cases[] = {
+      {"\xC3\xA9\xF0\x9F\x98\x80", u"\u00E9\U0001F600"},
+      // A lone continuation byte, a lead byte cut short, an overlong form:
+      // one U+FFFD for each byte, the next character kept.
+      {"a\xA9z", u"a\uFFFDz"},
+      {"a\xC3", u"a\uFFFD"},
+      {"\xC0\xAFz", u"\uFFFD\uFFFDz"},
+      // 252 units and a character of two: the pair is not split.
+      {std::string(252, 'x') + "\xF0\x9F\x98\x80", std::u16string(252, u'x')},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DisplayTextFromUtf8(c.bytes), c.text) << c.bytes;
+}
+
 }  // namespace
 }  // namespace qm

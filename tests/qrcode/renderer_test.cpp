@@ -117,6 +117,22 @@ TEST_F(QrRenderer, Utf8TextIsShownAsItsCharacters) {
   EXPECT_EQ(surface.texts[0].text, u"\u00E9\u20AC");
 }
 
+TEST_F(QrRenderer, Utf8TextCutByAnEscapeShowsAReplacementCharacter) {
+  // ~195 stands for the lead byte of "é" in the data but is not shown, so
+  // the text holds a lone continuation byte (the data itself is UTF-8).
+  const std::string typed =
+      "a~195\xA9"
+      "b";
+  qrCodeSettings.data.assign(typed.size() + 5, 0);
+  std::copy(typed.begin(), typed.end(), qrCodeSettings.data.begin());
+  qrCodeSettings.dataLength = static_cast<int32_t>(typed.size());
+  qrCodeSettings.eci = 1;
+  qrCodeSettings.showText = 1;
+  ASSERT_EQ(Render(300), 1);
+  ASSERT_EQ(surface.texts.size(), 1u);
+  EXPECT_EQ(surface.texts[0].text, u"a\uFFFDb");
+}
+
 TEST_F(QrRenderer, RefusesWithTheTrueReason) {
   struct Case {
     const char* name;

@@ -7,7 +7,6 @@
 #include <QToolButton>
 
 #include "core/settings.h"
-#include "output/symbol_bitmap.h"
 #include "quellmark/version.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/about_dlg.h"
@@ -212,58 +211,6 @@ TEST_F(MainDlgTest, PagesShareOneRectangleSizedToTheLargest) {
   const QRect control = tabs.geometry();
   EXPECT_TRUE(control.contains(shared)) << "tab control too small for its pages";
   EXPECT_GT(shared.top(), control.top() + tabs.tabBar()->height() - 1);
-}
-
-// The output choices on the corner menu reach the settings every output
-// reads, and the status line; bearer bars are offered for 2 of 5
-// Interleaved alone.
-TEST_F(MainDlgTest, CornerMenuOutputChoicesReachTheOutputs) {
-  const OutputSettings saved = outputSettings;
-  QMenu* menu = dialog->AboutButton().menu();
-  ASSERT_NE(menu, nullptr);
-  auto action = [menu](const char* text) -> QAction* {
-    for (QAction* a : menu->actions()) {
-      if (a->text() == QString::fromUtf8(text)) return a;
-    }
-    ADD_FAILURE() << "no menu entry " << text;
-    return nullptr;
-  };
-  QAction* quiet = action(ui::kQuietZonesCommand);
-  QAction* dots = action(ui::kWholeDotsCommand);
-  QAction* bearer = action(ui::kBearerBarsCommand);
-  ASSERT_TRUE(quiet && dots && bearer);
-  for (QAction* a : {quiet, dots, bearer}) {
-    EXPECT_TRUE(a->isCheckable());
-    EXPECT_FALSE(a->isChecked());
-  }
-
-  // The start EAN-8 asks for 7 modules of 0.5 mm on each side, more than
-  // the 1 mm margin: the copied bitmap widens, and narrows again.
-  const int plain = RenderSymbolBitmap(300).image.width();
-  quiet->trigger();
-  EXPECT_EQ(outputSettings.quietZones, 1);
-  EXPECT_GT(RenderSymbolBitmap(300).image.width(), plain);
-  quiet->trigger();
-  EXPECT_EQ(outputSettings.quietZones, 0);
-  EXPECT_EQ(RenderSymbolBitmap(300).image.width(), plain);
-
-  auto* status = dialog->findChild<QLabel*>(QStringLiteral("statusLine"));
-  ASSERT_NE(status, nullptr);
-  EXPECT_FALSE(status->text().contains(QStringLiteral(" dots at ")));
-  dots->trigger();
-  EXPECT_EQ(outputSettings.snapToDots, 1);
-  EXPECT_TRUE(status->text().contains(QStringLiteral("; X 0.508 mm = 6 dots at 300 dpi")))
-      << status->text().toStdString();
-  dots->trigger();
-
-  emit menu->aboutToShow();
-  EXPECT_FALSE(bearer->isEnabled());
-  const int16_t type = linearSettings.codeType;
-  linearSettings.codeType = kInterleaved25;
-  emit menu->aboutToShow();
-  EXPECT_TRUE(bearer->isEnabled());
-  linearSettings.codeType = type;
-  outputSettings = saved;
 }
 
 TEST_F(MainDlgTest, AboutBoxOpensFromTheCornerMenuAgainAndAgain) {

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QToolButton>
 
+#include "output/symbol_bitmap.h"
 #include "tests/support/images.h"
 #include "tests/ui/ui_fixture.h"
 
@@ -45,14 +46,17 @@ TEST_F(OutputChoicesTest, TogglesStoreTheChoiceAndMoveThePreview) {
   EXPECT_EQ(outputSettings.quietZones, 0);
 
   // The start EAN-8 sits at the preview's origin; with quiet zones it moves
-  // in by its left quiet zone.
+  // in by its left quiet zone, and the copied bitmap widens by both.
   const int before = FirstInkColumn();
+  const int plainWidth = RenderSymbolBitmap(300).image.width();
   quiet->trigger();
   EXPECT_EQ(outputSettings.quietZones, 1);
   EXPECT_GT(FirstInkColumn(), before);
+  EXPECT_GT(RenderSymbolBitmap(300).image.width(), plainWidth);
   quiet->trigger();
   EXPECT_EQ(outputSettings.quietZones, 0);
   EXPECT_EQ(FirstInkColumn(), before);
+  EXPECT_EQ(RenderSymbolBitmap(300).image.width(), plainWidth);
 
   // Whole dots tell the X dimension they make at the output resolution.
   dots->trigger();
