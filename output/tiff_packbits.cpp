@@ -34,15 +34,19 @@ void AppendPackBits(const unsigned char* b, size_t n, std::string& out) {
 
 namespace {
 
-// Rows of a grey raster, spread to RGB only when a row is encoded.
-struct GrayRows {
-  static constexpr int kBits = 24;
+// Rows of a grey raster, compared as they are and encoded by `Rows`.
+struct RasterRows {
   const GrayRaster& raster;
   std::vector<unsigned char> line;
   bool Same(uint32_t a, uint32_t b) const {
     return std::memcmp(raster.Row(static_cast<int32_t>(a)), raster.Row(static_cast<int32_t>(b)),
                        static_cast<size_t>(raster.width)) == 0;
   }
+};
+
+// Spread to RGB only when a row is encoded.
+struct GrayRows : RasterRows {
+  static constexpr int kBits = 24;
   const unsigned char* Rgb(uint32_t y) {
     const uint8_t* in = raster.Row(static_cast<int32_t>(y));
     line.resize(static_cast<size_t>(raster.width) * 3);
@@ -52,16 +56,10 @@ struct GrayRows {
   }
 };
 
-// Rows of a grey raster at one bit a pixel: darker than half intensity is
-// black, as every 1-bit output thresholds.
-struct MonoRows {
+// At one bit a pixel: darker than half intensity is black, as every 1-bit
+// output thresholds.
+struct MonoRows : RasterRows {
   static constexpr int kBits = 1;
-  const GrayRaster& raster;
-  std::vector<unsigned char> line;
-  bool Same(uint32_t a, uint32_t b) const {
-    return std::memcmp(raster.Row(static_cast<int32_t>(a)), raster.Row(static_cast<int32_t>(b)),
-                       static_cast<size_t>(raster.width)) == 0;
-  }
   const unsigned char* Rgb(uint32_t y) {
     const uint8_t* in = raster.Row(static_cast<int32_t>(y));
     line.assign((static_cast<size_t>(raster.width) + 7) / 8, 0);
@@ -73,22 +71,23 @@ struct MonoRows {
   }
 };
 
-}  // namespace
-
-std::string EncodeMonoTiffPackBits(const GrayRaster& raster, int32_t dpi, std::string& out) {
+template <typename Rows>
+std::string EncodeRaster(const GrayRaster& raster, int32_t dpi, std::string& out) {
   if (raster.width <= 0 || raster.height <= 0) return "There is no image to save.";
   if (dpi <= 0) return "The resolution must be at least 1 dpi.";
-  MonoRows rows{raster, {}};
+  Rows rows{{raster, {}}};
   return tiff_rows::Encode(static_cast<uint32_t>(raster.width),
                            static_cast<uint32_t>(raster.height), rows, dpi, out);
 }
 
+}  // namespace
+
+std::string EncodeMonoTiffPackBits(const GrayRaster& raster, int32_t dpi, std::string& out) {
+  return EncodeRaster<MonoRows>(raster, dpi, out);
+}
+
 std::string EncodeTiffPackBits(const GrayRaster& raster, int32_t dpi, std::string& out) {
-  if (raster.width <= 0 || raster.height <= 0) return "There is no image to save.";
-  if (dpi <= 0) return "The resolution must be at least 1 dpi.";
-  GrayRows rows{raster, {}};
-  return tiff_rows::Encode(static_cast<uint32_t>(raster.width),
-                           static_cast<uint32_t>(raster.height), rows, dpi, out);
+  return EncodeRaster<GrayRows>(raster, dpi, out);
 }
 
 }  // namespace qm
