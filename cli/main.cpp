@@ -1,6 +1,8 @@
 // quellmark-render: draws symbols with the program's renderers and saves
 // them as TIFF, PNG, SVG, PDF or EPS files, or writes one to standard
-// output, without the desktop window.
+// output, without the desktop window. One symbol is made through the
+// library's public API (quellmark/quellmark.h), as any other program would
+// make it; the command line itself and the batch are the program's own.
 #include <unistd.h>
 
 #include <QGuiApplication>
@@ -16,6 +18,7 @@
 #include "cli/options.h"
 #include "core/settings.h"
 #include "output/export.h"
+#include "quellmark/quellmark.h"
 #include "quellmark/version.h"
 
 namespace {
@@ -43,10 +46,7 @@ void StartFonts(char** argv) {
 }
 
 // The file's bytes on standard output, all of them, or why not.
-qm::CliResult WriteStandardOutput(const qm::ExportOptions& options) {
-  std::string bytes;
-  std::string error = qm::RenderSymbolFile(options, bytes);
-  if (!error.empty()) return qm::SystemError(std::move(error));
+qm::CliResult WriteStandardOutput(const std::string& bytes) {
   // A reader that goes away early is reported, not a silent death by SIGPIPE.
   std::signal(SIGPIPE, SIG_IGN);
   size_t done = 0;
@@ -59,6 +59,40 @@ qm::CliResult WriteStandardOutput(const qm::ExportOptions& options) {
     }
     done += static_cast<size_t>(n);
   }
+  return {};
+}
+
+// The library's statuses are the command line's exit statuses.
+qm::CliResult FromLibrary(quellmark::Result result) {
+  return {static_cast<qm::CliExit>(result.status), std::move(result.message)};
+}
+
+// One symbol: its options by name on a quellmark::Symbol, the dry run that
+// says why data is refused, then the file or standard output.
+qm::CliResult RenderOne(const qm::CliRequest& request, char** argv) {
+  qm::ExportOptions file;
+  if (qm::CliResult chosen = qm::ChooseExport(request, file); !chosen.ok()) return chosen;
+  quellmark::Symbol symbol;
+  for (const auto& [name, value] : request.symbolOptions) {
+    if (quellmark::Result set = symbol.SetOption(name, value); !set) return FromLibrary(set);
+  }
+  if (qm::DrawsText(request, qm::linearSettings, qm::pdf417Settings, qm::dataMatrixSettings,
+                    qm::qrCodeSettings)) {
+    StartFonts(argv);
+  }
+  const std::string format = qm::FormatName(file.format);
+  const int dpi = request.resolution;
+  if (quellmark::Result checked = symbol.Check(format, dpi); !checked) return FromLibrary(checked);
+  // The dry run has drawn the symbol already, so what the export reports is
+  // the file or the system, not the data.
+  if (request.output == "-") {
+    std::string bytes;
+    quellmark::Result made = symbol.RenderFile(format, dpi, bytes, file.bits);
+    if (!made) return qm::SystemError(std::move(made.message));
+    return WriteStandardOutput(bytes);
+  }
+  quellmark::Result saved = symbol.Save(request.output, format, dpi, file.bits);
+  if (!saved) return qm::SystemError(std::move(saved.message));
   return {};
 }
 
@@ -87,22 +121,7 @@ int main(int argc, char** argv) {
   if (request.batch) {
     status = qm::RunBatchCommand(request, [argv] { StartFonts(argv); });
   } else {
-    if (qm::DrawsText(request, qm::linearSettings, qm::pdf417Settings, qm::dataMatrixSettings,
-                      qm::qrCodeSettings)) {
-      StartFonts(argv);
-    }
-    // The dry run inside ApplyRequest has drawn the symbol already, so what
-    // the save reports is the file or the system, not the data.
-    qm::ExportOptions file;
-    qm::CliResult result = qm::ChooseExport(request, file);
-    if (result.ok()) result = qm::ApplyRequest(request);
-    if (result.ok() && request.output == "-") {
-      result = WriteStandardOutput(file);
-    } else if (result.ok()) {
-      std::string error = qm::SaveSymbolFile(request.output, file);
-      if (!error.empty()) result = qm::SystemError(std::move(error));
-    }
-    status = Finish(result);
+    status = Finish(RenderOne(request, argv));
   }
   app.reset();
   return status;

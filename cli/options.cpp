@@ -439,6 +439,7 @@ CliResult ParseCommandLine(int argc, char** argv, CliRequest& r) {
     name.remove_prefix(2);
     if (const Flag* flag = FindFlag(name)) {
       r.*(flag->field) = flag->value;
+      r.symbolOptions.emplace_back(name, "yes");
       continue;
     }
 
@@ -476,6 +477,7 @@ CliResult ParseCommandLine(int argc, char** argv, CliRequest& r) {
           return UsageError("unknown option " + arg + " (see --help)");
         return UsageError(error);
       }
+      if (name != "output" && name != "resolution") r.symbolOptions.emplace_back(name, value);
     }
   }
   if (r.output.empty() && !r.batch)
@@ -516,15 +518,22 @@ CliResult ChooseExport(const CliRequest& r, ExportOptions& options) {
   return {};
 }
 
-CliResult ApplyRequest(const CliRequest& r) {
+CliResult ApplyRequestToRecords(const CliRequest& r, LinearSettings& l, Pdf417Settings& p,
+                                DataMatrixSettings& d, QrCodeSettings& q, OutputSettings& output) {
   // Data that would change on its way into the records is refused like data
   // the symbology does not take.
-  const bool utf8 = r.codeType == kQrCode && r.eciUtf8.value_or(qrCodeSettings.eci != 0);
+  const bool utf8 = r.codeType == kQrCode && r.eciUtf8.value_or(q.eci != 0);
   if (std::string limit = DataLimitError(r, utf8); !limit.empty()) return Refused(std::move(limit));
-  std::string error =
-      ApplyRequestTo(r, linearSettings, pdf417Settings, dataMatrixSettings, qrCodeSettings);
-  if (error.empty()) error = ApplyOutputRequest(r, outputSettings);
+  std::string error = ApplyRequestTo(r, l, p, d, q);
+  if (error.empty()) error = ApplyOutputRequest(r, output);
   if (!error.empty()) return UsageError(std::move(error));
+  return {};
+}
+
+CliResult ApplyRequest(const CliRequest& r) {
+  CliResult applied = ApplyRequestToRecords(r, linearSettings, pdf417Settings, dataMatrixSettings,
+                                            qrCodeSettings, outputSettings);
+  if (!applied.ok()) return applied;
   // Vector files are drawn at their own resolution, with no image to fit.
   ExportOptions file;
   const bool vector = !r.batch && ChooseExport(r, file).ok() && IsVectorFormat(file.format);
@@ -657,19 +666,41 @@ std::string ApplyRequestTo(const CliRequest& r, LinearSettings& l, Pdf417Setting
   return {};
 }
 
+namespace {
+
+// Why a symbol drawn (or not) into `target` at `dpi` makes no file: the
+// renderer's reason, or with `bitmap` an image beyond the limits, which is
+// refused like data before anything is written.
+std::string DryRunVerdict(const RenderTarget& target, int drawn, int16_t codeType, int32_t dpi,
+                          bool bitmap) {
+  if (drawn == 0) {
+    std::string why = RefusalMessage(target.refusal, codeType, dpi);
+    return why.empty() ? "the symbol cannot be drawn" : why;
+  }
+  if (!bitmap) return {};
+  return BitmapSizeError(MeasureBitmap(target, target.margin, dpi), dpi);
+}
+
+}  // namespace
+
 std::string DescribeRejection(int32_t dpi, bool bitmap) {
   // A dry run on a recording surface tells whether the data can be drawn.
   RecordingSurface surface;
   ScopedRender probe(surface, dpi);
   RenderTarget& target = probe.Target();
   const int drawn = RenderActiveSymbol(target);
-  if (drawn != 0 && !bitmap) return {};
-  if (drawn != 0) {
-    // The image the file holds has limits of its own; a symbol beyond them
-    // is refused like data, before anything is written.
-    return BitmapSizeError(MeasureBitmap(target, target.margin, dpi), dpi);
-  }
-  return ActiveRefusalMessage(target, dpi);
+  return DryRunVerdict(target, drawn, linearSettings.codeType, dpi, bitmap);
+}
+
+std::string DescribeRejection(const SymbolSettings& settings, int32_t margin, int32_t dpi,
+                              bool bitmap) {
+  RecordingSurface surface;
+  RenderTarget target;
+  target.graphics = &surface;
+  target.margin = margin;
+  target.dpi = dpi;
+  const int drawn = RenderSymbol(target, settings);
+  return DryRunVerdict(target, drawn, settings.codeType, dpi, bitmap);
 }
 
 bool DrawsText(const CliRequest& r, const LinearSettings& l, const Pdf417Settings& p,

@@ -6,8 +6,10 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "core/settings.h"
+#include "output/active_symbol.h"
 #include "output/export.h"
 
 namespace qm {
@@ -68,6 +70,10 @@ struct CliRequest {
   std::string output;  // a file, "-" for standard output, or in a batch a pattern of names
   std::optional<std::string> format;  // --format, over the extension of -o
   std::optional<int> bits;            // --bits: 24 or 1
+  // The options of the symbol in the order typed, by long name (a switch
+  // such as no-text with "yes"), as SetSymbolOption takes them: --type and
+  // the symbol's options, not -o, --resolution nor those of a batch.
+  std::vector<std::pair<std::string, std::string>> symbolOptions;
 
   // A batch of symbols, one a line (see cli/batch.h).
   std::optional<std::string> batch;  // the file, "-" for standard input
@@ -108,6 +114,14 @@ std::string ApplyRequestTo(const CliRequest& request, LinearSettings& linear,
                            Pdf417Settings& pdf417, DataMatrixSettings& dataMatrix,
                            QrCodeSettings& qrCode);
 
+// ApplyRequestTo and ApplyOutputRequest into records of the caller's own,
+// with what ApplyRequest refuses before its dry run: data that would change
+// on its way into the records is refused, every other failure is a usage
+// error.
+CliResult ApplyRequestToRecords(const CliRequest& request, LinearSettings& linear,
+                                Pdf417Settings& pdf417, DataMatrixSettings& dataMatrix,
+                                QrCodeSettings& qrCode, OutputSettings& output);
+
 // Whether the symbol of the request, starting from these records, has
 // human-readable text (and so needs the font machinery).
 bool DrawsText(const CliRequest& request, const LinearSettings& linear,
@@ -123,5 +137,11 @@ std::string ApplyOutputRequest(const CliRequest& request, OutputSettings& output
 // renderer's own reason (empty when it draws). With `bitmap`, a symbol too
 // large for an image at that resolution is refused too.
 std::string DescribeRejection(int32_t dpi, bool bitmap = true);
+
+// The same for the symbol `settings` describes, drawn on a target of the
+// call's own with `margin` in tenths of a millimetre: nothing process-wide is
+// read or written.
+std::string DescribeRejection(const SymbolSettings& settings, int32_t margin, int32_t dpi,
+                              bool bitmap = true);
 
 }  // namespace qm

@@ -52,12 +52,18 @@ void AddErrorCorrection(DataMatrixEncoding& encoding, const DataMatrixSymbolSize
   const int blocks = size.blockCount;
   const int blockEcc = size.blockEcc;
   if (blocks < 1 || blockEcc * blocks != ecc) return;
+  // Every block has the same number of error-correction codewords, so one
+  // generator serves them all.
+  if (blockEcc < 1 || blockEcc > 254) return;
+  const std::vector<uint8_t> generator = Field().Generator(blockEcc, 1);
   std::array<uint8_t, kBlockBytes> block{};
   for (int j = 0; j < blocks; ++j) {
     int length = (data - j + blocks - 1) / blocks;
     if (static_cast<size_t>(length + blockEcc) > block.size()) return;
     for (int i = 0; i < length; ++i) block[i] = encoding.codewords[j + i * blocks];
-    ReedSolomonEncode(block.data(), length, blockEcc);
+    Field().Remainder(std::span<const uint8_t>(block.data(), static_cast<size_t>(length)),
+                      generator,
+                      std::span<uint8_t>(block.data() + length, static_cast<size_t>(blockEcc)));
     for (int l = 0; l < blockEcc; ++l)
       encoding.codewords[data + l * blocks + j] = block[length + l];
   }

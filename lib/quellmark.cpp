@@ -13,7 +13,6 @@
 #include <optional>
 
 #include "cli/options.h"
-#include "core/recording_surface.h"
 #include "core/refusal.h"
 #include "core/render_target.h"
 #include "core/settings.h"
@@ -24,6 +23,7 @@
 #include "output/export.h"
 #include "output/file_save.h"
 #include "output/symbol_bitmap.h"
+#include "output/vector_drawing.h"
 
 namespace quellmark {
 
@@ -38,6 +38,7 @@ struct Records {
   qm::Pdf417Settings pdf417{};
   qm::DataMatrixSettings dataMatrix{};
   qm::QrCodeSettings qrCode{};
+  qm::OutputSettings output{};
 
   Records() { qm::SetDefaultSettings(linear, pdf417, dataMatrix, qrCode); }
   Records(const Records&) = delete;
@@ -48,9 +49,10 @@ struct Records {
     qm::ReleaseSymbolText(qrCode.data, qrCode.dataLength);
   }
 
-  int Render(qm::RenderTarget& target) const {
-    return qm::RenderSymbol(target, {linear.codeType, &linear, &pdf417, &dataMatrix, &qrCode});
+  qm::SymbolSettings Settings() const {
+    return {linear.codeType, &linear, &pdf417, &dataMatrix, &qrCode, &output};
   }
+  int Render(qm::RenderTarget& target) const { return qm::RenderSymbol(target, Settings()); }
 };
 
 // Text needs Qt's fonts, and they need a GUI application object.
@@ -124,9 +126,14 @@ struct Symbol::Impl {
   Result Prepare(int dpi, Records& records) const {
     qm::CliRequest r = request;
     r.resolution = dpi;
-    std::string error =
-        qm::ApplyRequestTo(r, records.linear, records.pdf417, records.dataMatrix, records.qrCode);
-    if (!error.empty()) return Fail(Status::kBadOption, std::move(error));
+    qm::CliResult applied = qm::ApplyRequestToRecords(
+        r, records.linear, records.pdf417, records.dataMatrix, records.qrCode, records.output);
+    if (!applied.ok()) {
+      // Data the records cannot hold unchanged is refused like data the
+      // symbology does not take; the rest are values an option does not take.
+      return Fail(applied.exit == qm::CliExit::kRefused ? Status::kRefused : Status::kBadOption,
+                  std::move(applied.message));
+    }
     if (qm::DrawsText(r, records.linear, records.pdf417, records.dataMatrix, records.qrCode))
       StartFontsIfNeeded();
     return {};
@@ -145,6 +152,16 @@ struct Symbol::Impl {
       return Refusal(refusal, dpi);
     }
     out = std::move(bitmap.image);
+    return {};
+  }
+
+  // The dry run of a file at `dpi`: with `image`, an image beyond the
+  // limits is refused too.
+  Result DryRun(int dpi, int checkDpi, bool image) const {
+    Records records;
+    if (Result r = Prepare(dpi, records); !r) return r;
+    std::string why = qm::DescribeRejection(records.Settings(), kMargin, checkDpi, image);
+    if (!why.empty()) return Fail(Status::kRefused, std::move(why));
     return {};
   }
 
@@ -201,16 +218,16 @@ void Symbol::SetBarHeight(double mm) { impl_->request.moduleHeightMm = mm; }
 void Symbol::SetModuleSize(double mm) { impl_->request.moduleSizeMm = mm; }
 void Symbol::SetShowText(bool show) { impl_->request.showText = show; }
 
-Result Symbol::Check(int dpi) const {
-  Records records;
-  if (Result r = impl_->Prepare(dpi, records); !r) return r;
-  qm::RecordingSurface surface;
-  qm::RenderTarget target;
-  target.graphics = &surface;
-  target.margin = kMargin;
-  target.dpi = dpi;
-  if (records.Render(target) == 0) return impl_->Refusal(target.refusal, dpi);
-  return {};
+Result Symbol::Check(int dpi) const { return impl_->DryRun(dpi, dpi, false); }
+
+Result Symbol::Check(std::string_view format, int dpi) const {
+  std::optional<qm::FileFormat> chosen = qm::FormatFromName(format);
+  if (!chosen) {
+    return Fail(Status::kBadOption,
+                "unknown file format " + std::string(format) + " (tiff, png, svg, pdf or eps)");
+  }
+  if (qm::IsVectorFormat(*chosen)) return impl_->DryRun(dpi, qm::kVectorDpi, false);
+  return impl_->DryRun(dpi, dpi, true);
 }
 
 Result Symbol::Draw(Canvas& canvas, int x, int y, int dpi, int* width, int* height) const {
@@ -271,7 +288,9 @@ Result Symbol::RenderFile(std::string_view format, int dpi, std::string& bytes, 
       options, kMargin, [&records](qm::RenderTarget& target) { return records.Render(target); },
       made, &refusal);
   if (!error.empty()) {
-    if (refusal.kind != qm::Refusal::kNone) return impl_->Refusal(refusal, dpi);
+    // Vector files are drawn at a resolution of their own.
+    if (refusal.kind != qm::Refusal::kNone)
+      return impl_->Refusal(refusal, qm::IsVectorFormat(*chosen) ? qm::kVectorDpi : dpi);
     return Fail(Status::kRefused, std::move(error));
   }
   bytes = std::move(made);
@@ -285,8 +304,12 @@ Result Symbol::Save(const std::string& path, int dpi, int bits) const {
                                         " has no extension of a known format (.tif, .tiff, .png,"
                                         " .svg, .pdf, .eps)");
   }
+  return Save(path, qm::FormatName(*format), dpi, bits);
+}
+
+Result Symbol::Save(const std::string& path, std::string_view format, int dpi, int bits) const {
   std::string bytes;
-  if (Result r = RenderFile(qm::FormatName(*format), dpi, bytes, bits); !r) return r;
+  if (Result r = RenderFile(format, dpi, bytes, bits); !r) return r;
   std::string error = qm::SaveFileContents(path, bytes);
   if (!error.empty()) return Fail(Status::kFileError, std::move(error));
   return {};

@@ -89,11 +89,14 @@ class Symbol {
   Result SetSymbology(int number);
   int symbology() const;
 
-  // Any option of quellmark-render(1) by its long name without the dashes:
-  // "data", "addon", "module-width", "module-height", "module-size",
-  // "ratio", "rows", "row-ratio", "ecc-level", "font", "font-size", and
-  // the switches "text", "checksum", "show-checksum", "show-start-stop"
-  // with yes/no, 1/0 or true/false.
+  // Any option of quellmark-render(1) about the symbol, by its long name
+  // without the dashes: "type", "data", "addon", "module-width",
+  // "module-height", "module-size", "ratio", "rows", "row-ratio",
+  // "ecc-level", "version", "mask", "eci", "font", "font-size",
+  // "bar-width-reduction", and the switches ("text", "no-text", "checksum",
+  // "show-checksum", "show-start-stop", "gs1", "quiet-zones",
+  // "snap-to-dots", "bearer-bars", "raise-level" and their "no-" forms) with
+  // yes/no, 1/0 or true/false. The messages are the command line's.
   Result SetOption(std::string_view name, std::string_view value);
 
   // The same for the options used most.
@@ -105,6 +108,11 @@ class Symbol {
 
   // Whether the symbol can be drawn at `dpi`, and why not.
   Result Check(int dpi) const;
+
+  // Whether RenderFile(format, dpi) would make the file, and why not: an
+  // image ("tiff", "png") too large at `dpi` is refused too; "svg", "pdf"
+  // and "eps" are checked at the resolution they are drawn at.
+  Result Check(std::string_view format, int dpi) const;
 
   // Draws the symbol with its top left corner at (x, y) on the caller's
   // canvas, converting millimetres at `dpi`; `width` and `height` receive
@@ -124,6 +132,9 @@ class Symbol {
   // .pdf, .eps, any letter case), saved at `path`: the file is replaced
   // whole or not at all.
   Result Save(const std::string& path, int dpi, int bits = 24) const;
+
+  // The same in the format named, whatever the extension of `path`.
+  Result Save(const std::string& path, std::string_view format, int dpi, int bits = 24) const;
 
  private:
   struct Impl;

@@ -138,11 +138,82 @@ TEST(Library, SaveWritesTheFormatTheExtensionNames) {
     EXPECT_EQ(head, c.magic) << c.name;
     std::remove(path.c_str());
   }
+  // A format named wins over the extension.
+  const std::string named = folder + "/named.svg";
+  ASSERT_TRUE(symbol.Save(named, "png", 300));
+  std::string head(4, '\0');
+  std::FILE* f = std::fopen(named.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(std::fread(head.data(), 1, head.size(), f), head.size());
+  std::fclose(f);
+  EXPECT_EQ(head, "\x89PNG");
+  std::remove(named.c_str());
+  EXPECT_EQ(symbol.Save(named, "gif", 300).status, quellmark::Status::kBadOption);
+
   std::string bytes;
   EXPECT_EQ(symbol.RenderFile("svg", 300, bytes, 1).status, quellmark::Status::kBadOption);
   EXPECT_EQ(symbol.RenderFile("png", 300, bytes, 8).status, quellmark::Status::kBadOption);
   EXPECT_EQ(symbol.RenderFile("gif", 300, bytes).status, quellmark::Status::kBadOption);
   EXPECT_TRUE(bytes.empty());
+}
+
+// The options of the output (margins, dots, ink spread) change the symbol
+// drawn, as on the command line.
+TEST(Library, OutputOptionsChangeTheImage) {
+  quellmark::Symbol plain;
+  ASSERT_TRUE(plain.SetSymbology("ean13"));
+  plain.SetData("590123412345");
+  plain.SetShowText(false);
+  ASSERT_TRUE(plain.SetOption("module-width", "0.33"));
+  quellmark::Image before;
+  ASSERT_TRUE(plain.RenderImage(300, before));
+  struct Case {
+    const char* option;
+    const char* value;
+    bool wider;  // the image grows, or else keeps its size with other pixels
+  };
+  const Case cases[] = {{"quiet-zones", "yes", true},
+                        {"snap-to-dots", "yes", true},
+                        {"bar-width-reduction", "40", false},
+                        {"bar-width-reduction", "1dots", false}};
+  for (const Case& c : cases) {
+    quellmark::Symbol symbol = plain;
+    ASSERT_TRUE(symbol.SetOption(c.option, c.value)) << c.option;
+    quellmark::Image after;
+    ASSERT_TRUE(symbol.RenderImage(300, after)) << c.option;
+    if (c.wider) {
+      EXPECT_GT(after.width, before.width) << c.option;
+    } else {
+      EXPECT_EQ(after.width, before.width) << c.option;
+      EXPECT_NE(after.rgb, before.rgb) << c.option << " " << c.value;
+    }
+  }
+}
+
+TEST(Library, CheckTellsWhatTheFileWouldRefuse) {
+  // Data that would be cut on its way in is refused, not a bad option.
+  quellmark::Symbol text;
+  ASSERT_TRUE(text.SetSymbology("code128"));
+  text.SetData(std::string(100, 'A'));
+  quellmark::Result r = text.Check(300);
+  EXPECT_EQ(r.status, quellmark::Status::kRefused);
+  EXPECT_NE(r.message.find("at most 99"), std::string::npos) << r.message;
+  std::string bytes;
+  EXPECT_EQ(text.RenderFile("svg", 300, bytes).status, quellmark::Status::kRefused);
+
+  // An image too large at the resolution is refused for the image formats
+  // only: vector files are drawn without one.
+  quellmark::Symbol large;
+  ASSERT_TRUE(large.SetOption("module-width", "30"));
+  EXPECT_TRUE(large.Check(2400));
+  for (const char* format : {"tiff", "png"}) {
+    r = large.Check(format, 2400);
+    EXPECT_EQ(r.status, quellmark::Status::kRefused) << format;
+    EXPECT_NE(r.message.find("too large"), std::string::npos) << r.message;
+  }
+  for (const char* format : {"svg", "pdf", "eps"}) EXPECT_TRUE(large.Check(format, 2400)) << format;
+  EXPECT_TRUE(large.Check("png", 72));
+  EXPECT_EQ(large.Check("gif", 300).status, quellmark::Status::kBadOption);
 }
 
 TEST(Library, SymbolsAreIndependentAcrossCopiesAndThreads) {
