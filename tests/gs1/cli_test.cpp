@@ -72,8 +72,9 @@ TEST(Gs1Cli, TheFilesReadAsGs1) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
     const std::string path = test::TempPath(std::string("gs1-read-") + c.type + ".png");
-    RunResult run = Render({"--type", c.type, "--gs1", "--data", "(01)09501101530003(10)ABC123",
-                            "-o", QString::fromStdString(path)});
+    const test::RunResult run =
+        test::RunRender({"--type", c.type, "--gs1", "--data", "(01)09501101530003(10)ABC123", "-o",
+                         QString::fromStdString(path)});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     auto read = test::DecodeZxing(QImage(QString::fromStdString(path)), c.format);
     ASSERT_TRUE(read.has_value());
