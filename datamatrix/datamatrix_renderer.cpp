@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/output_geometry.h"
+#include "core/text_below.h"
 #include "core/text_codec.h"
 #include "core/units.h"
 #include "datamatrix/encodation.h"
@@ -78,22 +79,12 @@ int RenderDataMatrix(RenderTarget& target, const DataMatrixSettings& settings) {
   int32_t height = static_cast<int32_t>(heightF);
   if (width <= 0 || height <= 0) return Refuse(target, Refusal::kExtentTooSmall);
 
-  // The text is measured before anything is drawn, so a text too tall for
-  // the extent leaves the surface untouched.
-  std::u16string text;
-  FontSpec font;
-  StringAlignment align = AlignmentFromSetting(settings.textAlignment);
-  int32_t textHeight = 0;
+  // The text is measured before anything is drawn.
+  std::optional<TextBelow> line;
   if (settings.showText == 1) {
-    font = FontSpec{FontFaceName(settings.fontFace), PointsToEm(settings.fontSize, target.dpi)};
-    text = DisplayText(encoding->text);
-    RectF layout{0, 0, static_cast<float>(width), 1000.0f};
-    SizeF box = target.graphics->MeasureString(text, font, layout, align);
-    if (!FitsExtent(static_cast<int64_t>(target.originY) + height, box.height)) {
-      return Refuse(target, Refusal::kExtentTooLarge,
-                    "the text is taller than 32-bit extents hold; choose a smaller font");
-    }
-    textHeight = static_cast<int32_t>(box.height);
+    line = MeasureTextBelow(target, DisplayText(encoding->text), settings.fontFace,
+                            settings.fontSize, settings.textAlignment, width, height);
+    if (!line) return 0;
   }
 
   const auto x0 = static_cast<float>(target.originX);
@@ -106,12 +97,7 @@ int RenderDataMatrix(RenderTarget& target, const DataMatrixSettings& settings) {
     }
   }
 
-  if (settings.showText == 1) {
-    RectF placed{x0, static_cast<float>(target.originY + height), static_cast<float>(width),
-                 1000.0f};
-    target.graphics->DrawString(text, font, placed, align);
-    height += textHeight;
-  }
+  if (line) height = DrawTextBelow(target, *line);
   target.width = width;
   target.height = height;
   ReportQuietZone(target, kDataMatrix, o);

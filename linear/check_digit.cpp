@@ -1,6 +1,7 @@
 #include "linear/check_digit.h"
 
 #include "linear/ean_tables.h"
+#include "linear/encoders.h"
 
 namespace qm {
 
@@ -24,7 +25,7 @@ std::optional<CheckDigitChange> ReplacedCheckDigit(const LinearSettings& setting
       return std::nullopt;
   }
   if (settings.dataLength != dataDigits + 1) return std::nullopt;
-  if (!EanAllDigits(settings.data, dataDigits + 1)) return std::nullopt;
+  if (!AllDigits(settings.data, dataDigits + 1)) return std::nullopt;
   char check = 0;
   if (settings.codeType == kUpcE) {
     if (settings.data[0] != '0' && settings.data[0] != '1') return std::nullopt;

@@ -2,10 +2,12 @@
 // human-readable digits.
 #include <cstring>
 #include <optional>
+#include <string_view>
 
 #include "core/output_geometry.h"
 #include "core/text_codec.h"
 #include "core/units.h"
+#include "gs1/gs1.h"
 #include "linear/bar_pen.h"
 #include "linear/ean_tables.h"
 #include "linear/encoders.h"
@@ -24,12 +26,7 @@ constexpr const char* kAddOn5Parity[10] = {"BBAAA", "BABAA", "BAABA", "BAAAB", "
 }  // namespace
 
 int EanCheckDigit(const char* digits, int count) {
-  int sum = 0;
-  for (int i = 0; i < count; ++i) {
-    int weight = ((count - 1 - i) % 2 == 0) ? 3 : 1;  // 3 on the rightmost
-    sum += weight * (digits[i] - '0');
-  }
-  return (10 - sum % 10) % 10;
+  return gs1::Mod10CheckDigit(std::string_view(digits, count > 0 ? static_cast<size_t>(count) : 0));
 }
 
 float EanDigitEm(int32_t moduleWidth, int32_t dpi) {
@@ -129,11 +126,11 @@ int EncodeEan(RenderTarget& target, const LinearSettings& settings, int32_t& sym
 
   const int addOnLength = static_cast<int>(strnlen(settings.addOn, sizeof settings.addOn));
   const bool hasAddOn = addOnLength == 2 || addOnLength == 5;
-  if (hasAddOn && !EanAllDigits(settings.addOn, addOnLength)) {
+  if (hasAddOn && !AllDigits(settings.addOn, addOnLength)) {
     return Refuse(target, Refusal::kInvalidData,
                   "an EAN add-on of 2 or 5 characters takes digits only");
   }
-  if (!EanAllDigits(settings.data, length)) {
+  if (!AllDigits(settings.data, length)) {
     return Refuse(target, Refusal::kInvalidData,
                   ean8 ? "EAN-8 takes digits only" : "EAN-13 takes digits only");
   }

@@ -24,14 +24,6 @@ extern const unsigned char kGuardUpcEEnd[6];     // space first
 // Check digit over `count` digits, weights 3, 1, 3 ... from the rightmost.
 int EanCheckDigit(const char* digits, int count);
 
-// Whether the first `count` bytes are all '0' to '9'.
-inline bool EanAllDigits(const char* bytes, int count) {
-  for (int i = 0; i < count; ++i) {
-    if (bytes[i] < '0' || bytes[i] > '9') return false;
-  }
-  return true;
-}
-
 // The 11-digit UPC-A number that the 7 digits of a UPC-E number (number
 // system and six digits) stand for.
 void ExpandUpcE(const char* upcE, char* upcA);

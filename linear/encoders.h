@@ -33,6 +33,14 @@ int EncodeCodabar(RenderTarget& target, const LinearSettings& settings, int32_t&
 int EncodePostnet(RenderTarget& target, const LinearSettings& settings, int32_t& symbolWidth,
                   int32_t& symbolHeight, std::string& text);
 
+// Whether the first `count` bytes are all '0' to '9'.
+inline bool AllDigits(const char* bytes, int count) {
+  for (int i = 0; i < count; ++i) {
+    if (bytes[i] < '0' || bytes[i] > '9') return false;
+  }
+  return true;
+}
+
 // The refusals every linear encoder shares. Each returns true when the value
 // may be drawn; otherwise it records the reason in the target and returns
 // false, before anything is drawn.

@@ -32,11 +32,9 @@ constexpr const char* kIndustrialStop = "WNW";
 std::optional<std::string> Digits(RenderTarget& target, const LinearSettings& settings) {
   const int length = settings.dataLength;
   if (!UsableLength(target, settings)) return std::nullopt;
-  for (int i = 0; i < length; ++i) {
-    if (settings.data[i] < '0' || settings.data[i] > '9') {
-      Refuse(target, Refusal::kInvalidData);
-      return std::nullopt;
-    }
+  if (!AllDigits(settings.data, length)) {
+    Refuse(target, Refusal::kInvalidData);
+    return std::nullopt;
   }
   return std::string(settings.data, static_cast<size_t>(length));
 }

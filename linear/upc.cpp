@@ -54,7 +54,7 @@ int EncodeUpc(RenderTarget& target, const LinearSettings& settings, int32_t& sym
     return Refuse(target, Refusal::kInvalidData,
                   upcE ? "UPC-E takes 7 or 8 digits" : "UPC-A takes 11 or 12 digits");
   }
-  if (!EanAllDigits(settings.data, length)) {
+  if (!AllDigits(settings.data, length)) {
     return Refuse(target, Refusal::kInvalidData,
                   upcE ? "UPC-E takes digits only" : "UPC-A takes digits only");
   }

@@ -1,11 +1,13 @@
 #include "qrcode/qrcode_renderer.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "core/output_geometry.h"
+#include "core/text_below.h"
 #include "core/text_codec.h"
 #include "core/units.h"
 #include "gs1/gs1.h"
@@ -83,27 +85,18 @@ int RenderQrCode(RenderTarget& target, const QrCodeSettings& settings) {
   int32_t height = static_cast<int32_t>(sideF);
   if (width == 0) return Refuse(target, Refusal::kExtentTooSmall);
 
-  // The text is measured before anything is drawn, so a text too tall for
-  // the extent leaves the surface untouched. It starts one module below the
-  // symbol.
-  std::u16string text;
-  FontSpec font;
-  const StringAlignment align = AlignmentFromSetting(settings.textAlignment);
-  int32_t textTop = 0;
-  int32_t textHeight = 0;
+  // The text starts one module below the symbol; it is measured before
+  // anything is drawn.
+  std::optional<TextBelow> line;
   if (settings.showText == 1) {
-    font = FontSpec{FontFaceName(settings.fontFace), PointsToEm(settings.fontSize, target.dpi)};
     // In UTF-8 data the text is shown as the characters it holds.
-    text = options.data.eciUtf8 && !options.data.gs1 ? DisplayTextFromUtf8(expanded.text)
-                                                     : DisplayText(expanded.text);
-    const RectF layout{0, 0, static_cast<float>(width), 1000.0f};
-    const SizeF box = target.graphics->MeasureString(text, font, layout, align);
-    textTop = static_cast<int32_t>(sideF + o);
-    if (!FitsExtent(static_cast<int64_t>(target.originY) + textTop, box.height)) {
-      return Refuse(target, Refusal::kExtentTooLarge,
-                    "the text is taller than 32-bit extents hold; choose a smaller font");
-    }
-    textHeight = static_cast<int32_t>(box.height);
+    line = MeasureTextBelow(target,
+                            options.data.eciUtf8 && !options.data.gs1
+                                ? DisplayTextFromUtf8(expanded.text)
+                                : DisplayText(expanded.text),
+                            settings.fontFace, settings.fontSize, settings.textAlignment, width,
+                            static_cast<int32_t>(sideF + o));
+    if (!line) return 0;
   }
 
   // One rectangle for every run of dark modules in a row.
@@ -124,12 +117,7 @@ int RenderQrCode(RenderTarget& target, const QrCodeSettings& settings) {
     }
   }
 
-  if (settings.showText == 1) {
-    const RectF placed{x0, static_cast<float>(target.originY + textTop), static_cast<float>(width),
-                       1000.0f};
-    target.graphics->DrawString(text, font, placed, align);
-    height = textTop + textHeight;
-  }
+  if (line) height = DrawTextBelow(target, *line);
   target.width = width;
   target.height = height;
   ReportQuietZone(target, kQrCode, o);

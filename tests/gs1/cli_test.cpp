@@ -3,28 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QProcess>
 #include <QStringList>
 #include <string>
 
 #include "tests/support/decoders.h"
 #include "tests/support/images.h"
+#include "tests/support/render_cli.h"
 
 namespace qm {
 namespace {
-
-struct RunResult {
-  int exitCode;
-  std::string err;
-};
-
-RunResult Render(const QStringList& args) {
-  QProcess process;
-  process.start(QStringLiteral(QM_RENDER_PATH), args);
-  process.waitForFinished(60000);
-  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-          process.readAllStandardError().toStdString()};
-}
 
 TEST(Gs1Cli, DrawsAndRefusesGs1Data) {
   struct Case {
@@ -63,7 +50,7 @@ TEST(Gs1Cli, DrawsAndRefusesGs1Data) {
     QStringList args = c.args;
     args << "-o" << QString::fromStdString(path);
     SCOPED_TRACE(args.join(' ').toStdString());
-    RunResult run = Render(args);
+    const test::RunResult run = test::RunRender(args);
     EXPECT_EQ(run.exitCode, c.exitCode);
     EXPECT_EQ(run.err, c.err);
     EXPECT_EQ(QFile::exists(QString::fromStdString(path)), c.exitCode == 0);
@@ -85,8 +72,9 @@ TEST(Gs1Cli, TheFilesReadAsGs1) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
     const std::string path = test::TempPath(std::string("gs1-read-") + c.type + ".png");
-    RunResult run = Render({"--type", c.type, "--gs1", "--data", "(01)09501101530003(10)ABC123",
-                            "-o", QString::fromStdString(path)});
+    const test::RunResult run =
+        test::RunRender({"--type", c.type, "--gs1", "--data", "(01)09501101530003(10)ABC123", "-o",
+                         QString::fromStdString(path)});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     auto read = test::DecodeZxing(QImage(QString::fromStdString(path)), c.format);
     ASSERT_TRUE(read.has_value());

@@ -2,29 +2,16 @@
 #include <gtest/gtest.h>
 #include <tiffio.h>
 
-#include <QProcess>
 #include <QStringList>
 #include <string>
 
 #include "qrcode/version_table.h"
 #include "tests/qrcode/qr_oracles.h"
 #include "tests/support/images.h"
+#include "tests/support/render_cli.h"
 
 namespace qm {
 namespace {
-
-struct RunResult {
-  int exitCode;
-  std::string err;
-};
-
-RunResult Render(const QStringList& args) {
-  QProcess process;
-  process.start(QStringLiteral(QM_RENDER_PATH), args);
-  process.waitForFinished(60000);
-  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-          process.readAllStandardError().toStdString()};
-}
 
 QImage ReadTiff(const std::string& path) {
   TIFF* t = TIFFOpen(path.c_str(), "r");
@@ -78,7 +65,7 @@ TEST(QrCli, OptionsReachTheSymbol) {
     args << "--module-size"
          << "0.4"
          << "-o" << QString::fromStdString(path);
-    const RunResult run = Render(args);
+    const test::RunResult run = test::RunRender(args);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto read = test::ReadQrZxing(ReadTiff(path));
     ASSERT_TRUE(read) << args.join(' ').toStdString();
@@ -107,13 +94,14 @@ TEST(QrCli, RefusalsSayWhy) {
   for (const Case& c : cases) {
     QStringList args{"--type", "qrcode", "--data", "A"};
     args << c.args << "-o" << QString::fromStdString(test::TempPath("refused.tiff"));
-    const RunResult run = Render(args);
+    const test::RunResult run = test::RunRender(args);
     EXPECT_NE(run.exitCode, 0) << c.line;
     EXPECT_NE(run.err.find(c.line), std::string::npos) << run.err;
   }
   // The QR Code options belong to QR Code only.
-  const RunResult pdf = Render({"--type", "pdf417", "--data", "A", "--ecc-level", "Q", "-o",
-                                QString::fromStdString(test::TempPath("pdf.tiff"))});
+  const test::RunResult pdf =
+      test::RunRender({"--type", "pdf417", "--data", "A", "--ecc-level", "Q", "-o",
+                       QString::fromStdString(test::TempPath("pdf.tiff"))});
   EXPECT_NE(pdf.exitCode, 0);
   EXPECT_NE(pdf.err.find("L, M, Q and H are QR Code's"), std::string::npos) << pdf.err;
 }
