@@ -47,6 +47,15 @@ inline int Refuse(RenderTarget& target, Refusal kind, std::string detail = {}) {
   return 0;
 }
 
+// True, with the reason recorded, when the target has no surface to draw
+// on (a caller that never set one); every renderer refuses it before it
+// measures or draws anything.
+inline bool RefusedForNoSurface(RenderTarget& target) {
+  if (target.graphics != nullptr) return false;
+  Refuse(target, Refusal::kNone, "there is no surface to draw on");
+  return true;
+}
+
 // The one target of the program; outputs fill it before they render.
 extern RenderTarget renderTarget;
 

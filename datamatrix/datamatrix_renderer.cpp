@@ -26,9 +26,7 @@ int RenderDataMatrix(RenderTarget& target, const DataMatrixSettings& settings) {
   if (settings.dataLength <= 0 || settings.data.size() < static_cast<size_t>(settings.dataLength)) {
     return Refuse(target, Refusal::kNoData);
   }
-  if (target.graphics == nullptr) {
-    return Refuse(target, Refusal::kNone, "there is no surface to draw on");
-  }
+  if (RefusedForNoSurface(target)) return 0;
   if (settings.moduleSize <= 0) {
     return Refuse(target, Refusal::kModuleSize, "the module size must be above 0 mm");
   }

@@ -49,6 +49,7 @@ int RenderLinear(RenderTarget& target, const LinearSettings& settings) {
     return Refuse(target, Refusal::kInvalidData,
                   "code type " + std::to_string(settings.codeType) + " is no linear symbology");
   }
+  if (RefusedForNoSurface(target)) return 0;
 
   int32_t symbolWidth = 0;
   int32_t symbolHeight = 0;

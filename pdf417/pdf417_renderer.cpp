@@ -44,6 +44,7 @@ int RenderPdf417(RenderTarget& target, const Pdf417Settings& settings) {
   if (settings.dataLength <= 0 || settings.data.size() < static_cast<size_t>(settings.dataLength)) {
     return Refuse(target, Refusal::kNoData);
   }
+  if (RefusedForNoSurface(target)) return 0;
 
   // The automatic values serve this drawing only; the record keeps its -1s.
   const Pdf417Defaults automatic = ChoosePdf417Defaults(settings.dataLength);

@@ -37,6 +37,17 @@ TEST_F(LinearFrame, NoDataKeepsThePreviousExtent) {
   EXPECT_TRUE(surface.fills.empty());
 }
 
+TEST_F(LinearFrame, ATargetWithoutASurfaceIsRefused) {
+  target.graphics = nullptr;
+  target.width = -7;
+  for (int16_t type : {kEan8, kCode39, kCode128, kPostnet}) {
+    linearSettings.codeType = type;
+    EXPECT_EQ(RenderLinear(target, linearSettings), 0) << type;
+    EXPECT_EQ(target.refusal.detail, "there is no surface to draw on");
+    EXPECT_EQ(target.width, -7);
+  }
+}
+
 TEST_F(LinearFrame, CodeTypesOutsideTheListDrawNothing) {
   for (int16_t type : {int16_t{-1}, int16_t{13}, int16_t{14}, int16_t{300}}) {
     linearSettings.codeType = type;

@@ -176,6 +176,16 @@ TEST(RenderPdf417, NothingDrawnKeepsThePreviousExtent) {
   EXPECT_EQ(Draw(padded.settings)->result, 1);
 }
 
+TEST(RenderPdf417, ATargetWithoutASurfaceIsRefused) {
+  Record record(u"PDF417");
+  RenderTarget target;
+  target.dpi = 300;
+  target.width = -7;
+  EXPECT_EQ(RenderPdf417(target, record.settings), 0);
+  EXPECT_EQ(target.refusal.detail, "there is no surface to draw on");
+  EXPECT_EQ(target.width, -7);
+}
+
 TEST(RenderPdf417, FullSymbolIsDrawnAtLevelZero) {
   Record record(std::u16string(1842, u'A'));
   record.settings.eccLevel = 8;
