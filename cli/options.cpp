@@ -674,7 +674,9 @@ namespace {
 std::string DryRunVerdict(const RenderTarget& target, int drawn, int16_t codeType, int32_t dpi,
                           bool bitmap) {
   if (drawn == 0) {
-    std::string why = RefusalMessage(target.refusal, codeType, dpi);
+    // A vector file's dry run is at kVectorDpi, which nobody typed.
+    std::string why = !bitmap && dpi == kVectorDpi ? VectorRefusalMessage(target.refusal, codeType)
+                                                   : RefusalMessage(target.refusal, codeType, dpi);
     return why.empty() ? "the symbol cannot be drawn" : why;
   }
   if (!bitmap) return {};

@@ -45,6 +45,11 @@ std::optional<FileFormat> FormatFromExtension(std::string_view path);
 // The format named on the command line ("tiff", "png", ...), or nothing.
 std::optional<FileFormat> FormatFromName(std::string_view name);
 
+// A renderer's refusal in words for a vector file: as RefusalMessage says
+// it, except that an extent beyond 32 bits is not blamed on a resolution
+// the person never typed (vector files are drawn at kVectorDpi).
+std::string VectorRefusalMessage(const RefusalReason& reason, int codeType);
+
 // Renders the active symbol into the bytes of a file of the chosen format,
 // with the white margin of RenderTarget::margin around it. Returns an empty
 // string, or why nothing could be made (bytes are then left alone): nothing

@@ -1,5 +1,6 @@
-// The formats' names and extensions, apart from the drawing, so that the
-// command line can choose a format without loading the drawing libraries.
+// The formats' names and extensions and the words of a vector refusal,
+// apart from the drawing, so that the command line can choose a format and
+// refuse without loading the drawing libraries.
 #include <cctype>
 #include <string>
 
@@ -62,6 +63,14 @@ std::optional<FileFormat> FormatFromExtension(std::string_view path) {
   // A name that is only an extension (".png") is a hidden file, not a type.
   if (dot == std::string_view::npos || dot == 0) return std::nullopt;
   return FormatFromName(name.substr(dot + 1));
+}
+
+std::string VectorRefusalMessage(const RefusalReason& reason, int codeType) {
+  if (reason.kind == Refusal::kExtentTooLarge && reason.detail.empty()) {
+    return "the symbol is larger than SVG, PDF and EPS files hold (32-bit extents in "
+           "micrometres); choose smaller modules";
+  }
+  return RefusalMessage(reason, codeType, kVectorDpi);
 }
 
 }  // namespace qm

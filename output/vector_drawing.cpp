@@ -121,8 +121,7 @@ std::string RenderVectorDrawing(VectorDrawing& drawing) {
       &refusal);
   if (!error.empty() && refusal.kind != Refusal::kNone) {
     return std::string("There is no ") + ActiveSymbologyName() +
-           " symbol to output: " + RefusalMessage(refusal, linearSettings.codeType, kVectorDpi) +
-           ".";
+           " symbol to output: " + VectorRefusalMessage(refusal, linearSettings.codeType) + ".";
   }
   return error;
 }

@@ -297,6 +297,11 @@ TEST(Refusals, TheProgramSaysTheTrueReasonInOneLine) {
       {{"--type", "pdf417", "--data", ""}, "there is no data to encode"},
       {{"--type", "ean8", "--data", "1234567", "--ratio", "-2", "--type", "2of5-interleaved"},
        "the wide-to-narrow ratio must be above 1, not -2"},
+      // A vector file has no resolution to blame.
+      {{"--type", "pdf417", "--data", QString(300, 'A'), "--module-width", "9999", "--rows", "3",
+        "--format", "svg"},
+       "the symbol is larger than SVG, PDF and EPS files hold (32-bit extents in micrometres); "
+       "choose smaller modules"},
       // The quiet zones widen the image past its limit: refused like data
       // before anything is written, not reported as a failed write.
       {{"--type", "code128", "--data", "A", "--no-text", "--module-width", "12.7", "--resolution",
