@@ -5,6 +5,9 @@
 #pragma once
 
 #include <cstddef>
+#include <limits>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace qm {
@@ -28,6 +31,34 @@ constexpr EscapeToken NextEscapeToken(std::string_view data, size_t at) {
     return {EscapeToken::Kind::kCode, 0, number, 4};
   }
   return {EscapeToken::Kind::kByte, '~', 0, 1};
+}
+
+// Typed data with every code taken as its byte modulo 256 (the reading of
+// QR Code and Data Matrix).
+struct ExpandedEscapes {
+  std::string bytes;  // what the symbol holds
+  std::string text;   // what is shown under it: a code only as a line
+                      // break, for 10, 13 and 29
+};
+
+// Nothing when the bytes would pass `maxBytes`.
+inline std::optional<ExpandedEscapes> ExpandByteEscapes(
+    std::string_view input, size_t maxBytes = std::numeric_limits<size_t>::max()) {
+  ExpandedEscapes out;
+  for (size_t p = 0; p < input.size();) {
+    if (out.bytes.size() >= maxBytes) return std::nullopt;
+    const EscapeToken t = NextEscapeToken(input, p);
+    p += t.length;
+    if (t.kind == EscapeToken::Kind::kByte) {
+      out.bytes.push_back(t.byte);
+      out.text.push_back(t.byte);
+      continue;
+    }
+    out.bytes.push_back(static_cast<char>(t.number % 256));
+    if (t.number == 10 || t.number == 13) out.text.push_back(static_cast<char>(t.number));
+    if (t.number == 29) out.text.push_back('\n');
+  }
+  return out;
 }
 
 }  // namespace qm

@@ -79,26 +79,13 @@ void PushTriple(std::vector<uint8_t>& out, int a, int b, int c) {
 }  // namespace
 
 std::optional<ExpandedData> ExpandTildeEscapes(std::string_view input) {
-  ExpandedData out;
-  for (size_t p = 0; p < input.size();) {
-    // A longer input cannot come back within the work area.
-    if (out.bytes.size() >= static_cast<size_t>(kDataMatrixBufferBytes)) return std::nullopt;
-    const EscapeToken t = NextEscapeToken(input, p);
-    p += t.length;
-    if (t.kind == EscapeToken::Kind::kByte) {
-      out.bytes.push_back(t.byte);
-      out.text.push_back(t.byte);
-      continue;
-    }
-    const int value = t.number;
-    out.bytes.push_back(static_cast<char>(value % 256));
-    // Only the line breaks of an escape are shown; 29 (group separator)
-    // reads as one.
-    if (value == 10 || value == 13) out.text.push_back(static_cast<char>(value));
-    if (value == 29) out.text.push_back('\n');
-  }
+  // A longer input cannot come back within the work area.
+  std::optional<ExpandedData> out =
+      ExpandByteEscapes(input, static_cast<size_t>(kDataMatrixBufferBytes));
   // The text must leave room for its terminating NUL.
-  if (out.text.size() + 1 > static_cast<size_t>(kDataMatrixBufferBytes)) return std::nullopt;
+  if (out && out->text.size() + 1 > static_cast<size_t>(kDataMatrixBufferBytes)) {
+    return std::nullopt;
+  }
   return out;
 }
 

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/escapes.h"
+
 namespace qm {
 
 // Every work area of one encoding holds at most this many bytes: the data
@@ -33,10 +35,7 @@ struct DataMatrixEncoding {
   std::string text;           // human-readable text, without its NUL
 };
 
-struct ExpandedData {
-  std::string bytes;  // what the symbol holds
-  std::string text;   // what is shown under it
-};
+using ExpandedData = ExpandedEscapes;
 
 // "~~" is one tilde; "~" and three digits is the byte of that value modulo
 // 256 (shown only as a line break for 10, 13 and 29). Any other tilde is

@@ -44,22 +44,7 @@ bool IsUtf8(std::string_view bytes) {
   return true;
 }
 
-QrExpandedData ExpandQrEscapes(std::string_view in) {
-  QrExpandedData out;
-  for (size_t p = 0; p < in.size();) {
-    const EscapeToken t = NextEscapeToken(in, p);
-    p += t.length;
-    if (t.kind == EscapeToken::Kind::kByte) {
-      out.bytes.push_back(t.byte);
-      out.text.push_back(t.byte);
-      continue;
-    }
-    out.bytes.push_back(static_cast<char>(t.number % 256));
-    if (t.number == 10 || t.number == 13) out.text.push_back(static_cast<char>(t.number));
-    if (t.number == 29) out.text.push_back('\n');
-  }
-  return out;
-}
+QrExpandedData ExpandQrEscapes(std::string_view in) { return *ExpandByteEscapes(in); }
 
 int QrChooseMask(const QrMatrix& unmasked, QrLevel level) {
   int best = 0;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/escapes.h"
 #include "qrcode/matrix.h"
 #include "qrcode/segmentation.h"
 #include "qrcode/version_table.h"
@@ -61,10 +62,7 @@ bool IsUtf8(std::string_view bytes);
 // The data the symbol holds and the human-readable text: "~~" is one tilde,
 // "~" and three digits the byte of that value modulo 256 (shown only for 10
 // and 13, and as a line break for 29); any other tilde is kept.
-struct QrExpandedData {
-  std::string bytes;
-  std::string text;
-};
+using QrExpandedData = ExpandedEscapes;
 QrExpandedData ExpandQrEscapes(std::string_view input);
 
 }  // namespace qm
