@@ -25,6 +25,19 @@ std::u16string FontFaceName(const char16_t (&field)[kFontFaceUnits]) {
   return std::u16string(field, static_cast<size_t>(n));
 }
 
+namespace {
+
+// What every page starts its human-readable text with.
+template <typename Settings>
+void SetTextDefaults(Settings& s) {
+  s.textPosition = 1;
+  s.textAlignment = 0;
+  SetFontFace(s.fontFace, u"Arial");
+  s.fontSize = 10;
+}
+
+}  // namespace
+
 void SetDefaultSettings() {
   SetDefaultSettings(linearSettings, pdf417Settings, dataMatrixSettings, qrCodeSettings);
   outputSettings = OutputSettings{};
@@ -45,10 +58,7 @@ void SetDefaultSettings(LinearSettings& l, Pdf417Settings& p, DataMatrixSettings
   l.showText = 1;
   l.showStartStop = 0;
   l.showChecksum = 1;
-  l.textPosition = 1;
-  l.textAlignment = 0;
-  SetFontFace(l.fontFace, u"Arial");
-  l.fontSize = 10;
+  SetTextDefaults(l);
   l.bearerBars = 0;
 
   p.eccLevel = -1;
@@ -56,17 +66,11 @@ void SetDefaultSettings(LinearSettings& l, Pdf417Settings& p, DataMatrixSettings
   p.rowRatio = 3;
   p.moduleWidth = 50;
   p.showText = 0;
-  p.textPosition = 1;
-  p.textAlignment = 0;
-  SetFontFace(p.fontFace, u"Arial");
-  p.fontSize = 10;
+  SetTextDefaults(p);
 
   d.moduleSize = 50;
   d.showText = 0;
-  d.textPosition = 1;
-  d.textAlignment = 0;
-  SetFontFace(d.fontFace, u"Arial");
-  d.fontSize = 10;
+  SetTextDefaults(d);
   d.gs1 = 0;
 
   q.moduleSize = 50;
@@ -77,10 +81,7 @@ void SetDefaultSettings(LinearSettings& l, Pdf417Settings& p, DataMatrixSettings
   q.raiseLevel = 0;
   q.gs1 = 0;
   q.showText = 0;
-  q.textPosition = 1;
-  q.textAlignment = 0;
-  SetFontFace(q.fontFace, u"Arial");
-  q.fontSize = 10;
+  SetTextDefaults(q);
 }
 
 }  // namespace qm

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qm {
@@ -50,9 +51,17 @@ struct LinearSettings {
   int32_t bearerBars;  // bool: bars above and below a 2 of 5 Interleaved symbol
 };
 
-// The data of a PDF417 or Data Matrix record: the dataLength bytes and, as
-// the pages store them, five zero bytes after them (see StoreSymbolText).
+// The data of a PDF417, Data Matrix or QR Code record: the dataLength bytes
+// and, as the pages store them, five zero bytes after them (see
+// StoreSymbolText).
 using SymbolData = std::vector<unsigned char>;
+
+// The dataLength bytes a record stores; empty when the length is 0 or
+// below or passes the buffer (no data the page stored).
+inline std::string_view StoredData(const SymbolData& data, int32_t dataLength) {
+  if (dataLength <= 0 || data.size() < static_cast<size_t>(dataLength)) return {};
+  return {reinterpret_cast<const char*>(data.data()), static_cast<size_t>(dataLength)};
+}
 
 struct Pdf417Settings {
   SymbolData data;  // owned by the record

@@ -22,10 +22,8 @@ namespace qm {
 
 int RenderDataMatrix(RenderTarget& target, const DataMatrixSettings& settings) {
   target.refusal = {};
-  // A length beyond the buffer is no data the page stored.
-  if (settings.dataLength <= 0 || settings.data.size() < static_cast<size_t>(settings.dataLength)) {
-    return Refuse(target, Refusal::kNoData);
-  }
+  const std::string_view typed = StoredData(settings.data, settings.dataLength);
+  if (typed.empty()) return Refuse(target, Refusal::kNoData);
   if (RefusedForNoSurface(target)) return 0;
   if (settings.moduleSize <= 0) {
     return Refuse(target, Refusal::kModuleSize, "the module size must be above 0 mm");
@@ -35,9 +33,7 @@ int RenderDataMatrix(RenderTarget& target, const DataMatrixSettings& settings) {
   std::optional<DataMatrixEncoding> encoding;
   if (settings.gs1 != 0) {
     gs1::ElementString element;
-    const std::string_view data(reinterpret_cast<const char*>(settings.data.data()),
-                                static_cast<size_t>(settings.dataLength));
-    if (std::string refusal = gs1::ParseBracketed(data, element); !refusal.empty()) {
+    if (std::string refusal = gs1::ParseBracketed(typed, element); !refusal.empty()) {
       return Refuse(target, Refusal::kInvalidData, std::move(refusal));
     }
     encoding = EncodeGs1DataMatrix(element.data, std::move(element.text));

@@ -69,13 +69,8 @@ RunLengths::RunLengths(std::string_view data)
 Pdf417Compaction CompactPdf417(const Pdf417Settings& settings) {
   Pdf417Compaction result;
   result.codewords.push_back(0);  // the length descriptor's slot
-  // A length beyond the buffer is no data the page stored.
-  if (settings.dataLength <= 0 || settings.data.size() < static_cast<size_t>(settings.dataLength)) {
-    return result;
-  }
-
-  const std::string_view input(reinterpret_cast<const char*>(settings.data.data()),
-                               static_cast<size_t>(settings.dataLength));
+  const std::string_view input = StoredData(settings.data, settings.dataLength);
+  if (input.empty()) return result;
   EscapedData escaped = ResolveEscapes(input);
   result.displayText = std::move(escaped.display);
   const std::string_view data =

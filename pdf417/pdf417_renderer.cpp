@@ -41,7 +41,7 @@ void DrawRows(RenderTarget& target, const Pdf417Symbol& symbol, int32_t rowRatio
 
 int RenderPdf417(RenderTarget& target, const Pdf417Settings& settings) {
   target.refusal = {};
-  if (settings.dataLength <= 0 || settings.data.size() < static_cast<size_t>(settings.dataLength)) {
+  if (StoredData(settings.data, settings.dataLength).empty()) {
     return Refuse(target, Refusal::kNoData);
   }
   if (RefusedForNoSurface(target)) return 0;

@@ -33,10 +33,8 @@ Refusal RefusalOf(QrFailure failure) {
 
 int RenderQrCode(RenderTarget& target, const QrCodeSettings& settings) {
   target.refusal = {};
-  // A length beyond the buffer is no data the page stored.
-  if (settings.dataLength <= 0 || settings.data.size() < static_cast<size_t>(settings.dataLength)) {
-    return Refuse(target, Refusal::kNoData);
-  }
+  const std::string_view typed = StoredData(settings.data, settings.dataLength);
+  if (typed.empty()) return Refuse(target, Refusal::kNoData);
   if (RefusedForNoSurface(target)) return 0;
   if (settings.moduleSize <= 0) {
     return Refuse(target, Refusal::kModuleSize, "the module size must be above 0 mm");
@@ -45,8 +43,6 @@ int RenderQrCode(RenderTarget& target, const QrCodeSettings& settings) {
     return Refuse(target, Refusal::kInvalidData, "the error-correction level is L, M, Q or H");
   }
 
-  const std::string_view typed(reinterpret_cast<const char*>(settings.data.data()),
-                               static_cast<size_t>(settings.dataLength));
   // GS1 data is typed with its identifiers in brackets and has no escapes;
   // the symbol holds its element string, separators as 0x1D.
   QrExpandedData expanded;
