@@ -100,12 +100,12 @@ std::optional<NamePattern> NamePattern::Parse(std::string_view pattern, std::str
     std::string_view name = field.substr(0, field.find(':'));
     int width = 0;
     if (name.size() < field.size()) {
-      std::string_view spec = field.substr(name.size() + 1);
-      if (spec.empty() || spec.size() > 2 || name == "data") {
+      std::string_view digits = field.substr(name.size() + 1);
+      if (digits.empty() || digits.size() > 2 || name == "data") {
         error = "the field {" + std::string(field) + "} of the name pattern is not understood";
         return std::nullopt;
       }
-      for (char d : spec) {
+      for (char d : digits) {
         if (d < '0' || d > '9') {
           error = "the field {" + std::string(field) + "} of the name pattern is not understood";
           return std::nullopt;

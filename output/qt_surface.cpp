@@ -32,10 +32,10 @@ QtSurface::QtSurface(QPainter& painter, double textDpi)
   painter_.setPen(Qt::black);
 }
 
-bool QtSurface::MakeFont(const FontSpec& spec, QFont& font) const {
-  double pixelEm = static_cast<double>(spec.emPoints) * textDpi_ / 72.0;
+bool QtSurface::MakeFont(const FontSpec& fontSpec, QFont& font) const {
+  double pixelEm = static_cast<double>(fontSpec.emPoints) * textDpi_ / 72.0;
   if (!(pixelEm > 0) || pixelEm > kMaxPixelEm || deviceDpi_ <= 0) return false;
-  font = QFont(ToQString(spec.family));
+  font = QFont(ToQString(fontSpec.family));
   // A family that is not installed falls back to the sans-serif family.
   font.setStyleHint(QFont::SansSerif);
   font.setPointSizeF(pixelEm * 72.0 / deviceDpi_);
@@ -47,27 +47,27 @@ void QtSurface::FillRectangle(float x, float y, float width, float height) {
   painter_.fillRect(QRectF(x, y, width, height), Qt::black);
 }
 
-SizeF QtSurface::MeasureString(std::u16string_view text, const FontSpec& spec, const RectF& layout,
-                               StringAlignment align) {
+SizeF QtSurface::MeasureString(std::u16string_view text, const FontSpec& fontSpec,
+                               const RectF& layout, StringAlignment align) {
   QFont font;
-  if (!MakeFont(spec, font)) return {};
+  if (!MakeFont(fontSpec, font)) return {};
   QTextLayout textLayout(LaidOutText(text), font, painter_.device());
   return Layout(textLayout, layout.width, align);
 }
 
-void QtSurface::DrawString(std::u16string_view text, const FontSpec& spec, const RectF& layout,
+void QtSurface::DrawString(std::u16string_view text, const FontSpec& fontSpec, const RectF& layout,
                            StringAlignment align) {
   QFont font;
-  if (!MakeFont(spec, font)) return;
+  if (!MakeFont(fontSpec, font)) return;
   QTextLayout textLayout(LaidOutText(text), font, painter_.device());
   Layout(textLayout, layout.width, align);
   painter_.setPen(Qt::black);
   textLayout.draw(&painter_, QPointF(layout.x, layout.y));
 }
 
-void QtSurface::DrawStringAt(std::u16string_view text, const FontSpec& spec, float x, float y) {
+void QtSurface::DrawStringAt(std::u16string_view text, const FontSpec& fontSpec, float x, float y) {
   QFont font;
-  if (!MakeFont(spec, font)) return;
+  if (!MakeFont(fontSpec, font)) return;
   QTextLayout textLayout(LaidOutText(text), font, painter_.device());
   Layout(textLayout, 0, StringAlignment::kNear);
   painter_.setPen(Qt::black);

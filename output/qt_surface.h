@@ -25,7 +25,7 @@ class QtSurface : public Surface {
 
   // The QFont a FontSpec stands for on this surface; false when its size
   // cannot be drawn (zero, negative or absurdly large).
-  bool MakeFont(const FontSpec& spec, QFont& font) const;
+  bool MakeFont(const FontSpec& fontSpec, QFont& font) const;
 
  private:
   QPainter& painter_;

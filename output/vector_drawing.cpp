@@ -32,9 +32,9 @@ constexpr double kMaxEm = 1e6;
 // Lays the text out at the reference size; fills `out` (its lines and
 // glyphs in device units through out.scale) and returns the block's size in
 // device units. An empty size when the font size cannot be drawn.
-SizeF LayOut(std::u16string_view text, const FontSpec& spec, float x, float y, float width,
+SizeF LayOut(std::u16string_view text, const FontSpec& fontSpec, float x, float y, float width,
              StringAlignment align, VectorText* out) {
-  const double em = static_cast<double>(spec.emPoints) * kTextDpi / 72.0;
+  const double em = static_cast<double>(fontSpec.emPoints) * kTextDpi / 72.0;
   if (!(em > 0) || em > kMaxEm) return {};
   const double scale = em / kVectorReferencePixels;
 
@@ -42,7 +42,7 @@ SizeF LayOut(std::u16string_view text, const FontSpec& spec, float x, float y, f
   QImage device(1, 1, QImage::Format_RGB888);
   device.setDotsPerMeterX(2835);
   device.setDotsPerMeterY(2835);
-  QFont font(ToQString(spec.family));
+  QFont font(ToQString(fontSpec.family));
   // A family that is not installed falls back to the sans-serif family.
   font.setStyleHint(QFont::SansSerif);
   font.setHintingPreference(QFont::PreferNoHinting);
