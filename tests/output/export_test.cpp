@@ -31,6 +31,7 @@
 #include "output/vector_drawing.h"
 #include "tests/support/decoders.h"
 #include "tests/support/images.h"
+#include "tests/support/select.h"
 
 namespace qm {
 namespace {
@@ -322,20 +323,9 @@ const Symbology kSymbologies[] = {
 static_assert(std::size(kSymbologies) == kSymbologyCount, "every symbology has a row");
 
 void Select(const Symbology& s) {
-  SetDefaultSettings();
-  linearSettings.codeType = s.codeType;
-  if (s.codeType == kPdf417) {
-    StoreSymbolText(pdf417Settings.data, pdf417Settings.dataLength, s.data);
-  } else if (s.codeType == kDataMatrix) {
-    StoreSymbolText(dataMatrixSettings.data, dataMatrixSettings.dataLength, s.data);
-  } else if (s.codeType == kQrCode) {
-    StoreSymbolText(qrCodeSettings.data, qrCodeSettings.dataLength, s.data);
-  } else {
-    StoreLinearText(linearSettings, s.data, s.addOn);
-    // The pixel readers look at bars only.
-    if (s.reader == Reader::kIndustrial || s.reader == Reader::kPostnet)
-      linearSettings.showText = 0;
-  }
+  test::SelectSymbol(s.codeType, s.data, s.addOn);
+  // The pixel readers look at bars only.
+  if (s.reader == Reader::kIndustrial || s.reader == Reader::kPostnet) linearSettings.showText = 0;
 }
 
 std::optional<std::string> Decode(const Symbology& s, const QImage& image) {

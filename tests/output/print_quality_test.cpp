@@ -13,10 +13,10 @@
 
 #include "core/settings.h"
 #include "core/symbology.h"
-#include "core/text_codec.h"
 #include "output/symbol_bitmap.h"
 #include "tests/support/decoders.h"
 #include "tests/support/images.h"
+#include "tests/support/select.h"
 
 namespace qm {
 namespace {
@@ -30,19 +30,9 @@ struct Symbol {
 };
 
 void Select(const Symbol& s) {
-  SetDefaultSettings();
-  linearSettings.codeType = static_cast<int16_t>(s.codeType);
-  if (s.codeType == kPdf417) {
-    StoreSymbolText(pdf417Settings.data, pdf417Settings.dataLength, s.data);
-  } else if (s.codeType == kDataMatrix) {
-    StoreSymbolText(dataMatrixSettings.data, dataMatrixSettings.dataLength, s.data);
-  } else if (s.codeType == kQrCode) {
-    StoreSymbolText(qrCodeSettings.data, qrCodeSettings.dataLength, s.data);
-  } else {
-    StoreLinearText(linearSettings, s.data, s.addOn);
-    linearSettings.moduleWidth = 33;
-    linearSettings.showText = 0;
-  }
+  test::SelectSymbol(s.codeType, s.data, s.addOn);
+  linearSettings.moduleWidth = 33;
+  linearSettings.showText = 0;
 }
 
 // The image inside a black frame `thickness` pixels wide, as artwork
