@@ -27,6 +27,12 @@ class BarPen {
   void Fill(float width, float height, float drop = 0.0f) {
     surface_.FillRectangle(left_ + offset_, top_ + drop, width - reduction_, height);
   }
+  // A horizontal band from `x` (relative to the pen's left edge, the offset
+  // aside) `width` wide, its top `drop` below the pen's top: a bearer bar,
+  // which keeps its full thickness whatever the bar width reduction.
+  void Band(float x, float drop, float width, float height) {
+    surface_.FillRectangle(left_ + x, top_ + drop, width, height);
+  }
   // Moves the offset on by `width`.
   void Advance(float width) { offset_ += width; }
   // A bar, then the offset moved past it.

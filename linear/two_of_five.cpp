@@ -104,8 +104,8 @@ int EncodeInterleaved25(RenderTarget& target, const LinearSettings& settings, in
     const SideMargins zone =
         target.quietZones ? QuietZoneFor(kInterleaved25, module, target.dpi) : SideMargins{};
     const float span = zone.left + static_cast<float>(*width) + zone.right;
-    target.graphics->FillRectangle(left - zone.left, top, span, bearer);
-    target.graphics->FillRectangle(left - zone.left, top + bearer + barHeight, span, bearer);
+    pen.bars.Band(-zone.left, -bearer, span, bearer);
+    pen.bars.Band(-zone.left, barHeight, span, bearer);
   }
   pen.Bars(kInterleavedStart);
   for (int p = 0; p < pairs; ++p) {
