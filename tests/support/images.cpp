@@ -23,6 +23,16 @@ QImage Padded(const QImage& image, int pixels) {
 
 bool IsDark(const QImage& image, int x, int y) { return qGray(image.pixel(x, y)) < 128; }
 
+QRect DarkBounds(const QImage& image) {
+  QRect bounds;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (IsDark(image, x, y)) bounds |= QRect(x, y, 1, 1);
+    }
+  }
+  return bounds;
+}
+
 QImage RenderActive(int dpi) { return RenderSymbolBitmap(dpi).image; }
 
 int RecordActive(RecordingSurface& surface, int dpi) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 #include <string>
 
 #include "core/recording_surface.h"
@@ -13,6 +14,9 @@ QImage Padded(const QImage& image, int pixels);
 
 // True when the pixel is dark (below half intensity).
 bool IsDark(const QImage& image, int x, int y);
+
+// The smallest rectangle holding every dark pixel (empty when none is).
+QRect DarkBounds(const QImage& image);
 
 // The active symbol rendered as the TIFF export renders it; a null image
 // when nothing was drawn.

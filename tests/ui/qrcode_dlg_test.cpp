@@ -10,20 +10,11 @@
 #include "core/settings.h"
 #include "core/text_codec.h"
 #include "tests/support/decoders.h"
+#include "tests/support/images.h"
 #include "tests/ui/ui_fixture.h"
 
 namespace qm::test {
 namespace {
-
-QRect DarkBounds(const QImage& image) {
-  QRect bounds;
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) {
-      if (qGray(image.pixel(x, y)) < 128) bounds |= QRect(x, y, 1, 1);
-    }
-  }
-  return bounds;
-}
 
 class QrCodePageTest : public MainDialogTest {
  protected:
