@@ -24,13 +24,10 @@
 #include "core/render_target.h"
 #include "core/settings.h"
 #include "core/text_codec.h"
+#include "engine/records.h"
 #include "output/active_symbol.h"
 #include "output/export.h"
 #include "output/file_save.h"
-#include "output/gray_raster.h"
-#include "output/raster_formats.h"
-#include "output/symbol_bitmap.h"
-#include "output/tiff_packbits.h"
 
 namespace qm {
 
@@ -38,46 +35,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// One symbol's records, owned outright: a worker's own copy of what the
-// pages keep process-wide.
-struct LabelRecords {
-  LinearSettings linear{};
-  Pdf417Settings pdf417{};
-  DataMatrixSettings dataMatrix{};
-  QrCodeSettings qrCode{};
-  OutputSettings output{};
-
-  LabelRecords() = default;
-  LabelRecords(const LabelRecords&) = delete;
-  LabelRecords& operator=(const LabelRecords&) = delete;
-  ~LabelRecords() { Release(); }
-
-  // The start values, with no data buffers.
-  void Reset(const LabelRecords& start) {
-    Release();
-    linear = start.linear;
-    pdf417 = start.pdf417;
-    dataMatrix = start.dataMatrix;
-    qrCode = start.qrCode;
-    output = start.output;
-    pdf417.data.clear();
-    pdf417.dataLength = 0;
-    dataMatrix.data.clear();
-    dataMatrix.dataLength = 0;
-    qrCode.data.clear();
-    qrCode.dataLength = 0;
-  }
-  void Release() {
-    ReleaseSymbolText(pdf417.data, pdf417.dataLength);
-    ReleaseSymbolText(dataMatrix.data, dataMatrix.dataLength);
-    ReleaseSymbolText(qrCode.data, qrCode.dataLength);
-  }
-};
-
-int RenderLabel(RenderTarget& target, const LabelRecords& r) {
-  return RenderSymbol(target, SymbolSettings{r.linear.codeType, &r.linear, &r.pdf417, &r.dataMatrix,
-                                             &r.qrCode, &r.output});
-}
+using LabelRecords = SymbolRecords;
 
 bool EndsWithNoCase(std::string_view text, std::string_view tail) {
   if (text.size() < tail.size()) return false;
@@ -108,7 +66,6 @@ struct Outcome {
 // What a worker keeps from one symbol to the next.
 struct WorkerState {
   LabelRecords records;
-  GrayRaster raster;
   std::string bytes;
 };
 
@@ -120,45 +77,14 @@ std::string Execute(const Job& job, const LabelRecords& start, int32_t margin, W
       ApplyRequestTo(job.request, rec.linear, rec.pdf417, rec.dataMatrix, rec.qrCode);
   if (error.empty()) error = ApplyOutputRequest(job.request, rec.output);
   if (!error.empty()) return error;
-  auto paint = [&rec](RenderTarget& target) { return RenderLabel(target, rec); };
+  auto paint = [&rec](RenderTarget& target) { return RenderSymbol(target, rec.Settings()); };
   RefusalReason refusal;
-  const int32_t dpi = job.request.resolution;
-  // Vector formats and PNG: the export every output shares.
-  if (job.file.format != FileFormat::kTiff) {
-    error = RenderSymbolFile(job.file, margin, paint, state.bytes, &refusal);
-    if (!error.empty()) {
-      return refusal.kind != Refusal::kNone ? RefusalMessage(refusal, rec.linear.codeType, dpi)
-                                            : error;
-    }
-    return SaveFileContents(job.path, state.bytes, SaveOptions{.durable = false});
+  error = RenderSymbolFile(job.file, margin, paint, state.bytes, &refusal);
+  if (!error.empty()) {
+    const int32_t dpi = IsVectorFormat(job.file.format) ? kVectorDpi : job.request.resolution;
+    return refusal.kind != Refusal::kNone ? RefusalMessage(refusal, rec.linear.codeType, dpi)
+                                          : error;
   }
-  // TIFF: without text the symbol goes straight from the grey raster to the
-  // file; with text it is painted by Qt.
-  QImage image;
-  switch (RenderSymbolRaster(dpi, margin, paint, state.raster, refusal, error)) {
-    case RasterOutcome::kDrawn:
-      error = job.file.bits == 1 ? EncodeMonoTiffPackBits(state.raster, dpi, state.bytes)
-                                 : EncodeTiffPackBits(state.raster, dpi, state.bytes);
-      break;
-    case RasterOutcome::kRefused:
-      return RefusalMessage(refusal, rec.linear.codeType, dpi);
-    case RasterOutcome::kTooLarge:
-      return error;
-    case RasterOutcome::kHasText: {
-      SymbolBitmap bitmap = RenderSymbolBitmap(dpi, margin, paint, &refusal);
-      if (bitmap.image.isNull()) {
-        return bitmap.error.empty() ? RefusalMessage(refusal, rec.linear.codeType, dpi)
-                                    : bitmap.error;
-      }
-      image = std::move(bitmap.image);
-      break;
-    }
-  }
-  if (!image.isNull()) {
-    error = job.file.bits == 1 ? EncodeMonoTiff(image, dpi, state.bytes)
-                               : EncodeTiffPackBits(image, dpi, state.bytes);
-  }
-  if (!error.empty()) return error;
   return SaveFileContents(job.path, state.bytes, SaveOptions{.durable = false});
 }
 
@@ -574,7 +500,6 @@ BatchResult RunBatch(const BatchConfig& config, const BatchHooks& hooks) {
   long submitted = 0;
   long reported = 0;
   bool stop = false;
-  bool fontsReady = false;
   Clock::time_point lastProgress = started;
   auto progress = [&](bool force) {
     if (!hooks.progress) return;
@@ -637,16 +562,6 @@ BatchResult RunBatch(const BatchConfig& config, const BatchHooks& hooks) {
       if (!chosen.ok()) job.error = chosen.message;
     }
     if (job.error.empty()) durable.Note(job.path);
-    if (job.error.empty() && !fontsReady &&
-        DrawsText(job.request, start.linear, start.pdf417, start.dataMatrix, start.qrCode)) {
-      // Drain the workers first: the font machinery starts on this thread
-      // while nothing else draws.
-      std::unique_lock lock(mutex);
-      while (reported < submitted) report(lock, true);
-      lock.unlock();
-      if (hooks.needFonts) hooks.needFonts();
-      fontsReady = true;
-    }
     if (workers == 1) {
       std::string why = Execute(job, start, margin, inlineState);
       finished({true, why.empty(), job.line, why});
@@ -731,7 +646,7 @@ class ProgressLine {
 
 }  // namespace
 
-int RunBatchCommand(const CliRequest& request, const std::function<void()>& needFonts) {
+int RunBatchCommand(const CliRequest& request) {
   // Every symbol allocates and frees bitmaps of the same few sizes. By
   // default the C library hands large blocks back to the system at once and
   // maps them afresh, so every symbol would pay for its pages again; keep
@@ -748,7 +663,6 @@ int RunBatchCommand(const CliRequest& request, const std::function<void()>& need
   if (!request.quiet && isatty(STDERR_FILENO) != 0) {
     hooks.progress = [&bar](const BatchProgress& p) { bar.Draw(p); };
   }
-  hooks.needFonts = needFonts;
   BatchResult result = RunBatch(config, hooks);
   bar.Clear();
   if (!result.started) return 1;

@@ -31,9 +31,6 @@ struct BatchHooks {
   std::function<void(const std::string&)> message;
   // Called on the calling thread now and then while the batch runs.
   std::function<void(const BatchProgress&)> progress;
-  // Called on the calling thread before the first symbol that has text is
-  // handed to a worker: the font machinery is needed from then on.
-  std::function<void()> needFonts;
   // Set from anywhere to stop handing out lines.
   const std::atomic<bool>* cancel = nullptr;
 };
@@ -51,6 +48,6 @@ BatchResult RunBatch(const BatchConfig& config, const BatchHooks& hooks);
 // The whole of `quellmark-render --batch` with its progress bar on standard
 // error (when it is a terminal) and its summary line; returns the exit
 // status: 0 when every line was written.
-int RunBatchCommand(const CliRequest& request, const std::function<void()>& needFonts);
+int RunBatchCommand(const CliRequest& request);
 
 }  // namespace qm

@@ -11,7 +11,7 @@
 #include "core/settings.h"
 #include "output/active_symbol.h"
 #include "output/qt_surface.h"
-#include "output/symbol_bitmap.h"
+#include "output/qt_image.h"
 
 namespace qm {
 
