@@ -10,8 +10,12 @@
 namespace qm {
 
 SymbolBitmap RenderSymbolBitmap(int32_t resolution) {
+  return RenderActiveBitmap(resolution, renderTarget.margin);
+}
+
+SymbolBitmap RenderActiveBitmap(int32_t resolution, int32_t margin) {
   SymbolBitmap result =
-      RenderSymbolBitmap(resolution, renderTarget.margin, [](RenderTarget& target) {
+      RenderSymbolBitmap(resolution, margin, [](RenderTarget& target) {
         // The outputs share the one target: its extent stays behind for the
         // next output, and the resolution as the window's, as the window
         // expects.

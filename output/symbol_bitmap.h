@@ -34,6 +34,10 @@ using SymbolPainter = std::function<int(RenderTarget&)>;
 // nothing and a bitmap over the limits, before allocating it.
 SymbolBitmap RenderSymbolBitmap(int32_t resolution);
 
+// The active symbol with a margin of the caller's (the preview draws it
+// without one, at its own origin); otherwise as above.
+SymbolBitmap RenderActiveBitmap(int32_t resolution, int32_t margin);
+
 // The same for any symbol, on a target of the call's own, with `margin` in
 // tenths of a millimetre: nothing process-wide is read or written, so
 // workers may call it in parallel (with painters that keep to their own
