@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <malloc.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,11 +23,13 @@
 
 #include "cli/batch_input.h"
 #include "cli/batch_names.h"
+#include "cli/batch_paths.h"
 #include "core/render_target.h"
 #include "core/settings.h"
 #include "core/text_codec.h"
 #include "engine/records.h"
 #include "output/active_symbol.h"
+#include "output/bitmap_limits.h"
 #include "output/export.h"
 #include "output/file_save.h"
 
@@ -34,6 +38,10 @@ namespace qm {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// As many workers as -j takes, and as the saves in progress the program
+// keeps track of for an interruption (output/file_save.cpp).
+constexpr int kMaxWorkers = 1024;
 
 using LabelRecords = SymbolRecords;
 
@@ -85,7 +93,9 @@ std::string Execute(const Job& job, const LabelRecords& start, int32_t margin, W
     return refusal.kind != Refusal::kNone ? RefusalMessage(refusal, rec.linear.codeType, dpi)
                                           : error;
   }
-  return SaveFileContents(job.path, state.bytes, SaveOptions{.durable = false});
+  // A link found where a label goes is replaced, never written through.
+  return SaveFileContents(job.path, state.bytes,
+                          SaveOptions{.durable = false, .followLinks = false});
 }
 
 // The folders written into, one open descriptor per file system, so that
@@ -190,6 +200,10 @@ class Layout {
       std::optional<NamePattern> p = NamePattern::Parse(config.base.output, error);
       if (!p) return false;
       pattern_ = std::move(*p);
+      // The pattern's folder holds no field when its names are relative to
+      // it; braces there stay as typed.
+      patternFolder_ = FolderPart(config.base.output);
+      if (patternFolder_.find('{') != std::string::npos) patternFolder_.clear();
     } else if (outputColumn_ < 0) {
       error =
           "no name for the files: give -o PATTERN (such as label-{n:05}.tiff) or an output column";
@@ -227,6 +241,16 @@ class Layout {
           error = "the output name has a control character";
           return {};
         }
+      }
+      // A name from the list stays inside the folder the person chose (the
+      // -o pattern's, or the window's), unless they let it out.
+      if (LeavesFolder(name) && !config_->allowOutside) {
+        error = "the output name " + name + " leaves the folder of the labels" +
+                (config_->folder.empty() ? " (--allow-outside lets it)" : "");
+        return {};
+      }
+      if (config_->folder.empty() && name[0] != '/' && !patternFolder_.empty()) {
+        name = patternFolder_ + "/" + name;
       }
     } else if (pattern_) {
       name = pattern_->Expand(n, record.line, data);
@@ -290,6 +314,7 @@ class Layout {
   int dataColumn_ = -1;
   int outputColumn_ = -1;
   std::optional<NamePattern> pattern_;
+  std::string patternFolder_;
 };
 
 struct FileCloser {
@@ -314,7 +339,7 @@ bool CheckNames(std::FILE* in, const BatchConfig& config, bool checkNames, long&
     std::string why;
     for (long n = 1; reader.Next(record); ++n) {
       std::string name = layout.NameOf(record, n, why);
-      visit(name.empty() ? name : NormalizedPath(name), record.line);
+      visit(name, record.line);
     }
     if (bytes.failed()) {
       error = "the batch input cannot be read";
@@ -322,11 +347,13 @@ bool CheckNames(std::FILE* in, const BatchConfig& config, bool checkNames, long&
     }
     return true;
   };
+  // Names are compared by the file they write, not by their spelling.
+  FileIdentities identities;
   std::vector<uint64_t> hashes;
   total = 0;
   if (!pass([&](const std::string& name, long) {
         ++total;
-        if (checkNames && !name.empty()) hashes.push_back(NameHash(name));
+        if (checkNames && !name.empty()) hashes.push_back(NameHash(identities.Of(name)));
       })) {
     return false;
   }
@@ -338,14 +365,19 @@ bool CheckNames(std::FILE* in, const BatchConfig& config, bool checkNames, long&
   }
   hashes = {};
   if (shared.empty()) return true;
-  std::map<std::string, long> seen;
+  std::map<std::string, std::pair<long, std::string>> seen;  // identity -> line, name
   std::string collision;
   if (!pass([&](const std::string& name, long line) {
-        if (name.empty() || !collision.empty() || shared.count(NameHash(name)) == 0) return;
-        auto [it, fresh] = seen.emplace(name, line);
+        if (name.empty() || !collision.empty()) return;
+        const std::string identity = identities.Of(name);
+        if (shared.count(NameHash(identity)) == 0) return;
+        auto [it, fresh] = seen.emplace(identity, std::make_pair(line, name));
         if (!fresh) {
-          collision = "lines " + std::to_string(it->second) + " and " + std::to_string(line) +
-                      " would both write " + name + "; nothing was written";
+          const std::string& first = it->second.second;
+          collision = "lines " + std::to_string(it->second.first) + " and " + std::to_string(line) +
+                      " would both write " +
+                      (first == name ? name : first + " (also spelled " + name + ")") +
+                      "; nothing was written";
         }
       })) {
     return false;
@@ -355,6 +387,27 @@ bool CheckNames(std::FILE* in, const BatchConfig& config, bool checkNames, long&
     return false;
   }
   return true;
+}
+
+// One worker a core, but no more than the memory available holds workers
+// of the largest labels: a bitmap may take up to kMaxBitmapBytes, and its
+// file about as much again.
+int DefaultWorkers() {
+  int workers = static_cast<int>(std::thread::hardware_concurrency());
+  if (workers <= 0) workers = 1;
+  long long availableKb = 0;
+  if (std::FILE* meminfo = std::fopen("/proc/meminfo", "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, meminfo) != nullptr) {
+      if (std::sscanf(line, "MemAvailable: %lld kB", &availableKb) == 1) break;
+    }
+    std::fclose(meminfo);
+  }
+  if (availableKb > 0) {
+    const long long perWorker = 2 * kMaxBitmapBytes / 1024;
+    workers = static_cast<int>(std::clamp<long long>(availableKb / perWorker, 1, workers));
+  }
+  return std::min(workers, kMaxWorkers);
 }
 
 }  // namespace
@@ -368,12 +421,19 @@ BatchResult RunBatch(const BatchConfig& config, const BatchHooks& hooks) {
   auto seconds = [&] { return std::chrono::duration<double>(Clock::now() - started).count(); };
 
   const std::string& input = *config.base.batch;
+  struct stat st;
+  if (input == "-" && fstat(STDIN_FILENO, &st) != 0) {
+    // A closed standard input is no empty batch.
+    result.inputError = true;
+    say(std::string("standard input cannot be read: ") + std::strerror(errno));
+    return result;
+  }
   FilePtr file(input == "-" ? stdin : std::fopen(input.c_str(), "rb"));
   if (!file) {
+    result.inputError = true;
     say("the batch " + input + " cannot be read: " + std::strerror(errno));
     return result;
   }
-  struct stat st;
   const bool regular = fstat(fileno(file.get()), &st) == 0 && S_ISREG(st.st_mode);
 
   // Every name is known before anything is written: unless the names
@@ -420,6 +480,7 @@ BatchResult RunBatch(const BatchConfig& config, const BatchHooks& hooks) {
       while (bytes->Get() >= 0) {
       }
       if (bytes->failed() || std::fflush(spool.get()) != 0) {
+        result.inputError = true;
         say("standard input cannot be read to its end");
         return result;
       }
@@ -454,9 +515,7 @@ BatchResult RunBatch(const BatchConfig& config, const BatchHooks& hooks) {
   start.qrCode.dataLength = 0;
   const int32_t margin = renderTarget.margin;
 
-  int workers = config.base.jobs > 0 ? config.base.jobs
-                                     : static_cast<int>(std::thread::hardware_concurrency());
-  if (workers <= 0) workers = 1;
+  int workers = config.base.jobs > 0 ? config.base.jobs : DefaultWorkers();
   const long window = 8L * workers;
 
   std::mutex mutex;
@@ -497,6 +556,7 @@ BatchResult RunBatch(const BatchConfig& config, const BatchHooks& hooks) {
   }
 
   DurableFolders durable;
+  std::unordered_set<std::string> madeFolders;
   long submitted = 0;
   long reported = 0;
   bool stop = false;
@@ -524,6 +584,7 @@ BatchResult RunBatch(const BatchConfig& config, const BatchHooks& hooks) {
       Outcome done = std::move(o);
       o = Outcome{};
       ++reported;
+      result.lastLine = done.line;
       wait = false;
       lock.unlock();
       if (done.ok) {
@@ -551,6 +612,7 @@ BatchResult RunBatch(const BatchConfig& config, const BatchHooks& hooks) {
       result.cancelled = true;
       break;
     }
+    if (record.line < config.startLine) continue;
     Job job;
     job.line = record.line;
     job.path = layout.NameOf(record, n, job.error);
@@ -560,6 +622,15 @@ BatchResult RunBatch(const BatchConfig& config, const BatchHooks& hooks) {
       job.request.output = job.path;
       CliResult chosen = ChooseExport(job.request, job.file);
       if (!chosen.ok()) job.error = chosen.message;
+    }
+    if (job.error.empty()) {
+      // The folders a name needs are made once, as mkdir -p would.
+      const std::string folder = FolderPart(job.path);
+      if (!folder.empty() && madeFolders.insert(folder).second) {
+        std::vector<std::string> created;
+        job.error = MakeFolders(folder, created);
+        for (const std::string& f : created) say("made the folder " + f);
+      }
     }
     if (job.error.empty()) durable.Note(job.path);
     if (workers == 1) {
@@ -588,8 +659,10 @@ BatchResult RunBatch(const BatchConfig& config, const BatchHooks& hooks) {
   for (std::thread& t : threads) t.join();
   if (bytes->failed()) {
     ++result.failed;
+    result.inputError = true;
     say("the batch input could not be read to its end");
   }
+  result.total = total;
   std::string unsynced = durable.Sync();
   if (!unsynced.empty()) {
     say(unsynced);
@@ -653,9 +726,34 @@ int RunBatchCommand(const CliRequest& request) {
   // them in the heap instead.
   mallopt(M_MMAP_THRESHOLD, 64 << 20);
   mallopt(M_TRIM_THRESHOLD, 256 << 20);
-  const BatchConfig config{request, {}};
+  BatchConfig config{request, {}};
   ProgressLine bar(!request.quiet && isatty(STDERR_FILENO) != 0);
   BatchHooks hooks;
+
+  // SIGINT and SIGTERM stop the batch between symbols rather than in the
+  // middle of one: they are blocked on every thread and taken by a watcher
+  // of their own, which stops the handing out of lines. The symbols being
+  // made are finished, so no temporary file is left behind, and the batch
+  // says how far it came.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  sigset_t previousMask;
+  pthread_sigmask(SIG_BLOCK, &stopSignals, &previousMask);
+  std::atomic<bool> cancel{false};
+  std::atomic<bool> finishing{false};
+  std::atomic<int> caught{0};
+  std::thread watcher([&] {
+    int signal = 0;
+    while (sigwait(&stopSignals, &signal) == 0) {
+      if (finishing.load()) return;
+      caught.store(signal);
+      cancel.store(true);
+      return;
+    }
+  });
+  hooks.cancel = &cancel;
   hooks.message = [&bar](const std::string& text) {
     bar.Clear();
     std::fprintf(stderr, "quellmark-render: %s\n", text.c_str());
@@ -665,12 +763,27 @@ int RunBatchCommand(const CliRequest& request) {
   }
   BatchResult result = RunBatch(config, hooks);
   bar.Clear();
-  if (!result.started) return 1;
+  finishing.store(true);
+  if (caught.load() == 0) pthread_kill(watcher.native_handle(), SIGTERM);
+  watcher.join();
+  if (const int signal = caught.load(); signal != 0) {
+    // Said whatever --quiet asks: a stopped run is resumed from this line.
+    std::fprintf(stderr,
+                 "quellmark-render: stopped by %s: %ld written, %ld failed; the last line done "
+                 "is %ld (resume with --start-line %ld)\n",
+                 signal == SIGINT ? "SIGINT" : "SIGTERM", result.written, result.failed,
+                 result.lastLine, result.lastLine + 1);
+    pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
+    return 128 + signal;
+  }
+  pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
+  if (!result.started) return result.inputError ? 3 : 1;
   if (!request.quiet) {
     const double rate = result.seconds > 0 ? (result.written + result.failed) / result.seconds : 0;
     std::fprintf(stderr, "quellmark-render: %ld written, %ld failed, in %.2f s (%.0f a second)\n",
                  result.written, result.failed, result.seconds, rate);
   }
+  if (result.inputError) return 3;
   return result.failed == 0 && !result.cancelled ? 0 : 1;
 }
 

@@ -17,6 +17,13 @@ struct BatchConfig {
   CliRequest base;
   // Relative names are put in this folder when it is not empty.
   std::string folder;
+  // Whether an output column may name a file outside the labels' folder
+  // (an absolute name, or one with ".."): --allow-outside; never in the
+  // window.
+  bool allowOutside = false;
+  // Lines of the input before this one are skipped (--start-line): a run
+  // that was stopped goes on where it stopped.
+  long startLine = 0;
 };
 
 struct BatchProgress {
@@ -36,10 +43,13 @@ struct BatchHooks {
 };
 
 struct BatchResult {
-  bool started = false;  // false: nothing was written (see the message)
+  bool started = false;     // false: nothing was written (see the message)
+  bool inputError = false;  // the input could not be opened or read
   long written = 0;
   long failed = 0;
   bool cancelled = false;
+  long lastLine = 0;  // the input line of the last symbol finished, in order
+  long total = -1;    // the symbols of the input, when they were counted
   double seconds = 0;
 };
 

@@ -138,8 +138,7 @@ struct Symbol::Impl {
     qm::RefusalReason refusal;
     qm::SymbolBitmap bitmap = qm::RenderSymbolBitmap(
         dpi, kMargin,
-        [&records](qm::RenderTarget& target) { return RenderRecords(records, target); },
-        &refusal);
+        [&records](qm::RenderTarget& target) { return RenderRecords(records, target); }, &refusal);
     if (!bitmap.ok()) {
       if (!bitmap.error.empty()) return Fail(Status::kRefused, bitmap.error);
       return Refusal(refusal, dpi);

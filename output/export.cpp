@@ -3,8 +3,9 @@
 #include <cctype>
 #include <new>
 
+#include "formats/mono_tiff.h"
+#include "formats/png_writer.h"
 #include "output/file_save.h"
-#include "output/raster_formats.h"
 #include "output/symbol_bitmap.h"
 #include "output/tiff_packbits.h"
 #include "output/vector_drawing.h"
@@ -38,7 +39,8 @@ std::string WriteVector(FileFormat format, const VectorDrawing& drawing) {
 
 std::string EncodeBitmap(const ExportOptions& options, const GrayRaster& raster,
                          std::string& bytes) {
-  if (options.format == FileFormat::kPng) return EncodePng(raster, options.dpi, options.bits, bytes);
+  if (options.format == FileFormat::kPng)
+    return EncodePng(raster, options.dpi, options.bits, bytes);
   return options.bits == 1 ? EncodeMonoTiff(raster, options.dpi, bytes)
                            : EncodeTiffPackBits(raster, options.dpi, bytes);
 }

@@ -10,8 +10,8 @@
 #include "core/scoped_render.h"
 #include "core/settings.h"
 #include "output/active_symbol.h"
-#include "output/qt_surface.h"
 #include "output/qt_image.h"
+#include "output/qt_surface.h"
 
 namespace qm {
 

@@ -14,20 +14,19 @@ SymbolBitmap RenderSymbolBitmap(int32_t resolution) {
 }
 
 SymbolBitmap RenderActiveBitmap(int32_t resolution, int32_t margin) {
-  SymbolBitmap result =
-      RenderSymbolBitmap(resolution, margin, [](RenderTarget& target) {
-        // The outputs share the one target: its extent stays behind for the
-        // next output, and the resolution as the window's, as the window
-        // expects.
-        ScopedRender render(*target.graphics, target.dpi, target.originX, target.originY,
-                            ScopedRender::Resolution::kKeep);
-        int drawn = RenderActiveSymbol(render.Target());
-        target.width = renderTarget.width;
-        target.height = renderTarget.height;
-        target.refusal = renderTarget.refusal;
-        target.quiet = renderTarget.quiet;
-        return drawn;
-      });
+  SymbolBitmap result = RenderSymbolBitmap(resolution, margin, [](RenderTarget& target) {
+    // The outputs share the one target: its extent stays behind for the
+    // next output, and the resolution as the window's, as the window
+    // expects.
+    ScopedRender render(*target.graphics, target.dpi, target.originX, target.originY,
+                        ScopedRender::Resolution::kKeep);
+    int drawn = RenderActiveSymbol(render.Target());
+    target.width = renderTarget.width;
+    target.height = renderTarget.height;
+    target.refusal = renderTarget.refusal;
+    target.quiet = renderTarget.quiet;
+    return drawn;
+  });
   if (!result.ok() && result.error.empty()) {
     result.error = std::string("There is no ") + ActiveSymbologyName() +
                    " symbol to output: " + ActiveRefusalMessage(renderTarget, resolution) + ".";

@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "output/file_save.h"
 #include "output/export.h"
+#include "output/file_save.h"
 
 namespace qm {
 
