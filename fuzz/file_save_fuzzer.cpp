@@ -72,6 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   RemoveTree(scratch);
   RemoveTree(root + "/outside");
   mkdir(scratch.c_str(), 0700);
+  mkdir((root + "/outside").c_str(), 0700);
 
   size_t i = 0;
   for (; i + 3 <= size && data[i] != 0; i += 3) {
