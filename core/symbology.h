@@ -189,7 +189,8 @@ inline constexpr Symbology kSymbologies[] = {
      SymbolFamily::kLinear,
      "Codabar: Contains between 2 and 20 digits. Numbers only. No checksum. Module width: from "
      "0.30mm. Ratio 2.0-3.0. Implemented is Codabar Type D.",
-     "Codabar takes digits, - $ : / . + and the lower-case letters a b c d",
+     "Codabar takes digits and - $ : / . +, with a b c d only as its first and last "
+     "characters (the start and stop)",
      symbology_rows::kCodabarPage,
      {10, 10}},
     {12,

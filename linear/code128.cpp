@@ -36,8 +36,9 @@ bool IsSpecialCode(unsigned char c) { return c == kFnc3 || c == kFnc2 || c == kC
 std::string UnusableCode(unsigned char c) {
   const std::string code = "~" + std::to_string(c);
   if (c >= 199 && c <= 201) {
-    return code + " switches code sets, which the program chooses itself; Code 128 takes the "
-                  "escapes ~202 (FNC1), ~197 (FNC2) and ~196 (FNC3)";
+    return code +
+           " switches code sets, which the program chooses itself; Code 128 takes the "
+           "escapes ~202 (FNC1), ~197 (FNC2) and ~196 (FNC3)";
   }
   if (c >= 203 && c <= 205) return code + " is a start code, which only begins a symbol";
   if (c == 198) return code + " (Shift) changes the next character's meaning; type it instead";
