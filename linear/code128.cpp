@@ -43,8 +43,8 @@ std::string UnusableCode(unsigned char c) {
   if (c >= 203 && c <= 205) return code + " is a start code, which only begins a symbol";
   if (c == 198) return code + " (Shift) changes the next character's meaning; type it instead";
   if (c == 195) return code + " reads differently in each code set; type the character instead";
-  if (c == 127) return "DEL has no character in Code 128's code sets";
-  return code + " is no character of Code 128 (codes 0 to 126 and ~196, ~197, ~202)";
+  // Anything else is outside what the symbology takes, as its facts say.
+  return {};
 }
 
 // The escape step: a code is not shown (999 is FNC1, anything else its

@@ -10,6 +10,7 @@
 #include "core/recording_surface.h"
 #include "core/render_target.h"
 #include "core/settings.h"
+#include "tests/support/decoders.h"
 #include "tests/support/images.h"
 #include "tests/support/select.h"
 
@@ -83,6 +84,25 @@ TEST(Code128Refusals, Gs1128TextNeverShowsTheCheckCharacter) {
   RecordingSurface surface(300);
   ASSERT_EQ(test::RecordActive(surface, 300), 1);
   EXPECT_EQ(surface.texts[0].text, u"ABC!");
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+// A NUL is a character of Code 128 like any other: the whole data is
+// stored and encoded, not the part before it.
+TEST(Code128Refusals, ANulByteIsData) {
+  const std::u16string data(u"AB\0CD", 5);
+  test::SelectSymbol(kCode128, data);
+  EXPECT_EQ(linearSettings.dataLength, 5);
+  const QImage image = test::RenderActive(300);
+  ASSERT_FALSE(image.isNull());
+  const auto zxing = test::DecodeZxing(image, ZXing::BarcodeFormat::Code128);
+  ASSERT_TRUE(zxing.has_value());
+  EXPECT_EQ(zxing->bytes, std::string("AB\0CD", 5));
 }
 
 }  // namespace
