@@ -87,7 +87,9 @@ void PackMono(const uint8_t* in, int32_t width, uint8_t* out) {
 }
 
 std::string Failure(const MemoryFile& file) {
-  if (file.outOfMemory || file.message.find("memory") != std::string::npos) {
+  // libtiff says "Out of memory" or, for its coding buffers, "No space".
+  if (file.outOfMemory || file.message.find("memory") != std::string::npos ||
+      file.message.find("No space") != std::string::npos) {
     return "There is not enough memory for the TIFF image.";
   }
   if (file.message.find("Maximum TIFF file size") != std::string::npos) {
