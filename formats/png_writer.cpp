@@ -14,8 +14,10 @@ namespace qm {
 namespace {
 
 // Level 1 of zlib: the rows that repeat are runs of zeros after the Up
-// filter, which the fastest level packs as tightly as the default does,
-// at a fraction of its time (bench/formats_bench.cpp).
+// filter, which the fastest level packs nearly as tightly as the default
+// does (an EAN-13 at 300 dpi: 345 bytes against 262, in 42 us against 100;
+// the 144 x 144 Data Matrix: 6.6 KB against 5.2, in 0.38 ms against 1.1;
+// bench/formats_bench.cpp).
 constexpr int kZlibLevel = 1;
 
 enum class PngKind { kMono, kGrey, kRgb };
