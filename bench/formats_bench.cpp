@@ -117,15 +117,15 @@ void BM_Tiff24(benchmark::State& state, bool gathered) {
   state.counters["bytes"] = static_cast<double>(bytes.size());
 }
 
-void BM_Png(benchmark::State& state, bool qt, int bits, bool dataMatrix) {
+void BM_Png(benchmark::State& state, bool qt, int bits, bool dataMatrix, int32_t dpi) {
   dataMatrix ? SelectDataMatrix144() : SelectEan13();
-  const qm::GrayRaster raster = Gathered(300);
+  const qm::GrayRaster raster = Gathered(dpi);
   std::string bytes;
   for (auto _ : state) {
     if (qt) {
-      qm::EncodePng(qm::RasterImage(raster), 300, bits, bytes);
+      qm::EncodePng(qm::RasterImage(raster), dpi, bits, bytes);
     } else {
-      qm::EncodePng(raster, 300, bits, bytes);
+      qm::EncodePng(raster, dpi, bits, bytes);
     }
     benchmark::DoNotOptimize(bytes.data());
   }
@@ -156,12 +156,17 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("raster/ean13_gathered", BM_RasterGathered);
   benchmark::RegisterBenchmark("tiff24/ean13_rows_compared", BM_Tiff24, false);
   benchmark::RegisterBenchmark("tiff24/ean13_rows_shared", BM_Tiff24, true);
-  benchmark::RegisterBenchmark("png24/ean13_qt", BM_Png, true, 24, false);
-  benchmark::RegisterBenchmark("png24/ean13_engine", BM_Png, false, 24, false);
-  benchmark::RegisterBenchmark("png1/ean13_qt", BM_Png, true, 1, false);
-  benchmark::RegisterBenchmark("png1/ean13_engine", BM_Png, false, 1, false);
-  benchmark::RegisterBenchmark("png24/datamatrix_144_qt", BM_Png, true, 24, true);
-  benchmark::RegisterBenchmark("png24/datamatrix_144_engine", BM_Png, false, 24, true);
+  benchmark::RegisterBenchmark("png24/ean13_qt", BM_Png, true, 24, false, 300);
+  benchmark::RegisterBenchmark("png24/ean13_engine", BM_Png, false, 24, false, 300);
+  benchmark::RegisterBenchmark("png1/ean13_qt", BM_Png, true, 1, false, 300);
+  benchmark::RegisterBenchmark("png1/ean13_engine", BM_Png, false, 1, false, 300);
+  benchmark::RegisterBenchmark("png24/datamatrix_144_qt", BM_Png, true, 24, true, 300);
+  benchmark::RegisterBenchmark("png24/datamatrix_144_engine", BM_Png, false, 24, true, 300);
+  // Run one at a time under /usr/bin/time -v for the peak of memory.
+  benchmark::RegisterBenchmark("png24/datamatrix_144_2400dpi_qt", BM_Png, true, 24, true, 2400)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("png24/datamatrix_144_2400dpi_engine", BM_Png, false, 24, true, 2400)
+      ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("tiff1/ean13_qt", BM_Tiff1, true);
   benchmark::RegisterBenchmark("tiff1/ean13_engine", BM_Tiff1, false);
   benchmark::Initialize(&argc, argv);
