@@ -51,8 +51,9 @@ void GrayRasterSurface::FillRectangle(float x, float y, float width, float heigh
 }
 
 void GrayRasterSurface::DrawGatheredFills() {
+  // Drawn already, or never gathered: the pixels are as they should be.
+  if (!gather_ || raster_ == nullptr) return;
   gather_ = false;
-  if (raster_ == nullptr) return;
   GrayRaster& r = *raster_;
   const size_t w = static_cast<size_t>(r.width);
   // The rows where some fill starts or ends cut the raster into bands

@@ -27,14 +27,21 @@ namespace qm {
 // same, so each such band is drawn in one row and copied to the others,
 // and the raster's rowSource tells the writers which rows are shared (one
 // memset a bar a band, not one a bar a row, and no comparing of rows
-// later). Anything that draws other than fills calls DrawGatheredFills()
-// first and clears rowSource when it changes pixels.
+// later). Drawing other than fills (text) calls BeforeOtherDrawing() before
+// it touches the pixels.
 class GrayRasterSurface : public Surface {
  public:
   explicit GrayRasterSurface(GrayRaster* raster) : raster_(raster) {}
 
   void GatherFills() { gather_ = true; }
+  // Draws what was gathered (nothing when nothing was); later fills are
+  // drawn at once.
   void DrawGatheredFills();
+  // The gathered fills drawn, and the rows no longer known to be shared.
+  void BeforeOtherDrawing() {
+    DrawGatheredFills();
+    if (raster_ != nullptr) raster_->rowSource.clear();
+  }
 
   void FillRectangle(float x, float y, float width, float height) override;
   SizeF MeasureString(std::u16string_view, const FontSpec&, const RectF&,

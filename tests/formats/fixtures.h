@@ -17,6 +17,19 @@
 
 namespace qm::test {
 
+// A cap on the address space starves AddressSanitizer itself.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 inline GrayRaster Raster(int32_t width, int32_t height, uint8_t value) {
   return GrayRaster{
       width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height, value), {}, {}};

@@ -236,6 +236,8 @@ TEST(PngWriter, WhatCannotBeWrittenIsAReason) {
 }
 
 TEST(PngWriterDeathTest, OutOfMemoryIsAReasonNotACrash) {
+  if (test::kAddressSanitizer)
+    GTEST_SKIP() << "the sanitizer's shadow memory needs the address space";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(EncodeWithTooLittleMemory(), testing::ExitedWithCode(0), "not enough memory");
 }

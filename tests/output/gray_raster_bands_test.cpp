@@ -79,13 +79,28 @@ TEST(GrayRasterBands, SamePixelsAsFillByFillAndTheSharedRowsAreTrue) {
   }
 }
 
-// A fill drawn at once on a raster that had shared rows makes them unknown.
-TEST(GrayRasterBands, AFillDrawnAtOnceForgetsTheSharedRows) {
-  GrayRaster raster{4, 3, std::vector<uint8_t>(12, 255), {}, {0, 0, 0}};
+// What draws other than fills (text) finds the gathered fills drawn, and
+// the rows it may change no longer said to be shared; a fill drawn at once
+// forgets them too.
+TEST(GrayRasterBands, OtherDrawingFindsTheFillsDrawnAndTheRowsUnshared) {
+  GrayRaster raster{4, 3, std::vector<uint8_t>(12, 77), {}, {}};
   GrayRasterSurface surface(&raster);
-  surface.FillRectangle(1, 1, 1, 1);
+  surface.GatherFills();
+  surface.FillRectangle(1, 0, 2, 3);
+  EXPECT_EQ(raster.Row(0)[1], 77);  // only noted so far
+  surface.BeforeOtherDrawing();
+  EXPECT_EQ(raster.pixels, (std::vector<uint8_t>{255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255}));
   EXPECT_TRUE(raster.rowSource.empty());
-  EXPECT_EQ(raster.Row(1)[1], 0);
+  raster.pixels[0] = 128;  // as text would draw
+  surface.DrawGatheredFills();
+  surface.FillRectangle(3, 2, 1, 1);
+  EXPECT_EQ(raster.pixels, (std::vector<uint8_t>{128, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 0}));
+
+  GrayRaster shared{2, 2, std::vector<uint8_t>(4, 255), {}, {0, 0}};
+  GrayRasterSurface atOnce(&shared);
+  atOnce.FillRectangle(0, 1, 1, 1);
+  EXPECT_TRUE(shared.rowSource.empty());
+  EXPECT_EQ(shared.pixels, (std::vector<uint8_t>{255, 255, 0, 255}));
 }
 
 }  // namespace
