@@ -62,7 +62,12 @@ int OnError(TIFF*, void* user, const char*, const char* format, va_list args) {
   if (f->message.empty()) {
     char text[256];
     std::vsnprintf(text, sizeof text, format, args);
-    f->message = text;
+    // Nothing may be thrown through libtiff.
+    try {
+      f->message = text;
+    } catch (const std::exception&) {
+      f->outOfMemory = true;
+    }
   }
   return 1;  // handled: libtiff's global handler stays silent
 }

@@ -36,7 +36,13 @@ struct PngJob {
 
 void OnError(png_structp png, png_const_charp message) {
   auto* job = static_cast<PngJob*>(png_get_error_ptr(png));
-  if (job->message.empty() && message != nullptr) job->message = message;
+  // Nothing may be thrown through libpng: a message that does not fit is
+  // a lack of memory.
+  try {
+    if (job->message.empty() && message != nullptr) job->message = message;
+  } catch (const std::exception&) {
+    job->outOfMemory = true;
+  }
   png_longjmp(png, 1);
 }
 
