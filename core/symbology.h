@@ -149,7 +149,7 @@ inline constexpr Symbology kSymbologies[] = {
      "Code 128: Contains between 2 and 40 digits. Checksum not mandatory but recommended. Full "
      "ASCII, numbers only will result in more compact Code 128C subset. Module width: from "
      "0.30mm.",
-     "Code 128 takes ASCII but DEL; an escape ~nnn must give 0 to 126, 195 to 205 or 999",
+     "Code 128 takes ASCII but DEL; an escape ~nnn must give 0 to 126, 196, 197, 202 or 999",
      symbology_rows::kCode128Page,
      {10, 10}},
     {8,
@@ -159,7 +159,7 @@ inline constexpr Symbology kSymbologies[] = {
      SymbolFamily::kLinear,
      "Code 128 EAN/UCC: Contains between 2 and 40 digits. Checksum mandatory. Full ASCII, numbers "
      "only will result in more compact Code 128C subset. Module width: from 0.30mm.",
-     "Code 128 EAN/UCC takes ASCII but DEL; an escape ~nnn must give 0 to 126, 195 to 205 or 999",
+     "Code 128 EAN/UCC takes ASCII but DEL; an escape ~nnn must give 0 to 126, 196, 197, 202 or 999",
      symbology_rows::kCode128Page,
      {10, 10}},
     {9,
@@ -189,7 +189,8 @@ inline constexpr Symbology kSymbologies[] = {
      SymbolFamily::kLinear,
      "Codabar: Contains between 2 and 20 digits. Numbers only. No checksum. Module width: from "
      "0.30mm. Ratio 2.0-3.0. Implemented is Codabar Type D.",
-     "Codabar takes digits, - $ : / . + and the lower-case letters a b c d",
+     "Codabar takes digits and - $ : / . +, with a b c d only as its first and last "
+     "characters (the start and stop)",
      symbology_rows::kCodabarPage,
      {10, 10}},
     {12,
