@@ -94,7 +94,7 @@ TEST_F(CommandLine, GnuFormsMakeTheSameFileAsTheSpacedForms) {
     ASSERT_EQ(gnu.exitCode, 0) << gnu.err;
     const std::string bytes = ReadBytes(spacedOut);
     EXPECT_GT(bytes.size(), 100u);
-    EXPECT_EQ(ReadBytes(gnuOut), bytes);
+    EXPECT_TRUE(ReadBytes(gnuOut) == bytes);
   }
 }
 
@@ -251,7 +251,7 @@ TEST_F(CommandLine, Ean13WithAnAddOnIsTheAddOnTypeQuietZoneAndAll) {
                               "--quiet-zones", "-o", Path("typed.png")});
     ASSERT_EQ(plain.exitCode, 0) << plain.err;
     ASSERT_EQ(typed.exitCode, 0) << typed.err;
-    EXPECT_EQ(ReadBytes(Path("plain.png")), ReadBytes(Path("typed.png")));
+    EXPECT_TRUE(ReadBytes(Path("plain.png")) == ReadBytes(Path("typed.png")));
   }
   // An empty add-on is no add-on, for any type.
   EXPECT_EQ(
@@ -279,7 +279,7 @@ TEST_F(CommandLine, ABatchRefusesAFilledCellTheLinesTypeWouldIgnore) {
   ASSERT_EQ(Render({"--type", "qrcode", "--data", "Q", "--qr-version", "2", "-o", Path("one.png")})
                 .exitCode,
             0);
-  EXPECT_EQ(ReadBytes(Path("q.png")), ReadBytes(Path("one.png")));
+  EXPECT_TRUE(ReadBytes(Path("q.png")) == ReadBytes(Path("one.png")));
 
   // Without a type column every line has the command line's type.
   WriteFile(Path("plain.txt"), "A\n");
