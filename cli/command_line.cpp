@@ -53,6 +53,7 @@ std::string Spelled(const OptionRow& row, int shortName) {
 // Why getopt_long did not know a long option: unknown, or a prefix of more
 // than one.
 std::string UnknownLong(const char* typed) {
+  if (std::strncmp(typed, "--", 2) != 0) return std::string("unknown option ") + typed;
   std::string name = typed + 2;
   name = name.substr(0, name.find('='));
   std::vector<std::string> matches;
