@@ -537,9 +537,10 @@ std::string ApplyRequestTo(const CliRequest& r, LinearSettings& l, Pdf417Setting
     if (r.ratio) {
       // The record holds the ratio in single precision; above its range the
       // ratio would be infinite, which no message could name.
-      if (std::fabs(*r.ratio) > std::numeric_limits<float>::max())
-        return "--ratio must be at most " + ShowNumber(std::numeric_limits<float>::max()) +
-               ", not " + ShowNumber(*r.ratio);
+      constexpr double kMost = std::numeric_limits<float>::max();
+      if (*r.ratio > kMost)
+        return "--ratio must be at most " + ShowNumber(kMost) + ", not " + ShowNumber(*r.ratio);
+      if (*r.ratio < -kMost) return "--ratio must be above 1, not " + ShowNumber(*r.ratio);
       l.ratio = static_cast<float>(*r.ratio);
     }
     if (r.showText) l.showText = *r.showText ? 1 : 0;

@@ -205,6 +205,8 @@ TEST_F(CommandLine, ValuesTheSymbolWouldNotUseAreUsageErrors) {
        "--module-size must be at least 0.01 mm, not 0.001"},
       {{"--type", "code39", "--data", "A", "--ratio", "1e308"},
        "--ratio must be at most 3.40282e+38, not 1e+308"},
+      {{"--type", "codabar", "--data", "A1B", "--ratio", "-1e308"},
+       "--ratio must be above 1, not -1e+308"},
       {{"--type", "code39", "--data", "A", "--module-width", "1e308"},
        "--module-width must be at most 327.67 mm, not 1e+308"},
       {{"--type", "code39", "--data", "A", "--module-height", "0"},
