@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -17,6 +18,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "tests/support/decoders.h"
 
 namespace qm {
 namespace {
@@ -180,6 +183,35 @@ TEST(BatchSafety, AnInterruptedBatchLeavesNoTemporariesAndSaysWhereToResume) {
   const QStringList hidden =
       QDir(dir.path()).entryList({".qm-*"}, QDir::Files | QDir::Hidden | QDir::System);
   EXPECT_TRUE(hidden.isEmpty()) << hidden.join(' ').toStdString();
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+// A NUL in a line is a byte of the data for every symbology that carries
+// one: nothing after it is dropped.
+TEST(BatchSafety, ANulByteIsKeptWithTheRestOfTheData) {
+  QTemporaryDir dir;
+  for (const char* type : {"code128", "pdf417", "datamatrix", "qrcode"}) {
+    SCOPED_TRACE(type);
+    const Outcome o = Render(
+        {"--batch", "-", "--type", type, "--no-text", "-o", QStringLiteral("%1-{n}.png").arg(type)},
+        dir.path(), std::string("AB\0CD\n", 6));
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    const QImage image(dir.path() + QStringLiteral("/%1-1.png").arg(type));
+    ASSERT_FALSE(image.isNull());
+    const ZXing::BarcodeFormat format =
+        std::string(type) == "code128"      ? ZXing::BarcodeFormat::Code128
+        : std::string(type) == "pdf417"     ? ZXing::BarcodeFormat::PDF417
+        : std::string(type) == "datamatrix" ? ZXing::BarcodeFormat::DataMatrix
+                                            : ZXing::BarcodeFormat::QRCode;
+    const auto read = test::DecodeZxing(image, format);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->bytes, std::string("AB\0CD", 5));
+  }
 }
 
 }  // namespace
