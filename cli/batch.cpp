@@ -746,6 +746,8 @@ int RunBatchCommand(const CliRequest& request) {
   mallopt(M_MMAP_THRESHOLD, 64 << 20);
   mallopt(M_TRIM_THRESHOLD, 256 << 20);
   BatchConfig config{request, {}};
+  config.allowOutside = request.allowOutside;
+  config.startLine = request.startLine;
   ProgressLine bar(!request.quiet && isatty(STDERR_FILENO) != 0);
   BatchHooks hooks;
 
