@@ -18,6 +18,7 @@ namespace qm {
 
 int EncodeItf14(RenderTarget& target, const LinearSettings& settings, int32_t& symbolWidth,
                 int32_t& symbolHeight, std::string& text) {
+  if (!UsableLength(target, settings)) return 0;
   const int length = settings.dataLength;
   if ((length != 13 && length != 14) || !AllDigits(settings.data, length)) {
     return Refuse(target, Refusal::kInvalidData,
@@ -50,10 +51,13 @@ int EncodeItf14(RenderTarget& target, const LinearSettings& settings, int32_t& s
   const float quiet = 10.0f * module;
   // Start (four narrow), seven pairs of two wide and three narrow bars and
   // spaces each, stop (wide, narrow, narrow).
-  const float bars = 7.0f * (4.0f * wide + 6.0f * module) + wide + 6.0f * module;
-  std::optional<int32_t> width = Truncated(2.0f * side + 2.0f * quiet + bars);
+  auto widthAt = [&](float r) {
+    const float bars = 7.0f * (4.0f * r * module + 6.0f * module) + r * module + 6.0f * module;
+    return Truncated(2.0f * side + 2.0f * quiet + bars);
+  };
+  std::optional<int32_t> width = widthAt(ratio);
   std::optional<int32_t> height = Truncated(barHeight + 2.0f * bearer);
-  if (!UsableExtent(target, width, height, ratio, false)) return 0;
+  if (!UsableExtent(target, width, height, ratio, height && widthAt(3.0f))) return 0;
 
   const float left = static_cast<float>(target.originX);
   const float top = static_cast<float>(target.originY);
