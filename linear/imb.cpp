@@ -209,7 +209,20 @@ int EncodeIntelligentMail(RenderTarget& target, const LinearSettings& settings,
 
   symbolWidth = *width;
   symbolHeight = *height;
-  text.assign(digits);
+  // The fields apart, so a person reads them and a narrow layout wraps
+  // between them rather than inside one.
+  const size_t mailer = digits[5] == '9' ? 9 : 6;
+  text.assign(digits.substr(0, 2));
+  text += ' ';
+  text += digits.substr(2, 3);
+  text += ' ';
+  text += digits.substr(5, mailer);
+  text += ' ';
+  text += digits.substr(5 + mailer, 15 - mailer);
+  if (digits.size() > 20) {
+    text += ' ';
+    text += digits.substr(20);
+  }
   return 1;
 }
 

@@ -348,13 +348,29 @@ TEST(IntelligentMail, DrawsThePostalSizes) {
   }
 }
 
-TEST(IntelligentMail, TextIsTheDigitsAndOptional) {
+// The digits by field: barcode ID, service type, mailer ID (6 digits, or 9
+// after a leading 9), serial number, routing ZIP when there is one.
+TEST(IntelligentMail, TextIsTheFieldsAndOptional) {
+  struct Case {
+    std::string data;
+    std::u16string text;
+  };
+  const Case cases[] = {
+      {"01234567094987654321", u"01 234 567094 987654321"},
+      {"0123456709498765432101234", u"01 234 567094 987654321 01234"},
+      {"0123497709498765432101234567891", u"01 234 977094987 654321 01234567891"},
+  };
+  for (const Case& c : cases) {
+    Symbol s = Imb(c.data);
+    s.showText = true;
+    auto r = Record(s);
+    ASSERT_EQ(r.drawn, 1);
+    ASSERT_EQ(r.surface.texts.size(), 1u);
+    EXPECT_EQ(r.surface.texts[0].text, c.text);
+  }
   Symbol s = Imb("0123456709498765432101234567891");
   s.showText = true;
   auto r = Record(s);
-  ASSERT_EQ(r.drawn, 1);
-  ASSERT_EQ(r.surface.texts.size(), 1u);
-  EXPECT_EQ(r.surface.texts[0].text, u"0123456709498765432101234567891");
   EXPECT_GT(r.height, static_cast<int32_t>(0.145f * 300));
   s.showText = false;
   r = Record(s);
