@@ -16,11 +16,12 @@
 namespace qm {
 
 // A set of symbologies, one bit a code.
-using TypeSet = uint32_t;
-static_assert(kSymbologyCount <= 32, "a TypeSet holds every symbology");
+using TypeSet = uint64_t;
+static_assert(kSymbologyCount <= 64, "a TypeSet holds every symbology");
 
 constexpr TypeSet TypeBit(int code) { return TypeSet{1} << code; }
-inline constexpr TypeSet kEveryType = (TypeSet{1} << kSymbologyCount) - 1;
+inline constexpr TypeSet kEveryType =
+    kSymbologyCount == 64 ? ~TypeSet{0} : (TypeSet{1} << kSymbologyCount) - 1;
 
 enum class OptionKind : uint8_t {
   kSwitch,     // a switch of the symbol (--no-text): sets `flag` to `flagValue`
