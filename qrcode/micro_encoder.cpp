@@ -144,9 +144,10 @@ MicroQrEncodeResult EncodeMicroQr(std::string_view data, const MicroQrOptions& o
   if (forced >= 0 && !Fits(plans[options.version], forced)) {
     return fail(
         QrFailure::kVersionTooSmall,
-        HoldsText(forced) +
-            (smallest >= 0 ? "; this data needs " + MicroQrName(smallest)
-                           : "; no Micro QR at this level holds this data, " + HoldsText(largest)));
+        HoldsText(forced) + (smallest >= 0
+                                 ? "; this data needs " + MicroQrName(smallest)
+                                 : "; no Micro QR at this level holds it" +
+                                       (forced == largest ? "" : " (" + HoldsText(largest) + ")")));
   }
   if (smallest < 0) {
     return fail(QrFailure::kTooMuchData, "Micro QR takes at most what " + HoldsText(largest));

@@ -192,8 +192,10 @@ RmqrEncodeResult EncodeRmqr(std::string_view data, const RmqrOptions& options) {
       return fail(QrFailure::kVersionTooSmall,
                   HoldsText(version, options.level) +
                       (smallest != 0 ? "; this data needs " + RmqrName(smallest)
-                                     : "; no rMQR at this level holds this data, " +
-                                           HoldsText(kRmqrVersions, options.level)));
+                                     : "; no rMQR at this level holds it" +
+                                           (version == largest
+                                                ? ""
+                                                : " (" + HoldsText(largest, options.level) + ")")));
     }
   }
   if (version == 0) return fail(QrFailure::kTooMuchData, tooMuch);

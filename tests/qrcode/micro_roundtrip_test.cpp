@@ -200,5 +200,58 @@ INSTANTIATE_TEST_SUITE_P(EverySizeAndLevel, RmqrFilled, ::testing::ValuesIn(AllR
                            return RmqrName(info.param.version) + QrLevelLetter(info.param.level);
                          });
 
+// The automatic size is the smallest by area that holds the data, among
+// every height or the one asked for: against a search over the table here,
+// for numeric, alphanumeric and byte data of every length up to the
+// largest capacity.
+TEST(RmqrChoice, SmallestAreaThatHolds) {
+  int heights[32];
+  int widths[32];
+  {
+    constexpr int kFive[] = {43, 59, 77, 99, 139};
+    constexpr int kSix[] = {27, 43, 59, 77, 99, 139};
+    int v = 0;
+    for (int h : {7, 9, 11, 13, 15, 17}) {
+      const bool six = h == 11 || h == 13;
+      for (int i = 0; i < (six ? 6 : 5); ++i, ++v) {
+        heights[v] = h;
+        widths[v] = six ? kSix[i] : kFive[i];
+      }
+    }
+  }
+  for (int m = 0; m < 3; ++m) {
+    const auto mode = static_cast<QrMode>(m);
+    std::mt19937 random(static_cast<unsigned>(m));
+    for (int level = 0; level < 2; ++level) {
+      for (int height : {0, 7, 11, 17}) {
+        for (int n = 1; n <= 362; n += 1 + n / 16) {
+          const std::string data = Filler(mode, n, random);
+          int expected = 0;
+          for (int v = 0; v < 32; ++v) {
+            if (height != 0 && heights[v] != height) continue;
+            const int count = kRmqrCount[v][m];
+            if (n >= (1 << count) || n > CapacityOf(mode, 8 * kRmqrData[v][level], 3 + count)) {
+              continue;
+            }
+            if (expected == 0 ||
+                heights[v] * widths[v] < heights[expected - 1] * widths[expected - 1]) {
+              expected = v + 1;
+            }
+          }
+          const RmqrEncodeResult r =
+              EncodeRmqr(data, {level == 0 ? QrLevel::kM : QrLevel::kH, 0, height});
+          if (expected == 0) {
+            EXPECT_EQ(r.failure, QrFailure::kTooMuchData) << n << " " << height;
+            continue;
+          }
+          ASSERT_TRUE(r.symbol) << n << " " << kModeNames[m] << " height " << height;
+          EXPECT_EQ(RmqrName(r.symbol->version), RmqrName(expected))
+              << n << " " << kModeNames[m] << " height " << height;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qm
