@@ -120,18 +120,26 @@ void RmqrWriteFormat(MicroMatrix& m, int version, QrLevel level) {
   for (int i = 0; i < 15; ++i) m.Set(h - 2 - i % 5, w - 6 - i / 5, bit(sub, 14 - i));
 }
 
-const std::vector<int>& RmqrVersionsByArea() {
-  static const std::vector<int> order = [] {
-    std::vector<int> versions;
-    for (int v = 1; v <= kRmqrVersions; ++v) versions.push_back(v);
-    std::stable_sort(versions.begin(), versions.end(), [](int a, int b) {
-      const RmqrVersionInfo& x = RmqrVersionTable(a);
-      const RmqrVersionInfo& y = RmqrVersionTable(b);
-      return x.width * x.height < y.width * y.height;
-    });
-    return versions;
+const std::array<uint8_t, kRmqrVersions>& RmqrVersionsByArea() {
+  // An insertion sort at compile time, which keeps the table's order on a
+  // tie.
+  static constexpr std::array<uint8_t, kRmqrVersions> kOrder = [] {
+    std::array<uint8_t, kRmqrVersions> order{};
+    for (int i = 0; i < kRmqrVersions; ++i) {
+      const auto area = [](int version) {
+        const RmqrVersionInfo& v = RmqrVersionTable(version);
+        return v.width * v.height;
+      };
+      int at = i;
+      while (at > 0 && area(order[at - 1]) > area(i + 1)) {
+        order[at] = order[at - 1];
+        --at;
+      }
+      order[at] = static_cast<uint8_t>(i + 1);
+    }
+    return order;
   }();
-  return order;
+  return kOrder;
 }
 
 RmqrEncodeResult EncodeRmqr(std::string_view data, const RmqrOptions& options) {

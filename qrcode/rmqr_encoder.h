@@ -3,6 +3,7 @@
 // placed and masked, both format blocks written.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -56,6 +57,6 @@ void RmqrWriteFormat(MicroMatrix& matrix, int version, QrLevel level);
 
 // The versions in the order the automatic choice tries them: by area, the
 // table's order on a tie.
-const std::vector<int>& RmqrVersionsByArea();
+const std::array<uint8_t, kRmqrVersions>& RmqrVersionsByArea();
 
 }  // namespace qm
