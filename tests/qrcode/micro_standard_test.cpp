@@ -170,6 +170,23 @@ TEST(MicroQrStandard, M2LOf01234567CodewordForCodeword) {
             (std::vector<uint8_t>{0x40, 0x18, 0xAC, 0xC3, 0x00, 0x86, 0x0D, 0x22, 0xAE, 0x30}));
 }
 
+// R11x27-M holding "ABC", worked by hand: the three-bit indicator 010
+// (alphanumeric) and a four-bit count 0011, then "AB" as 45 x 10 + 11 = 461
+// in 11 bits (00111001101) and "C" as 12 in 6 bits (001100), the
+// terminator 000: 27 bits, five zeros to the byte, then the pad codewords
+// up to the size's 7 data codewords:
+//   01000110 01110011 01001100 00000000 EC 11 EC = 46 73 4C 00 EC 11 EC.
+// One block, so the data leads the codewords unchanged.
+TEST(RmqrStandard, R11x27MOfABCDataCodewords) {
+  const RmqrEncodeResult r = EncodeRmqr("ABC", {QrLevel::kM, 0, 0});
+  ASSERT_TRUE(r.symbol);
+  EXPECT_EQ(RmqrName(r.symbol->version), "R11x27");
+  const std::vector<uint8_t> data{0x46, 0x73, 0x4C, 0x00, 0xEC, 0x11, 0xEC};
+  EXPECT_EQ(r.symbol->dataCodewords, data);
+  ASSERT_EQ(r.symbol->codewords.size(), 15u);
+  EXPECT_TRUE(std::equal(data.begin(), data.end(), r.symbol->codewords.begin()));
+}
+
 // M1 and M3 end their data in a codeword of four bits. M3-M holding "1":
 // 00 | 00001 | 0001 = 11 bits, the terminator 0000000 makes 18, six zero
 // bits fill the third byte: 00000010 00100000 00000000. Pad codewords EC
