@@ -12,7 +12,7 @@
 namespace qm {
 
 // Which renderer draws a symbology (and which page of the window sets it).
-enum class SymbolFamily : uint8_t { kLinear, kPdf417, kDataMatrix, kQrCode };
+enum class SymbolFamily : uint8_t { kLinear, kPdf417, kDataMatrix, kQrCode, kMicroQr };
 
 // How the linear page treats its controls for a code type: the values it
 // forces into the record (-1 leaves the field alone) and the controls it
@@ -172,7 +172,8 @@ inline constexpr Symbology kSymbologies[] = {
      SymbolFamily::kLinear,
      "Code 128 EAN/UCC: Contains between 2 and 40 digits. Checksum mandatory. Full ASCII, numbers "
      "only will result in more compact Code 128C subset. Module width: from 0.30mm.",
-     "Code 128 EAN/UCC takes ASCII but DEL; an escape ~nnn must give 0 to 126, 196, 197, 202 or 999",
+     "Code 128 EAN/UCC takes ASCII but DEL; an escape ~nnn must give 0 to 126, 196, 197, 202 or "
+     "999",
      symbology_rows::kCode128Page,
      {10, 10}},
     {9,
@@ -330,17 +331,41 @@ inline constexpr Symbology kSymbologies[] = {
      "Intelligent Mail takes 20, 25, 29 or 31 digits, the second digit 0 to 4",
      symbology_rows::kPostnetPage,
      {0, 0, 0, 3.175f, 0.7112f}},
+    {33,
+     "microqr",
+     "Micro QR",
+     "",
+     SymbolFamily::kMicroQr,
+     "Micro QR: One finder pattern, 11 to 17 modules a side (M1 to M4). Holds up to 35 digits, 21 "
+     "capitals or 15 bytes. Levels L, M and Q (M1 detects errors only). Leave 2 modules of white "
+     "around the symbol.",
+     "Micro QR takes at most what M4 holds at the chosen level; M1 holds digits only, M2 no "
+     "lower-case letters or other bytes",
+     {},
+     {2, 2, 2}},
+    {34,
+     "rmqr",
+     "rMQR",
+     "",
+     SymbolFamily::kMicroQr,
+     "rMQR: Rectangular Micro QR, 7 to 17 modules high and 27 to 139 wide. Holds up to 361 digits, "
+     "219 capitals or 150 bytes. Levels M and H. Leave 2 modules of white around the symbol.",
+     "rMQR takes at most what R17x139 holds at the chosen level",
+     {},
+     {2, 2, 2}},
 };
 
 inline constexpr int kSymbologyCount = static_cast<int>(std::size(kSymbologies));
 
 namespace symbology_rows {
 
+// Codes rise with the rows; rows of several engineers land at once, so the
+// codes between may be missing for a while.
 constexpr bool CodesInOrder() {
-  for (int i = 0; i < kSymbologyCount; ++i) {
-    if (kSymbologies[i].code != i) return false;
+  for (int i = 1; i < kSymbologyCount; ++i) {
+    if (kSymbologies[i].code <= kSymbologies[i - 1].code) return false;
   }
-  return true;
+  return kSymbologies[0].code == 0;
 }
 
 constexpr bool NamesUnique() {
@@ -368,14 +393,16 @@ constexpr bool LinearRowsFirst() {
 
 }  // namespace symbology_rows
 
-static_assert(symbology_rows::CodesInOrder(), "codes run 0 to N-1 in order");
+static_assert(symbology_rows::CodesInOrder(), "codes rise from 0 in order");
 static_assert(symbology_rows::NamesUnique(), "command-line names and labels are unique");
 static_assert(symbology_rows::LinearRowsFirst(), "the linear rows come first, each with its text");
 
 // The row of a codeType, or nullptr when there is none.
 constexpr const Symbology* FindSymbology(int code) {
-  if (code < 0 || code >= kSymbologyCount) return nullptr;
-  return &kSymbologies[code];
+  for (const Symbology& s : kSymbologies) {
+    if (s.code == code) return &s;
+  }
+  return nullptr;
 }
 
 // The row of a command-line name, or nullptr when there is none.

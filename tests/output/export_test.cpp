@@ -32,6 +32,7 @@
 #include "tests/support/decoders.h"
 #include "tests/support/images.h"
 #include "tests/support/select.h"
+#include "tests/support/wasm_reader.h"
 
 namespace qm {
 namespace {
@@ -238,7 +239,7 @@ std::optional<std::string> ReadImbPixels(const QImage& image) {
   return bars;
 }
 
-enum class Reader { kZxing, kZbar, kIndustrial, kPostnet, kZxingAndDmtx, kImb };
+enum class Reader { kZxing, kZbar, kIndustrial, kPostnet, kZxingAndDmtx, kImb, kWasm };
 
 struct Symbology {
   const char* name;
@@ -399,6 +400,10 @@ const Symbology kSymbologies[] = {
      {},
      {},
      "AADTFFDFTDADTAADAATFDTDDAAADDTDTTDAFADADDDTFFFDDTTTADFAAADFTDAADA"},
+    // Read by the newer zxing-cpp (the npm reader); `expected` is its format
+    // name, then the text.
+    {"microqr", 33, u"Micro QR", u"", Reader::kWasm, {}, {}, "MicroQRCode:Micro QR"},
+    {"rmqr", 34, u"rMQR", u"", Reader::kWasm, {}, {}, "RMQRCode:rMQR"},
 };
 static_assert(std::size(kSymbologies) == kSymbologyCount, "every symbology has a row");
 
@@ -433,6 +438,13 @@ std::optional<std::string> Decode(const Symbology& s, const QImage& image) {
       return ReadPostnetPixels(image);
     case Reader::kImb:
       return ReadImbPixels(image);
+    case Reader::kWasm: {
+      const std::string format = s.expected.substr(0, s.expected.find(':'));
+      const std::vector<uint8_t> grey = test::GreyPixels(image);
+      auto read = test::DecodeWasmOne(grey, image.width(), image.height(), format);
+      if (!read) return std::nullopt;
+      return read->format + ":" + read->text;
+    }
   }
   return std::nullopt;
 }
