@@ -24,9 +24,11 @@ constexpr TypeSet FamilyTypes(SymbolFamily family) {
 
 constexpr TypeSet kLinearTypes = FamilyTypes(SymbolFamily::kLinear);
 // EAN and UPC draw their digits at a size of their own, from the module.
-constexpr TypeSet kEanUpc = Types({kEan8, kEan13, kEanAddOn2, kEanAddOn5, kUpcE, kUpcA});
-constexpr TypeSet kEanAddOnTypes = Types({kEan13, kEanAddOn2, kEanAddOn5});
-constexpr TypeSet kRatioTypes = Types({kCode39, kInterleaved25, kIndustrial25, kCodabar});
+constexpr TypeSet kEanUpc = Types({kEan8, kEan13, kEanAddOn2, kEanAddOn5, kUpcE, kUpcA, kUpcAAddOn2,
+                                   kUpcAAddOn5, kUpcEAddOn2, kUpcEAddOn5});
+constexpr TypeSet kEanAddOnTypes = Types({kEan13, kEanAddOn2, kEanAddOn5, kUpcA, kUpcAAddOn2,
+                                          kUpcAAddOn5, kUpcE, kUpcEAddOn2, kUpcEAddOn5});
+constexpr TypeSet kRatioTypes = Types({kCode39, kInterleaved25, kIndustrial25, kCodabar, kItf14});
 // Code 128's check character is mandatory, EAN's and UPC's are part of the
 // number, Codabar has none: the switch is read by these alone.
 constexpr TypeSet kChecksumTypes = Types({kCode39, kInterleaved25, kIndustrial25, kPostnet});
@@ -89,6 +91,9 @@ constexpr Row kRows[] = {
     Switch("no-snap-to-dots", &CliRequest::snapToDots, false, kEveryType),
     Switch("bearer-bars", &CliRequest::bearerBars, true, TypeBit(kInterleaved25)),
     Switch("no-bearer-bars", &CliRequest::bearerBars, false, TypeBit(kInterleaved25)),
+    // ITF-14's bearers: the whole box (the default) or the bars alone.
+    Switch("bearer-bars-only", &CliRequest::bearerBarsOnly, true, TypeBit(kItf14)),
+    Switch("bearer-box", &CliRequest::bearerBarsOnly, false, TypeBit(kItf14)),
     // A batch takes the output name from a column too; the rest are the
     // run's own options, never a column.
     {"output", 'o', K::kValue, kEveryType},

@@ -428,27 +428,39 @@ CliResult ChooseExport(const CliRequest& r, ExportOptions& options) {
 
 namespace {
 
-// Whether the add-on fits the type, and the type drawn: EAN-13 with an
-// add-on is the add-on type of its length. A type without add-ons leaves
-// it to the check of unused options (a batch's command line may give one
-// for the lines that take it).
+// Whether the add-on fits the type, and the type drawn: EAN-13, UPC-A and
+// UPC-E with an add-on are their add-on type of its length. A type without
+// add-ons leaves it to the check of unused options (a batch's command line
+// may give one for the lines that take it).
 std::string CheckAddOn(const CliRequest& r, int& codeType) {
+  struct AddOnTypes {
+    int base;
+    int two;
+    int five;
+  };
+  constexpr AddOnTypes kFamilies[] = {{kEan13, kEanAddOn2, kEanAddOn5},
+                                      {kUpcA, kUpcAAddOn2, kUpcAAddOn5},
+                                      {kUpcE, kUpcEAddOn2, kUpcEAddOn5}};
   codeType = r.codeType;
   if (!r.addOn || r.addOn->empty()) return {};
-  if (codeType != kEan13 && codeType != kEanAddOn2 && codeType != kEanAddOn5) return {};
+  const AddOnTypes* family = nullptr;
+  for (const AddOnTypes& f : kFamilies) {
+    if (codeType == f.base || codeType == f.two || codeType == f.five) family = &f;
+  }
+  if (family == nullptr) return {};
   // The add-on is drawn by its length alone; the type says which quiet zone
   // and which name it has, so the two must agree.
   const size_t length = Utf16(*r.addOn).size();
   if (length != 2 && length != 5) {
     return "--addon takes 2 or 5 digits, not " + std::to_string(length) + " (\"" + *r.addOn + "\")";
   }
-  const int wanted = length == 2 ? kEanAddOn2 : kEanAddOn5;
-  if (codeType == kEan13) {
+  const int wanted = length == 2 ? family->two : family->five;
+  if (codeType == family->base) {
     codeType = wanted;
   } else if (codeType != wanted) {
-    return std::string("--type ") + std::string(kSymbologies[codeType].name) + " takes a " +
+    return std::string("--type ") + std::string(FindSymbology(codeType)->name) + " takes a " +
            (length == 2 ? "5" : "2") + "-digit add-on; a " + std::to_string(length) +
-           "-digit one is --type " + std::string(kSymbologies[wanted].name);
+           "-digit one is --type " + std::string(FindSymbology(wanted)->name);
   }
   return {};
 }
@@ -554,6 +566,7 @@ std::string ApplyRequestTo(const CliRequest& r, LinearSettings& l, Pdf417Setting
     if (r.showChecksum) l.showChecksum = *r.showChecksum ? 1 : 0;
     if (r.showStartStop) l.showStartStop = *r.showStartStop ? 1 : 0;
     if (r.bearerBars) l.bearerBars = *r.bearerBars ? 1 : 0;
+    if (r.bearerBarsOnly) l.bearerBarsOnly = *r.bearerBarsOnly ? 1 : 0;
     if (r.font) SetFontFace(l.fontFace, font.c_str());
     if (r.fontSize) l.fontSize = *r.fontSize;
   } else if (row->family == SymbolFamily::kPdf417) {

@@ -62,6 +62,7 @@ struct CliRequest {
   std::optional<bool> quietZones;           // each symbology's standard quiet zone as the margin
   std::optional<bool> snapToDots;           // modules a whole number of output dots
   std::optional<bool> bearerBars;           // 2 of 5 Interleaved
+  std::optional<bool> bearerBarsOnly;       // ITF-14: bars above and below, no box
   std::optional<double> barWidthReduction;  // micrometres, or dots when reductionInDots
   bool reductionInDots = false;
   std::optional<std::string> font;

@@ -36,8 +36,9 @@ def datamatrix(data, size=50, text=0, font_size=10, dpi=300, export=True):
 
 
 def qrcode(data, size=50, text=0, export=True, eci=0, raise_level=0, gs1=0, level=1, version=0,
-           mask=-1, font_size=10, dpi=300):
-    flags = text | (2 if export else 0) | (eci << 2) | (raise_level << 3) | (gs1 << 4)
+           mask=-1, font_size=10, dpi=300, rmqr=0, height=0):
+    flags = (text | (2 if export else 0) | (eci << 2) | (raise_level << 3) | (gs1 << 4) |
+             (rmqr << 5) | (height << 6))
     return struct.pack("<hBBbbhhhBihh", size, flags, level, version, mask, 1, 0, font_size, 0,
                        dpi, 0, 0) + data
 
@@ -73,8 +74,15 @@ for name, code, data, addon in [
     ("industrial25", 10, b"12345", b""),
     ("codabar", 11, b"123456", b""),
     ("postnet", 12, b"12345678901", b""),
+    ("code93", 16, b"TEST93", b""),
+    ("code93_ascii", 17, b"Quellmark ~013 93", b""),
+    ("itf14", 18, b"1540014128876", b""),
+    ("upca_addon2", 19, b"03600029145", b"12"),
+    ("upce_addon5", 22, b"0425261", b"52495"),
+    ("imb", 23, b"0123456709498765432101234567891", b""),
 ]:
     write("linear", name, linear(code, data, addon))
+write("linear", "itf14_bars_only", linear(18, b"15400141288763", flags=0b111011))
 write("linear", "extremes", linear(7, bytes(range(1, 100)), width=-32768, height=32767, ratio=0,
                                    flags=0b11111, font_size=-1000, font=5, dpi=100000,
                                    origin=(4000, 4000)))
@@ -98,6 +106,13 @@ write("qrcode", "gs1", qrcode(b"0109501101020917" b"10AB%12\x1d" b"21xyz", gs1=1
 write("qrcode", "forced", qrcode(b"12345678901234567890", version=1, mask=5, level=3))
 write("qrcode", "version40", qrcode(b"7" * 7089, level=0, version=40, export=False))
 write("qrcode", "extremes", qrcode(b"9" * 3200, size=32767, text=1, dpi=100000))
+# The same fields drive Micro QR (flag bit 5 clear) and rMQR (set, the
+# height index in bits 6 and 7).
+write("qrcode", "micro_m1", qrcode(b"12345", level=0))
+write("qrcode", "micro_forced", qrcode(b"AB12", level=1, version=3, mask=2, text=1))
+write("qrcode", "micro_bytes", qrcode(b"hello, micro", level=2))
+write("qrcode", "rmqr_height", qrcode(b"RMQR 0123456789", level=3, rmqr=1, height=1))
+write("qrcode", "rmqr_largest", qrcode(b"5" * 361, rmqr=1, version=32, export=False))
 write("datamatrix", "extremes", datamatrix(b"9" * 3200, size=32767, text=1, dpi=100000))
 
 dpi = struct.pack("<i", 300)

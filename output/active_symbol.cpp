@@ -4,6 +4,7 @@
 #include "datamatrix/datamatrix_renderer.h"
 #include "linear/linear_frame.h"
 #include "pdf417/pdf417_renderer.h"
+#include "qrcode/micro_renderer.h"
 #include "qrcode/qrcode_renderer.h"
 
 namespace qm {
@@ -17,9 +18,15 @@ int NoRecord(RenderTarget& target, const Symbology& row) {
 
 }  // namespace
 
+MicroQrSettings microQrSettings;
+
+void SetDefaultFamilySettings() { microQrSettings = MicroQrSettings{}; }
+
 SymbolSettings ActiveSymbolSettings() {
-  return SymbolSettings{linearSettings.codeType, &linearSettings, &pdf417Settings,
-                        &dataMatrixSettings,     &qrCodeSettings, &outputSettings};
+  SymbolSettings settings{linearSettings.codeType, &linearSettings, &pdf417Settings,
+                          &dataMatrixSettings,     &qrCodeSettings, &outputSettings};
+  settings.microQr = &microQrSettings;
+  return settings;
 }
 
 int RenderSymbol(RenderTarget& target, const SymbolSettings& settings) {
@@ -52,6 +59,15 @@ int RenderSymbol(RenderTarget& target, const SymbolSettings& settings) {
     case SymbolFamily::kQrCode:
       if (settings.qrCode == nullptr) return NoRecord(target, *row);
       return RenderQrCode(target, *settings.qrCode);
+    case SymbolFamily::kMicroQr: {
+      if (settings.microQr == nullptr) return NoRecord(target, *row);
+      if (settings.microQr->codeType == settings.codeType) {
+        return RenderMicroQr(target, *settings.microQr);
+      }
+      MicroQrSettings kind = *settings.microQr;
+      kind.codeType = settings.codeType;
+      return RenderMicroQr(target, kind);
+    }
     case SymbolFamily::kLinear:
       break;
   }

@@ -173,10 +173,14 @@ TEST_F(CommandLine, ValuesTheSymbolWouldNotUseAreUsageErrors) {
   };
   const QString ean = "590123412345";
   const Case cases[] = {
-      {{"--type", "upca", "--data", "03600029145", "--addon", "12"},
-       "--addon is for the types ean13, ean13-addon2 and ean13-addon5"},
+      {{"--type", "ean8", "--data", "1234567", "--addon", "12"},
+       "--addon is for the types ean13, ean13-addon2, ean13-addon5, upce, upca, upca-addon2, "
+       "upca-addon5, upce-addon2 and upce-addon5"},
       {{"--type", "code128", "--data", "A", "--addon", "12"},
-       "--addon is for the types ean13, ean13-addon2 and ean13-addon5"},
+       "--addon is for the types ean13, ean13-addon2, ean13-addon5, upce, upca, upca-addon2, "
+       "upca-addon5, upce-addon2 and upce-addon5"},
+      {{"--type", "upca-addon2", "--data", "03600029145", "--addon", "12345"},
+       "--type upca-addon2 takes a 2-digit add-on; a 5-digit one is --type upca-addon5"},
       {{"--type", "ean13", "--data", ean, "--addon", "123"},
        "--addon takes 2 or 5 digits, not 3 (\"123\")"},
       {{"--type", "ean13-addon2", "--data", ean, "--addon", "123456"},
@@ -193,9 +197,10 @@ TEST_F(CommandLine, ValuesTheSymbolWouldNotUseAreUsageErrors) {
        "--no-checksum is for the types code39, 2of5-interleaved, 2of5-industrial and postnet"},
       {{"--type", "datamatrix", "--data", "A", "--module-width", "0.3"},
        "--module-width is for the linear types and pdf417"},
+      // The list grows with the symbologies; its start is the point here.
       {{"--type", "ean8", "--data", "1234567", "--font-size", "12"},
        "--font-size is for the types code39, code128, code128-ean-ucc, 2of5-interleaved, "
-       "2of5-industrial, codabar, postnet, pdf417, datamatrix and qrcode"},
+       "2of5-industrial, codabar, postnet, pdf417, datamatrix, qrcode, code93, ..."},
       {{"--type", "code128", "--data", "A", "--bearer-bars"},
        "--bearer-bars is for the type 2of5-interleaved"},
       // Each message names the bound it breaks.
@@ -237,19 +242,37 @@ TEST_F(CommandLine, ValuesTheSymbolWouldNotUseAreUsageErrors) {
     if (!args.contains("-o")) args = QStringList{"-o", "out.png"} + args;
     const Ran run = Render(args, dir.path());
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(run.err, "quellmark-render: " + c.line + "\n");
+    // A line ending in "..." is compared up to it.
+    const std::string expected = "quellmark-render: " + c.line;
+    if (c.line.size() > 3 && c.line.compare(c.line.size() - 3, 3, "...") == 0) {
+      EXPECT_EQ(run.err.substr(0, expected.size() - 3), expected.substr(0, expected.size() - 3));
+    } else {
+      EXPECT_EQ(run.err, expected + "\n");
+    }
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(QDir(dir.path()).entryList({"*.png", "-"}, QDir::Files).size(), 0);
   }
 }
 
 TEST_F(CommandLine, Ean13WithAnAddOnIsTheAddOnTypeQuietZoneAndAll) {
-  for (const char* addOn : {"12", "12345"}) {
-    SCOPED_TRACE(addOn);
-    const char* type = std::string(addOn).size() == 2 ? "ean13-addon2" : "ean13-addon5";
-    const Ran plain = Render({"--type", "ean13", "--data", "978020137962", "--addon", addOn,
+  struct Case {
+    const char* base;
+    const char* data;
+    const char* addOn;
+    const char* type;
+  };
+  const Case cases[] = {
+      {"ean13", "978020137962", "12", "ean13-addon2"},
+      {"ean13", "978020137962", "12345", "ean13-addon5"},
+      {"upca", "03600029145", "12", "upca-addon2"},
+      {"upca", "03600029145", "12345", "upca-addon5"},
+      {"upce", "0123456", "12", "upce-addon2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    const Ran plain = Render({"--type", c.base, "--data", c.data, "--addon", c.addOn,
                               "--quiet-zones", "-o", Path("plain.png")});
-    const Ran typed = Render({"--type", type, "--data", "978020137962", "--addon", addOn,
+    const Ran typed = Render({"--type", c.type, "--data", c.data, "--addon", c.addOn,
                               "--quiet-zones", "-o", Path("typed.png")});
     ASSERT_EQ(plain.exitCode, 0) << plain.err;
     ASSERT_EQ(typed.exitCode, 0) << typed.err;
