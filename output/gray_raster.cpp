@@ -45,16 +45,17 @@ void GrayRasterSurface::FillRectangle(float x, float y, float width, float heigh
 
 RasterOutcome RenderSymbolRaster(int32_t resolution, int32_t margin,
                                  const std::function<int(RenderTarget&)>& paint, GrayRaster& raster,
-                                 RefusalReason& refusal, std::string& error) {
+                                 RefusalReason& refusal, std::string& error, RasterText text) {
   RenderTarget target;
   target.margin = margin;
   {
     GrayRasterSurface probe(nullptr);
+    probe.drawText = text == RasterText::kDraw;
     target.graphics = &probe;
     target.dpi = resolution;
     int drawn = paint(target);
     target.graphics = nullptr;
-    if (probe.sawText) return RasterOutcome::kHasText;
+    if (probe.sawText && text == RasterText::kLeaveToBitmap) return RasterOutcome::kHasText;
     if (drawn == 0) {
       refusal = target.refusal;
       return RasterOutcome::kRefused;
@@ -70,6 +71,7 @@ RasterOutcome RenderSymbolRaster(int32_t resolution, int32_t margin,
   raster.height = static_cast<int32_t>(h);
   raster.pixels.assign(static_cast<size_t>(w * h), 255);
   GrayRasterSurface surface(&raster);
+  surface.drawText = text == RasterText::kDraw;
   target.graphics = &surface;
   raster.margins = m;
   target.originX = m.left;
