@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <random>
 #include <sstream>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -236,6 +237,49 @@ TEST(TextEngine, RandomTextIsLaidOutAsQtLaysItOut) {
     }
   }
   EXPECT_EQ(differing, 0) << first;
+}
+
+// Text drawn from four threads at once, faces resolved for the first time
+// among them, comes out pixel for pixel as drawn from one thread.
+std::vector<uint8_t> DrawAll(int round) {
+  const char16_t* families[] = {u"Liberation Serif", u"DejaVu Sans Mono", u"Arial", u"Nimbus Sans",
+                                u"Not Installed Anywhere"};
+  const int w = 400, h = 300;
+  std::vector<uint8_t> pixels(static_cast<size_t>(w * h), 255);
+  const text::GrayPixels target{pixels.data(), w, h, w};
+  for (int i = 0; i < 20; ++i) {
+    const char16_t* family = families[static_cast<size_t>(i + round) % 5];
+    const double em = 9.0 + (i * 7) % 23;
+    const text::TextBlock block =
+        text::LayOutText(kStrings[static_cast<size_t>(i) % kStrings.size()], family, em,
+                         180.0 + i * 3, static_cast<StringAlignment>(i % 3),
+                         i % 2 ? text::Hinting::kVector : text::Hinting::kBitmap);
+    text::DrawText(block, -10.0 + (i % 5) * 60.25, (i / 5) * 70.5 - 5, target);
+  }
+  return pixels;
+}
+
+TEST(TextEngine, ThreadsDrawTheSamePixels) {
+  std::vector<std::vector<uint8_t>> drawn(4);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&drawn, t] {
+      std::vector<uint8_t> all;
+      for (int round = 0; round < 5; ++round) {
+        const std::vector<uint8_t> one = DrawAll(round);
+        all.insert(all.end(), one.begin(), one.end());
+      }
+      drawn[static_cast<size_t>(t)] = std::move(all);
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  std::vector<uint8_t> alone;
+  for (int round = 0; round < 5; ++round) {
+    const std::vector<uint8_t> one = DrawAll(round);
+    alone.insert(alone.end(), one.begin(), one.end());
+  }
+  EXPECT_LT(*std::min_element(alone.begin(), alone.end()), 64);  // there is ink
+  for (const auto& pixels : drawn) EXPECT_TRUE(pixels == alone);
 }
 
 TEST(TextEngine, FamiliesResolveAsQtResolvesThem) {
