@@ -3,6 +3,8 @@
 #include <fontconfig/fontconfig.h>
 
 #include <map>
+#include <optional>
+#include <utility>
 
 #include FT_ADVANCES_H
 #include FT_TRUETYPE_TABLES_H
@@ -50,10 +52,17 @@ std::string Utf8(std::u16string_view text) {
   return out;
 }
 
+struct Matched {
+  std::string file;
+  int index = 0;
+  std::string family;
+  int hintStyle = FC_HINT_SLIGHT;
+};
+
 // fontconfig's best face for the family, with the sans-serif family behind
 // it as Qt asks for it (QFont::SansSerif), and the rendering settings the
 // match carries.
-std::shared_ptr<Face> Match(const std::string& family) {
+std::optional<Matched> Match(const std::string& family) {
   FcPattern* pattern = FcPatternCreate();
   if (!family.empty()) {
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
@@ -66,28 +75,28 @@ std::shared_ptr<Face> Match(const std::string& family) {
   FcResult result = FcResultNoMatch;
   FcPattern* match = FcFontMatch(nullptr, pattern, &result);
   FcPatternDestroy(pattern);
-  if (match == nullptr) return nullptr;
+  if (match == nullptr) return std::nullopt;
   FcChar8* file = nullptr;
   FcChar8* name = nullptr;
-  int index = 0;
-  int hintStyle = FC_HINT_SLIGHT;
   FcBool hinting = FcTrue;
-  std::shared_ptr<Face> face;
+  std::optional<Matched> found;
   if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
-    FcPatternGetInteger(match, FC_INDEX, 0, &index);
-    if (FcPatternGetString(match, FC_FAMILY, 0, &name) != FcResultMatch) name = nullptr;
-    if (FcPatternGetInteger(match, FC_HINT_STYLE, 0, &hintStyle) != FcResultMatch) {
-      hintStyle = FC_HINT_FULL;
+    Matched m;
+    m.file = reinterpret_cast<const char*>(file);
+    FcPatternGetInteger(match, FC_INDEX, 0, &m.index);
+    if (FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch) {
+      m.family = reinterpret_cast<const char*>(name);
+    }
+    if (FcPatternGetInteger(match, FC_HINT_STYLE, 0, &m.hintStyle) != FcResultMatch) {
+      m.hintStyle = FC_HINT_FULL;
     }
     if (FcPatternGetBool(match, FC_HINTING, 0, &hinting) == FcResultMatch && !hinting) {
-      hintStyle = FC_HINT_NONE;
+      m.hintStyle = FC_HINT_NONE;
     }
-    face = std::make_shared<Face>(reinterpret_cast<const char*>(file), index,
-                                  name ? reinterpret_cast<const char*>(name) : "", hintStyle);
-    if (!face->Valid()) face.reset();
+    found = std::move(m);
   }
   FcPatternDestroy(match);
-  return face;
+  return found;
 }
 
 }  // namespace
@@ -187,10 +196,21 @@ PixelBox Face::Box(uint32_t glyph, int32_t em26, Hinting hinting) const {
 std::shared_ptr<const Face> ResolveFace(std::u16string_view family) {
   static std::mutex mutex;
   static std::map<std::u16string, std::shared_ptr<const Face>, std::less<>> cache;
+  // Families that resolve to one file (Arial and Liberation Sans) share
+  // its face.
+  static std::map<std::pair<std::string, int>, std::shared_ptr<const Face>> byFile;
   std::lock_guard<std::mutex> lock(mutex);
   if (auto found = cache.find(family); found != cache.end()) return found->second;
   static const bool ready = FcInit() == FcTrue;
-  std::shared_ptr<const Face> face = ready ? Match(Utf8(family)) : nullptr;
+  std::shared_ptr<const Face> face;
+  if (const std::optional<Matched> m = ready ? Match(Utf8(family)) : std::nullopt) {
+    auto [it, added] = byFile.emplace(std::make_pair(m->file, m->index), nullptr);
+    if (added) {
+      auto made = std::make_shared<Face>(m->file, m->index, m->family, m->hintStyle);
+      if (made->Valid()) it->second = std::move(made);
+    }
+    face = it->second;
+  }
   cache.emplace(std::u16string(family), face);
   return face;
 }

@@ -290,7 +290,9 @@ TEST(TextEngine, FamiliesResolveAsQtResolvesThem) {
     ASSERT_NE(face, nullptr);
     EXPECT_EQ(text::FamilyName(*face), QFontInfo(font).family().toStdString());
   }
-  EXPECT_EQ(text::ResolveFace(u"Arial"), text::ResolveFace(u"Arial"));
+  // One face for one file, whichever family led to it.
+  EXPECT_EQ(text::ResolveFace(u"Arial"), text::ResolveFace(u"Liberation Sans"));
+  EXPECT_NE(text::ResolveFace(u"Arial"), text::ResolveFace(u"DejaVu Sans"));
 }
 
 }  // namespace
