@@ -43,6 +43,7 @@ void GrayRasterSurface::DrawString(std::u16string_view text, const FontSpec& fon
   sawText = true;
   double em = 0;
   if (!drawText || raster_ == nullptr || !PixelEm(font, em)) return;
+  BeforeOtherDrawing();
   Draw(raster_,
        text::LayOutText(text, font.family, em, layout.width, align, text::Hinting::kBitmap),
        layout.x, layout.y);
@@ -53,6 +54,7 @@ void GrayRasterSurface::DrawStringAt(std::u16string_view text, const FontSpec& f
   sawText = true;
   double em = 0;
   if (!drawText || raster_ == nullptr || !PixelEm(font, em)) return;
+  BeforeOtherDrawing();
   Draw(raster_,
        text::LayOutText(text, font.family, em, 0, StringAlignment::kNear, text::Hinting::kBitmap),
        x, y);
