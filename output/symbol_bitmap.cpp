@@ -45,7 +45,8 @@ SymbolBitmap RenderSymbolBitmap(int32_t resolution, int32_t margin, const Symbol
   std::string error;
   RasterOutcome outcome;
   try {
-    outcome = RenderSymbolRaster(resolution, margin, paint, result.raster, reason, error);
+    outcome = RenderSymbolRaster(resolution, margin, paint, result.raster, reason, error,
+                                 RasterText::kDraw);
   } catch (const std::bad_alloc&) {
     result.raster = GrayRaster{};
     result.error = "There is not enough memory for the image.";
@@ -63,6 +64,7 @@ SymbolBitmap RenderSymbolBitmap(int32_t resolution, int32_t margin, const Symbol
       if (refusal != nullptr) *refusal = reason;
       break;
     case RasterOutcome::kTooLarge:
+    case RasterOutcome::kHasText:  // not with the text drawn
       result.error = error;
       break;
   }
