@@ -236,6 +236,22 @@ bool FitsCapacity(const MinimalPlan& plan, int32_t capacity) {
   return plan.longField.codewords >= 0 && plan.longField.codewords + prefix <= capacity + 1;
 }
 
+std::string SchemesOf(const MinimalPath& path) {
+  std::string out;
+  for (const MinimalNode& node : path.nodes) {
+    const int s = node.state;
+    const char letter = s == kAscii              ? 'A'
+                        : IsEdifact(s)           ? 'E'
+                        : s >= kBase256          ? 'B'
+                        : TripleBase(s) == kC40  ? 'C'
+                        : TripleBase(s) == kText ? 'T'
+                                                 : 'X';
+    if (out.empty() || out.back() != letter) out.push_back(letter);
+  }
+  if (path.end != MinimalEnd::kPlain) out.push_back('A');
+  return out;
+}
+
 namespace {
 
 // Writes the codewords of a path, scheme by scheme.

@@ -55,6 +55,11 @@ int32_t MinimalCodewords(const MinimalPlan& plan);
 
 bool FitsCapacity(const MinimalPlan& plan, int32_t capacity);
 
+// The schemes a path goes through, one letter each time it enters one:
+// A(SCII), C(40), T(ext), X(12), E(DIFACT), B(ase 256); "ACA" is ASCII,
+// a C40 segment, then ASCII again. For messages and tests.
+std::string SchemesOf(const MinimalPath& path);
+
 // The data codewords (no padding) for a symbol of `capacity`; nothing
 // when the plan does not fit it.
 std::optional<std::vector<uint8_t>> EmitMinimal(const MinimalPlan& plan, int32_t capacity);
