@@ -168,7 +168,10 @@ std::string ChoosePdf417Grid(int32_t n, int32_t eccLevel, int32_t rows, int32_t 
   const int32_t c = columns != 0 ? columns : kMaxColumns;
   const int32_t holds = std::max(0, std::min(r * c, 928) - ecc);
   std::string shape = rows != -1 ? std::to_string(rows) + " rows" : "";
-  if (columns != 0) shape += (shape.empty() ? "" : " and ") + std::to_string(columns) + " columns";
+  if (columns != 0) {
+    shape += (shape.empty() ? "" : " and ") + std::to_string(columns) +
+             (columns == 1 ? " column" : " columns");
+  }
   if (shape.empty()) shape = "any row and column count";
   return "with " + shape + " a PDF417 symbol holds " + std::to_string(holds) +
          " data codewords at level " + std::to_string(bottom) + "; the data needs " +

@@ -184,7 +184,8 @@ std::vector<int32_t> CompactSmallest(std::string_view data) {
   Graph graph(n);
   graph.Relax(0, TextState(kAlpha, 0), 0, 0, 0, kStart);
 
-  for (size_t p = 0; p <= n; ++p) {
+  // No switch pays after the last byte, so the last position has none.
+  for (size_t p = 0; p < n; ++p) {
     // Out of byte and numeric compaction first, then the sub-mode latches,
     // then from text into byte and numeric compaction.
     for (int s = kByte; s < kStates; ++s) {
@@ -217,7 +218,6 @@ std::vector<int32_t> CompactSmallest(std::string_view data) {
       graph.Relax(p, kByte, c + pad + 2, p, s, kLatchToByte);
       graph.Relax(p, kNumeric, c + pad + 2, p, s, kLatchToNumber);
     }
-    if (p == n) break;
 
     const auto ch = static_cast<unsigned char>(data[p]);
     for (int s = 0; s < 8; ++s) {

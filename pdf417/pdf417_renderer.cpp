@@ -74,6 +74,10 @@ int RenderPdf417(RenderTarget& target, const Pdf417Settings& settings) {
       "the data needs more than the 923 codewords a PDF417 symbol holds";
   Pdf417Symbol symbol;
   if (settings.columns != 0 || settings.aspect != 0) {
+    if (settings.columns < 0 || settings.columns > 30) {
+      return Refuse(target, Refusal::kInvalidData,
+                    "PDF417 has 1 to 30 data columns, or 0 for automatic");
+    }
     if (overCapacity) return Refuse(target, Refusal::kTooMuchData, overMessage);
     Pdf417Grid grid;
     const int32_t level = settings.eccLevel < 0 ? -1 : settings.eccLevel;
