@@ -21,7 +21,6 @@ constexpr int kNumeric = 14;
 constexpr int kStates = kNumeric + 44;
 constexpr int kAlpha = 0;
 constexpr int kLower = 1;
-constexpr int kMixed = 2;
 constexpr int kPunctuation = 3;
 
 constexpr int32_t kInfinity = std::numeric_limits<int32_t>::max() / 2;
