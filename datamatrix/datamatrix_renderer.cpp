@@ -88,15 +88,20 @@ int RenderDataMatrix(RenderTarget& target, const DataMatrixSettings& settings) {
                         " symbol holds " + std::to_string(size->dataCapacity));
     }
   } else {
+    // A choice the page never stores is taken as the square default.
+    const int32_t choice =
+        settings.sizeChoice == kDataMatrixRectangular || settings.sizeChoice == kDataMatrixAnyShape
+            ? settings.sizeChoice
+            : kDataMatrixSquare;
     const std::vector<const DataMatrixSymbolSize*> candidates =
-        DataMatrixCandidates(settings.sizeChoice, settings.dmre != 0);
+        DataMatrixCandidates(choice, settings.dmre != 0);
     for (const DataMatrixSymbolSize* candidate : candidates) {
       if (fits(*candidate)) {
         size = candidate;
         break;
       }
     }
-    if (size == nullptr && settings.sizeChoice == kDataMatrixRectangular) {
+    if (size == nullptr && choice == kDataMatrixRectangular) {
       const DataMatrixSymbolSize* widest = candidates.back();
       return Refuse(target, Refusal::kTooMuchData,
                     "the data needs " + std::to_string(needed) +

@@ -78,6 +78,9 @@ int RenderPdf417(RenderTarget& target, const Pdf417Settings& settings) {
       return Refuse(target, Refusal::kInvalidData,
                     "PDF417 has 1 to 30 data columns, or 0 for automatic");
     }
+    if (!(settings.aspect >= 0) || settings.aspect > 1000) {
+      return Refuse(target, Refusal::kInvalidData, "the aspect must be 0 (automatic) or above");
+    }
     if (overCapacity) return Refuse(target, Refusal::kTooMuchData, overMessage);
     Pdf417Grid grid;
     const int32_t level = settings.eccLevel < 0 ? -1 : settings.eccLevel;

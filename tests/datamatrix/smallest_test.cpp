@@ -149,6 +149,14 @@ TEST(DataMatrixSmallest, WritesTheHandDerivedCodewords) {
   ASSERT_EQ(field.size(), 22u);
   EXPECT_EQ(field[0], 231);
   EXPECT_EQ(field[1], 64);
+  // 300 bytes: the length in two codewords, 300 / 250 + 249 = 250 and 300
+  // mod 250 = 50, randomised at positions 2 (+44: 294 - 256 = 38) and 3
+  // ((149 * 3) mod 255 + 1 = 193: 243).
+  const std::vector<uint8_t> longField = Emit(Latin1(300), 368);
+  ASSERT_EQ(longField.size(), 303u);
+  EXPECT_EQ(longField[0], 231);
+  EXPECT_EQ(longField[1], 38);
+  EXPECT_EQ(longField[2], 243);
 }
 
 // The sizes the run rule missed, now the smallest that hold the data.
@@ -463,6 +471,12 @@ TEST(DataMatrixSmallest, Legacy144OrderIsReadByTheOlderReader) {
   ASSERT_TRUE(standard.drawn);
   EXPECT_EQ(standard.report.rows, 144);
   EXPECT_EQ(Dmtx(standard.raster), data);
+  // The newer zxing-cpp reads the standard order too.
+  ASSERT_TRUE(test::WasmReaderAvailable());
+  auto newer = test::DecodeWasmOne(standard.raster.pixels, standard.raster.width,
+                                   standard.raster.height, "DataMatrix");
+  ASSERT_TRUE(newer.has_value());
+  EXPECT_EQ(newer->bytes, data);
   settings.legacy144 = 1;
   Drawn legacy = Draw(settings);
   ASSERT_TRUE(legacy.drawn);

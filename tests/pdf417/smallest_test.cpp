@@ -212,6 +212,9 @@ TEST(Pdf417Smallest, WritesTheHandDerivedCodewords) {
   EXPECT_EQ(CompactSmallest("AB\xE9"), (std::vector<int32_t>{1, 913, 0xE9}));
 }
 
+constexpr size_t kHandMade = 14;
+
+// kHandMade inputs chosen for their modes, then random ones.
 std::vector<std::string> Inputs() {
   std::vector<std::string> out = {
       "PDF417",
@@ -228,10 +231,13 @@ std::vector<std::string> Inputs() {
       // The sub-mode latched before a byte shift goes on after it, also
       // Punctuation (an even count before the shift) and Alpha (after the
       // pad latched Punctuation back).
-      "A\xE9" "aaaa",
-      "MIXED 12\xE9" "34+56",
+      "A\xE9"
+      "aaaa",
+      "MIXED 12\xE9"
+      "34+56",
       ";;;;\xE9;;;;",
-      ";;;\xE9" "ABC;;;",
+      ";;;\xE9"
+      "ABC;;;",
   };
   std::mt19937 random(1509);
   const std::string pool = "AAAAbbbbcc0123456789 ;:.,@!\n\t\x80\xE9";
@@ -245,12 +251,24 @@ std::vector<std::string> Inputs() {
 }
 
 TEST(Pdf417Smallest, RoundTripsAndNeverTakesMoreThanTheDefault) {
-  for (const std::string& input : Inputs()) {
+  ASSERT_TRUE(test::WasmReaderAvailable());
+  const std::vector<std::string> inputs = Inputs();
+  for (size_t i = 0; i < inputs.size(); ++i) {
+    const std::string& input = inputs[i];
     SCOPED_TRACE(input);
     Pdf417Settings settings = Settings(input);
     Drawn d = Draw(settings);
     ASSERT_TRUE(d.drawn) << d.refusal.detail;
     EXPECT_EQ(Zxing(d.raster), input);
+    // The newer reader as a second opinion on the hand-made ones (the
+    // shifts, latches and their order), one run of node each; its output
+    // is read as JSON objects cut at braces, so data with braces or quotes
+    // is left to the first reader.
+    if (i < kHandMade && input.find_first_of("{}\"") == std::string::npos) {
+      auto newer = test::DecodeWasmOne(d.raster.pixels, d.raster.width, d.raster.height, "PDF417");
+      ASSERT_TRUE(newer.has_value());
+      EXPECT_EQ(newer->bytes, input);
+    }
     Drawn old = Draw(Settings(input, false));
     ASSERT_TRUE(old.drawn);
     EXPECT_LE(d.report.dataCodewords, old.report.dataCodewords);
