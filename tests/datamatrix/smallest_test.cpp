@@ -142,6 +142,18 @@ TEST(DataMatrixSmallest, WritesTheHandDerivedCodewords) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(Emit(c.data, c.capacity), c.codewords);
+    // Drawn at the size of that capacity, both readers agree (the unlatch
+    // left out where the symbol ends or two codewords remain).
+    DataMatrixSettings settings = Settings(c.data);
+    settings.sizeChoice = kDataMatrixFixedSize;
+    for (const DataMatrixSymbolSize& size : DataMatrixSizeTable()) {
+      if (size.dataCapacity == c.capacity)
+        settings.fixedRows = settings.fixedColumns = size.symbolRows;
+    }
+    Drawn d = Draw(settings);
+    ASSERT_TRUE(d.drawn) << d.refusal.detail;
+    EXPECT_EQ(Zxing(d.raster), c.data);
+    EXPECT_EQ(Dmtx(d.raster), c.data);
   }
   // Base 256: latch 231, then the length 20 randomised at position 2 by
   // (149 * 2) mod 255 + 1 = 44 to 64; 22 codewords fill 20 x 20.
