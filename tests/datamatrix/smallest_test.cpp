@@ -182,6 +182,9 @@ TEST(DataMatrixSmallest, ReachesTheSmallerSymbols) {
       {"A1234", 10, 3},
       {Latin1(20), 20, 22},
       {"ABCDEFGHIJ", 14, 8},
+      // 278 bytes: latch, two length bytes and the data are 281, one more
+      // than 64 x 64 holds; the one length byte 0 ("to the end") fits it.
+      {Latin1(278), 64, 280},
       // 1556 bytes: latch and the one length byte 0, running to the end.
       {Latin1(1556), 144, 1558},
   };
@@ -193,6 +196,10 @@ TEST(DataMatrixSmallest, ReachesTheSmallerSymbols) {
     EXPECT_EQ(d.report.columns, c.rows);
     EXPECT_EQ(d.report.dataCodewords, c.codewords);
     EXPECT_EQ(Dmtx(d.raster), c.data);
+    // zxing-cpp 1.4 reads 144 x 144 only in the legacy order.
+    if (c.rows != 144) {
+      EXPECT_EQ(Zxing(d.raster), c.data);
+    }
   }
   Drawn over = Draw(Settings(Latin1(1557)));
   EXPECT_FALSE(over.drawn);
