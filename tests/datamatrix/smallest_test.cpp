@@ -385,15 +385,19 @@ std::string DigitsFor(int capacity) {
 TEST(DataMatrixSmallest, EveryRectangularSizeFilledToCapacityReadsBack) {
   for (const DataMatrixSymbolSize& size : DataMatrixRectangularSizes()) {
     SCOPED_TRACE(std::to_string(size.symbolRows) + " x " + std::to_string(size.symbolColumns));
-    DataMatrixSettings settings = Settings(DigitsFor(size.dataCapacity));
-    settings.sizeChoice = kDataMatrixRectangular;
-    Drawn d = Draw(settings);
-    ASSERT_TRUE(d.drawn) << d.refusal.detail;
-    EXPECT_EQ(d.report.rows, size.symbolRows);
-    EXPECT_EQ(d.report.columns, size.symbolColumns);
-    EXPECT_EQ(d.report.dataCodewords, size.dataCapacity);
-    EXPECT_EQ(Zxing(d.raster), DigitsFor(size.dataCapacity));
-    EXPECT_EQ(Dmtx(d.raster), DigitsFor(size.dataCapacity));
+    // Both encodations: digit pairs take one codeword in each.
+    for (int smallest : {1, 0}) {
+      DataMatrixSettings settings = Settings(DigitsFor(size.dataCapacity));
+      settings.smallest = smallest;
+      settings.sizeChoice = kDataMatrixRectangular;
+      Drawn d = Draw(settings);
+      ASSERT_TRUE(d.drawn) << d.refusal.detail;
+      EXPECT_EQ(d.report.rows, size.symbolRows);
+      EXPECT_EQ(d.report.columns, size.symbolColumns);
+      EXPECT_EQ(d.report.dataCodewords, size.dataCapacity);
+      EXPECT_EQ(Zxing(d.raster), DigitsFor(size.dataCapacity));
+      EXPECT_EQ(Dmtx(d.raster), DigitsFor(size.dataCapacity));
+    }
   }
 }
 
