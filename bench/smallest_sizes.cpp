@@ -1,7 +1,8 @@
 // For bench/smallest-bench: reads one hexadecimal data string a line and
 // prints the sizes the fewest-codewords encodations reach: the square Data
-// Matrix rows and columns, and the rows of PDF417 at 5 columns and level 2
-// (0 where none holds the data).
+// Matrix rows and columns and the data codewords written for that size
+// (before padding), and the rows of PDF417 at 5 columns and level 2 (0
+// where none holds the data).
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -20,12 +21,15 @@ int main() {
     }
     int rows = 0;
     int columns = 0;
+    size_t codewords = 0;
     if (auto plan = qm::PlanMinimalEncodation(data, false)) {
       for (const qm::DataMatrixSymbolSize* size :
            qm::DataMatrixCandidates(qm::kDataMatrixSquare, false)) {
         if (qm::FitsCapacity(*plan, size->dataCapacity)) {
           rows = size->symbolRows;
           columns = size->symbolColumns;
+          if (auto written = qm::EmitMinimal(*plan, size->dataCapacity))
+            codewords = written->size();
           break;
         }
       }
@@ -33,7 +37,7 @@ int main() {
     const auto slots = static_cast<int32_t>(qm::CompactSmallest(data).size() + 1);
     qm::Pdf417Grid grid;
     const bool fits = qm::ChoosePdf417Grid(slots, 2, -1, 5, 0, 3, grid).empty();
-    std::printf("%d %d %d\n", rows, columns, fits ? grid.rows : 0);
+    std::printf("%d %d %zu %d\n", rows, columns, codewords, fits ? grid.rows : 0);
   }
   return 0;
 }
