@@ -24,14 +24,14 @@ def linear(code, data, addon=b"", width=50, height=2400, ratio=3000, flags=0b110
 
 
 def pdf417(data, width=50, row_ratio=3, rows=-1, ecc=-1, text=0, font_size=10, dpi=300,
-           export=True):
-    flags = text | (2 if export else 0)
+           export=True, extra=0):
+    flags = text | (2 if export else 0) | extra
     return struct.pack("<hhhhBhhhBihh", width, row_ratio, rows, ecc, flags, 1, 0, font_size, 0,
                        dpi, 0, 0) + data
 
 
-def datamatrix(data, size=50, text=0, font_size=10, dpi=300, export=True):
-    flags = text | (2 if export else 0)
+def datamatrix(data, size=50, text=0, font_size=10, dpi=300, export=True, extra=0):
+    flags = text | (2 if export else 0) | extra
     return struct.pack("<hBhhhBihh", size, flags, 1, 0, font_size, 0, dpi, 0, 0) + data
 
 
@@ -88,6 +88,10 @@ write("linear", "extremes", linear(7, bytes(range(1, 100)), width=-32768, height
                                    origin=(4000, 4000)))
 
 write("pdf417", "text", pdf417(b"Hello PDF417"))
+# The fewest codewords (4), then columns (bits 8 to 128; 31 is an aspect of 1).
+write("pdf417", "smallest", pdf417(b"Mixed 1234567890123 text; \xe9 bytes \xe9\xe8", extra=4))
+write("pdf417", "columns", pdf417(b"Seven columns of data " * 5, extra=4 | (7 << 3)))
+write("pdf417", "aspect", pdf417(b"Square-ish symbol " * 8, extra=31 << 3))
 write("pdf417", "digits_with_text", pdf417(b"0123456789" * 10, text=1))
 write("pdf417", "all_bytes", pdf417(bytes(range(256)), export=False))
 write("pdf417", "rows_and_level", pdf417(b"Quellmark ~065~~", rows=90, ecc=8, row_ratio=9))
@@ -95,6 +99,13 @@ write("pdf417", "extremes", pdf417(b"x" * 40, width=-32768, row_ratio=-1000, row
                                    text=1, font_size=32767, dpi=100000))
 
 write("datamatrix", "digits", datamatrix(b"123456"))
+# The fewest codewords (4), the legacy 144 order (8), the size choice (16,
+# 32) and DMRE (64); a fixed size takes its rows from the first data byte.
+write("datamatrix", "smallest_schemes",
+      datamatrix(b"ABCDEFGH abcdefgh AB*CD>EF A.B,C-D/ \xe9\xe8\xe0\xe9\xe8\xe0 1234", extra=4))
+write("datamatrix", "smallest_rectangular", datamatrix(b"RECT 0123456789 rect", extra=4 | 16 | 64))
+write("datamatrix", "fixed_size", datamatrix(b"\x04 fixed 16 x 16", extra=4 | 48))
+write("datamatrix", "legacy144", datamatrix(b"\xc4" * 1556, extra=4 | 8))
 write("datamatrix", "text_shown", datamatrix(b"Quellmark Data Matrix " * 20, text=1))
 write("datamatrix", "all_bytes", datamatrix(bytes(range(256)), export=False))
 write("datamatrix", "escapes", datamatrix(b"~~~065~255~999~"))
