@@ -12,7 +12,7 @@
 namespace qm {
 
 // Which renderer draws a symbology (and which page of the window sets it).
-enum class SymbolFamily : uint8_t { kLinear, kPdf417, kDataMatrix, kQrCode };
+enum class SymbolFamily : uint8_t { kLinear, kPdf417, kDataMatrix, kQrCode, kDataBar };
 
 // How the linear page treats its controls for a code type: the values it
 // forces into the record (-1 leaves the field alone) and the controls it
@@ -232,15 +232,92 @@ inline constexpr Symbology kSymbologies[] = {
      "QR Code takes at most what version 40 holds at the chosen level",
      {},
      {4, 4, 4}},
+    // Codes 24 to 30: GS1 DataBar. Its guard patterns stand in for a quiet
+    // zone; Limited asks for 1 module of white on its left and 5 on its
+    // right, where readers look for the end of its last character.
+    {24,
+     "databar",
+     "GS1 DataBar",
+     "",
+     SymbolFamily::kDataBar,
+     "GS1 DataBar Omnidirectional: A GTIN-14 as (01) and 14 digits, or 13 or 14 digits. 96 "
+     "modules wide, 33 high, read in any direction. Module width from 0.26mm.",
+     "GS1 DataBar takes (01) and a 14-digit GTIN, or 13 or 14 digits",
+     {},
+     {0, 0, 0}},
+    {25,
+     "databar-truncated",
+     "GS1 DataBar Truncated",
+     "",
+     SymbolFamily::kDataBar,
+     "GS1 DataBar Truncated: A GTIN-14 as (01) and 14 digits, or 13 or 14 digits. 96 modules "
+     "wide, 13 high, for small items read by hand scanners. Module width from 0.26mm.",
+     "GS1 DataBar Truncated takes (01) and a 14-digit GTIN, or 13 or 14 digits",
+     {},
+     {0, 0, 0}},
+    {26,
+     "databar-stacked",
+     "GS1 DataBar Stacked",
+     "",
+     SymbolFamily::kDataBar,
+     "GS1 DataBar Stacked: A GTIN-14 as (01) and 14 digits, or 13 or 14 digits, in two rows of "
+     "50 modules, 13 high. Module width from 0.26mm.",
+     "GS1 DataBar Stacked takes (01) and a 14-digit GTIN, or 13 or 14 digits",
+     {},
+     {0, 0, 0}},
+    {27,
+     "databar-stacked-omni",
+     "GS1 DataBar Stacked Omnidirectional",
+     "",
+     SymbolFamily::kDataBar,
+     "GS1 DataBar Stacked Omnidirectional: A GTIN-14 as (01) and 14 digits, or 13 or 14 digits, "
+     "in two rows of 50 modules, 69 high, read in any direction. Module width from 0.26mm.",
+     "GS1 DataBar Stacked Omnidirectional takes (01) and a 14-digit GTIN, or 13 or 14 digits",
+     {},
+     {0, 0, 0}},
+    {28,
+     "databar-limited",
+     "GS1 DataBar Limited",
+     "",
+     SymbolFamily::kDataBar,
+     "GS1 DataBar Limited: A GTIN-14 whose first digit is 0 or 1, as (01) and 14 digits, or 13 "
+     "or 14 digits. 74 modules wide, 10 high. Module width from 0.26mm.",
+     "GS1 DataBar Limited takes (01) and a 14-digit GTIN whose first digit is 0 or 1",
+     {},
+     {1, 5, 0}},
+    {29,
+     "databar-expanded",
+     "GS1 DataBar Expanded",
+     "",
+     SymbolFamily::kDataBar,
+     "GS1 DataBar Expanded: GS1 data with its identifiers in brackets, up to 74 digits or 41 "
+     "letters. 34 modules high. Module width from 0.26mm.",
+     "GS1 DataBar Expanded takes GS1 data in brackets, at most 74 digits or 41 letters",
+     {},
+     {0, 0, 0}},
+    {30,
+     "databar-expanded-stacked",
+     "GS1 DataBar Expanded Stacked",
+     "",
+     SymbolFamily::kDataBar,
+     "GS1 DataBar Expanded Stacked: GS1 data with its identifiers in brackets, up to 74 digits "
+     "or 41 letters, in rows of 2 to 20 segments (4 by default), 34 modules high each.",
+     "GS1 DataBar Expanded Stacked takes GS1 data in brackets, at most 74 digits or 41 letters",
+     {},
+     {0, 0, 0}},
 };
 
 inline constexpr int kSymbologyCount = static_cast<int>(std::size(kSymbologies));
 
 namespace symbology_rows {
 
+// Codes increase row by row; until every row is in, a code may be missing
+// (FindSymbology looks further than the row of the code's number then).
 constexpr bool CodesInOrder() {
   for (int i = 0; i < kSymbologyCount; ++i) {
-    if (kSymbologies[i].code != i) return false;
+    if (kSymbologies[i].code < i || (i > 0 && kSymbologies[i].code <= kSymbologies[i - 1].code)) {
+      return false;
+    }
   }
   return true;
 }
@@ -269,14 +346,18 @@ constexpr bool LinearRowsFirst() {
 
 }  // namespace symbology_rows
 
-static_assert(symbology_rows::CodesInOrder(), "codes run 0 to N-1 in order");
+static_assert(symbology_rows::CodesInOrder(), "codes increase from 0 in order");
 static_assert(symbology_rows::NamesUnique(), "command-line names and labels are unique");
 static_assert(symbology_rows::LinearRowsFirst(), "the linear rows come first, each with its text");
 
 // The row of a codeType, or nullptr when there is none.
 constexpr const Symbology* FindSymbology(int code) {
-  if (code < 0 || code >= kSymbologyCount) return nullptr;
-  return &kSymbologies[code];
+  if (code < 0) return nullptr;
+  if (code < kSymbologyCount && kSymbologies[code].code == code) return &kSymbologies[code];
+  for (const Symbology& s : kSymbologies) {
+    if (s.code == code) return &s;
+  }
+  return nullptr;
 }
 
 // The row of a command-line name, or nullptr when there is none.

@@ -1,6 +1,7 @@
 #include "output/active_symbol.h"
 
 #include "core/symbology.h"
+#include "databar/databar.h"
 #include "datamatrix/datamatrix_renderer.h"
 #include "linear/linear_frame.h"
 #include "pdf417/pdf417_renderer.h"
@@ -52,6 +53,15 @@ int RenderSymbol(RenderTarget& target, const SymbolSettings& settings) {
     case SymbolFamily::kQrCode:
       if (settings.qrCode == nullptr) return NoRecord(target, *row);
       return RenderQrCode(target, *settings.qrCode);
+    case SymbolFamily::kDataBar: {
+      if (settings.dataBar == nullptr) return NoRecord(target, *row);
+      if (settings.dataBar->codeType == settings.codeType) {
+        return RenderDataBar(target, *settings.dataBar);
+      }
+      DataBarSettings dataBar = *settings.dataBar;
+      dataBar.codeType = settings.codeType;
+      return RenderDataBar(target, dataBar);
+    }
     case SymbolFamily::kLinear:
       break;
   }

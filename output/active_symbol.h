@@ -9,6 +9,8 @@
 
 namespace qm {
 
+struct DataBarSettings;
+
 // What one symbol is drawn from: the symbology and the records of its
 // family (a record not given refuses). The window's are the process-wide
 // records; a batch worker hands its own.
@@ -18,7 +20,8 @@ struct SymbolSettings {
   const Pdf417Settings* pdf417 = nullptr;
   const DataMatrixSettings* dataMatrix = nullptr;
   const QrCodeSettings* qrCode = nullptr;
-  const OutputSettings* output = nullptr;  // none: quiet zones, dots and reduction off
+  const OutputSettings* output = nullptr;    // none: quiet zones, dots and reduction off
+  const DataBarSettings* dataBar = nullptr;  // codes 24 to 30
 };
 
 // The process-wide records, codeType from linearSettings.
