@@ -3,6 +3,7 @@
 // the Expanded bit strings of each method and mode.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -382,6 +383,65 @@ TEST(DataBarExpanded, CheckCharacterCountsCharacters) {
   EXPECT_EQ(ExpandedWeight(1, false, false, 4), 147);
   EXPECT_EQ(OmniWeight(3, 8), 74);
   EXPECT_EQ(LimitedWeight(true, 14), 74);
+}
+
+}  // namespace
+}  // namespace qm::databar
+
+namespace qm::databar {
+namespace {
+
+// Rows of Expanded Stacked: at most `segments` characters a row, 34 X each,
+// three separator rows between two rows: the one against a row is light
+// wherever that row is dark (no bar grows into the separator), the middle
+// one alternates, and the four modules at either end stay light.
+TEST(DataBarExpanded, StackedRowsAndSeparators) {
+  gs1::ElementString element;
+  ASSERT_EQ(
+      gs1::ParseBracketed("(01)09501101530003(10)ABC123456789DEF(21)12345678901234567890", element),
+      "");
+  for (int segments : {2, 4, 6, 8, 20}) {
+    ExpandedBits bits;
+    ASSERT_EQ(EncodeExpandedBits(element, segments, bits), "");
+    ExpandedSymbol symbol;
+    ASSERT_TRUE(BuildExpanded(bits.characters, symbol));
+    const auto n = static_cast<int>(symbol.values.size());
+    const int rows = (n + segments - 1) / segments;
+    const ModuleSymbol s = ExpandedRows(symbol, segments);
+    ASSERT_EQ(s.rows.size(), static_cast<size_t>(4 * rows - 3)) << segments;
+    for (int r = 0; r < rows; ++r) {
+      const ModuleRow& row = s.rows[static_cast<size_t>(4 * r)];
+      EXPECT_EQ(row.heightX, 34);
+      const int chars = std::min(segments, n - r * segments);
+      // Guard, characters of 17, a finder of 15 for each pair, two modules.
+      EXPECT_EQ(row.dark.size(), static_cast<size_t>(2 + 17 * chars + 15 * ((chars + 1) / 2) + 2))
+          << segments << " row " << r;
+      if (r == 0) continue;
+      const ModuleRow& above = s.rows[static_cast<size_t>(4 * r - 4)];
+      const ModuleRow& first = s.rows[static_cast<size_t>(4 * r - 3)];
+      const ModuleRow& middle = s.rows[static_cast<size_t>(4 * r - 2)];
+      const ModuleRow& last = s.rows[static_cast<size_t>(4 * r - 1)];
+      for (const ModuleRow* sep : {&first, &middle, &last}) {
+        EXPECT_EQ(sep->heightX, 1);
+        ASSERT_EQ(sep->dark.size(), above.dark.size());
+        for (size_t i : {0u, 1u, 2u, 3u}) {
+          EXPECT_EQ(sep->dark[i], 0);
+          EXPECT_EQ(sep->dark[sep->dark.size() - 1 - i], 0);
+        }
+      }
+      for (size_t i = 0; i < first.dark.size(); ++i) {
+        if (above.dark[i] != 0) {
+          EXPECT_EQ(first.dark[i], 0) << i;
+        }
+        if (i < row.dark.size() && row.dark[i] != 0) {
+          EXPECT_EQ(last.dark[i], 0) << i;
+        }
+        if (i >= 4 && i + 4 < middle.dark.size()) {
+          EXPECT_EQ(middle.dark[i], (i - 4) % 2) << i;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
