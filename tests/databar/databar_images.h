@@ -23,13 +23,19 @@ inline DataBarSettings DataBarOf(int16_t codeType, const std::string& data, int3
   return s;
 }
 
-// The symbol drawn at `dpi` with no margin; an empty raster when refused.
-inline GrayRaster DrawDataBar(const DataBarSettings& s, int32_t dpi) {
+// The symbol drawn at `dpi` with no margin (modules whole pixels when
+// `snapToDots`); an empty raster when refused.
+inline GrayRaster DrawDataBar(const DataBarSettings& s, int32_t dpi, bool snapToDots = false) {
   GrayRaster raster;
   RefusalReason refusal;
   std::string error;
   const RasterOutcome outcome = RenderSymbolRaster(
-      dpi, 0, [&](RenderTarget& t) { return RenderDataBar(t, s); }, raster, refusal, error);
+      dpi, 0,
+      [&](RenderTarget& t) {
+        t.snapToDots = snapToDots;
+        return RenderDataBar(t, s);
+      },
+      raster, refusal, error);
   if (outcome != RasterOutcome::kDrawn) return {};
   return raster;
 }

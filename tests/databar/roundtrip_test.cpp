@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "gs1/gs1.h"
@@ -128,6 +129,24 @@ TEST(DataBarRoundTrip, ExpandedAtCapacity) {
     const auto read = ReadWasm(r, "DataBarExpanded");
     ASSERT_TRUE(read);
     EXPECT_EQ(read->text, want.bracketed);
+  }
+}
+
+// Modules of whole dots: 2 pixels a module read where 2.008 did not.
+TEST(DataBarRoundTrip, TwoDotModulesWithSnapToDots) {
+  for (const auto& [type, data, format] :
+       {std::tuple{kDataBarOmni, "(01)09501101530003", ZXing::BarcodeFormat::DataBar},
+        std::tuple{kDataBarExpanded, "(01)09501101530003(10)ABC123456789DEF",
+                   ZXing::BarcodeFormat::DataBarExpanded}}) {
+    const Expected want = ExpectedOf(data);
+    const GrayRaster r = test::DrawDataBar(test::DataBarOf(type, data, 17), 300, true);
+    ASSERT_EQ(r.height, type == kDataBarOmni ? 66 : 68);
+    const auto zx = test::DecodeZxing(test::ImageOf(r), format);
+    ASSERT_TRUE(zx) << data;
+    EXPECT_EQ(zx->text, type == kDataBarOmni ? want.element.substr(2) : want.bracketed);
+    const auto zb = test::DecodeZbar(test::ImageOf(r));
+    ASSERT_TRUE(zb) << data;
+    EXPECT_EQ(zb->text, want.element);
   }
 }
 
