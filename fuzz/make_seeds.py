@@ -187,6 +187,22 @@ write("data_exchange", "number", exchange(0, 300, -1, "\t+0.2899999e+1 "))
 write("data_exchange", "exponent_without_digits", exchange(0, 0, 2**31 - 1, "12e+"))
 write("data_exchange", "unicode", exchange(1, 2**31 - 1, 0, "\u00a0\u2003-12\u0663"))
 
+
+
+def databar(data, type_=0, width=33, text=0, segments=4, font_size=10, dpi=300):
+    return struct.pack("<hBBbhhhBihh", width, text, type_, segments, 1, 0, font_size, 0, dpi, 0,
+                       0) + data
+
+
+write("databar", "omni", databar(b"(01)09501101530003", text=1))
+write("databar", "digits", databar(b"0950110153000", type_=2))
+write("databar", "limited", databar(b"(01)15012345678907", type_=4))
+write("databar", "compressed", databar(b"(01)98898765432106(3202)012345(15)991231", type_=5))
+write("databar", "modes", databar(b"(01)09501101530003(10)AB-c(21)x!y(240)12", type_=6,
+                                  segments=6, text=1))
+write("databar", "capacity", databar(b"(91)" + b"Q" * 40, type_=5))
+write("databar", "extremes", databar(b"(01)09501101530003", type_=3, width=32767, dpi=100000))
+
 if len(sys.argv) > 1:
     with open(sys.argv[1], "rb") as f:
         write("tiff_patch", "libtiff_written", struct.pack("<i", 1200) + f.read())

@@ -1,6 +1,7 @@
 #include "output/active_symbol.h"
 
 #include "core/symbology.h"
+#include "databar/databar.h"
 #include "datamatrix/datamatrix_renderer.h"
 #include "linear/linear_frame.h"
 #include "pdf417/pdf417_renderer.h"
@@ -19,13 +20,18 @@ int NoRecord(RenderTarget& target, const Symbology& row) {
 }  // namespace
 
 MicroQrSettings microQrSettings;
+DataBarSettings dataBarSettings;
 
-void SetDefaultFamilySettings() { microQrSettings = MicroQrSettings{}; }
+void SetDefaultFamilySettings() {
+  microQrSettings = MicroQrSettings{};
+  dataBarSettings = DataBarSettings{};
+}
 
 SymbolSettings ActiveSymbolSettings() {
   SymbolSettings settings{linearSettings.codeType, &linearSettings, &pdf417Settings,
                           &dataMatrixSettings,     &qrCodeSettings, &outputSettings};
   settings.microQr = &microQrSettings;
+  settings.dataBar = &dataBarSettings;
   return settings;
 }
 
@@ -67,6 +73,15 @@ int RenderSymbol(RenderTarget& target, const SymbolSettings& settings) {
       MicroQrSettings kind = *settings.microQr;
       kind.codeType = settings.codeType;
       return RenderMicroQr(target, kind);
+    }
+    case SymbolFamily::kDataBar: {
+      if (settings.dataBar == nullptr) return NoRecord(target, *row);
+      if (settings.dataBar->codeType == settings.codeType) {
+        return RenderDataBar(target, *settings.dataBar);
+      }
+      DataBarSettings dataBar = *settings.dataBar;
+      dataBar.codeType = settings.codeType;
+      return RenderDataBar(target, dataBar);
     }
     case SymbolFamily::kLinear:
       break;

@@ -10,6 +10,7 @@
 namespace qm {
 
 struct MicroQrSettings;
+struct DataBarSettings;
 
 // What one symbol is drawn from: the symbology and the records of its
 // family (a record not given refuses). The window's are the process-wide
@@ -22,12 +23,14 @@ struct SymbolSettings {
   const QrCodeSettings* qrCode = nullptr;
   const OutputSettings* output = nullptr;    // none: quiet zones, dots and reduction off
   const MicroQrSettings* microQr = nullptr;  // Micro QR and rMQR
+  const DataBarSettings* dataBar = nullptr;  // codes 24 to 30
 };
 
 // The process-wide records of the families that came after the window's
 // first pages, beside core's (settings.h): the window's pages and the
 // command line write them as they write the others.
 extern MicroQrSettings microQrSettings;
+extern DataBarSettings dataBarSettings;
 
 // Their start values (SetDefaultSettings stores core's).
 void SetDefaultFamilySettings();
