@@ -12,7 +12,7 @@
 namespace qm {
 
 // Which renderer draws a symbology (and which page of the window sets it).
-enum class SymbolFamily : uint8_t { kLinear, kPdf417, kDataMatrix, kQrCode };
+enum class SymbolFamily : uint8_t { kLinear, kPdf417, kDataMatrix, kQrCode, kAztec };
 
 // How the linear page treats its controls for a code type: the values it
 // forces into the record (-1 leaves the field alone) and the controls it
@@ -232,15 +232,42 @@ inline constexpr Symbology kSymbologies[] = {
      "QR Code takes at most what version 40 holds at the chosen level",
      {},
      {4, 4, 4}},
+    // Aztec Code needs no quiet zone: its finder is the bull's-eye at the
+    // centre, found without white around the symbol.
+    {31,
+     "aztec",
+     "Aztec Code",
+     "",
+     SymbolFamily::kAztec,
+     "Aztec Code: Encodes up to 3832 digits, 3067 letters or 1914 bytes. Module size from "
+     "0.30 mm. Needs no white space around it. 23% error correction suits most uses.",
+     "Aztec Code takes at most what the full-range 32-layer symbol holds at the chosen error "
+     "correction",
+     {},
+     {0, 0, 0}},
+    {32,
+     "aztec-runes",
+     "Aztec Runes",
+     "",
+     SymbolFamily::kAztec,
+     "Aztec Runes: One number from 0 to 255 in an 11 x 11 symbol. Module size from 0.30 mm. "
+     "Needs no white space around it.",
+     "an Aztec rune takes a number from 0 to 255",
+     {},
+     {0, 0, 0}},
 };
 
 inline constexpr int kSymbologyCount = static_cast<int>(std::size(kSymbologies));
 
 namespace symbology_rows {
 
+// Codes increase row by row; until every row is in, a code may be missing
+// (FindSymbology looks further than the row of the code's number then).
 constexpr bool CodesInOrder() {
   for (int i = 0; i < kSymbologyCount; ++i) {
-    if (kSymbologies[i].code != i) return false;
+    if (kSymbologies[i].code < i || (i > 0 && kSymbologies[i].code <= kSymbologies[i - 1].code)) {
+      return false;
+    }
   }
   return true;
 }
@@ -269,14 +296,18 @@ constexpr bool LinearRowsFirst() {
 
 }  // namespace symbology_rows
 
-static_assert(symbology_rows::CodesInOrder(), "codes run 0 to N-1 in order");
+static_assert(symbology_rows::CodesInOrder(), "codes increase from 0 in order");
 static_assert(symbology_rows::NamesUnique(), "command-line names and labels are unique");
 static_assert(symbology_rows::LinearRowsFirst(), "the linear rows come first, each with its text");
 
 // The row of a codeType, or nullptr when there is none.
 constexpr const Symbology* FindSymbology(int code) {
-  if (code < 0 || code >= kSymbologyCount) return nullptr;
-  return &kSymbologies[code];
+  if (code < 0) return nullptr;
+  if (code < kSymbologyCount && kSymbologies[code].code == code) return &kSymbologies[code];
+  for (const Symbology& s : kSymbologies) {
+    if (s.code == code) return &s;
+  }
+  return nullptr;
 }
 
 // The row of a command-line name, or nullptr when there is none.

@@ -1,5 +1,6 @@
 #include "output/active_symbol.h"
 
+#include "aztec/aztec_renderer.h"
 #include "core/symbology.h"
 #include "datamatrix/datamatrix_renderer.h"
 #include "linear/linear_frame.h"
@@ -52,6 +53,10 @@ int RenderSymbol(RenderTarget& target, const SymbolSettings& settings) {
     case SymbolFamily::kQrCode:
       if (settings.qrCode == nullptr) return NoRecord(target, *row);
       return RenderQrCode(target, *settings.qrCode);
+    case SymbolFamily::kAztec:
+      if (settings.aztec == nullptr) return NoRecord(target, *row);
+      return row->code == kAztecRunes ? RenderAztecRunes(target, *settings.aztec)
+                                      : RenderAztec(target, *settings.aztec);
     case SymbolFamily::kLinear:
       break;
   }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "aztec/aztec_settings.h"
 #include "core/render_target.h"
 #include "core/settings.h"
 
@@ -19,6 +20,7 @@ struct SymbolSettings {
   const DataMatrixSettings* dataMatrix = nullptr;
   const QrCodeSettings* qrCode = nullptr;
   const OutputSettings* output = nullptr;  // none: quiet zones, dots and reduction off
+  const AztecSettings* aztec = nullptr;
 };
 
 // The process-wide records, codeType from linearSettings.
