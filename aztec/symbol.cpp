@@ -130,12 +130,12 @@ AztecEncodeResult EncodeAztec(std::span<const int32_t> symbols, const AztecOptio
   const auto holds = [&](Size s) {
     const int capacity = AztecDataCapacity(s.compact, s.layers, options.eccPercent);
     const int bits = AztecLayerTable(s.compact, s.layers).codewordBits;
-    return AztecSizeText(s.compact, s.layers) + " holds " + std::to_string(capacity) +
+    return "(" + AztecSizeText(s.compact, s.layers) + ") holds " + std::to_string(capacity) +
            " data codewords of " + std::to_string(bits) + " bits at " + Percent(options.eccPercent);
   };
   if (symbols.size() > kAztecMaxSymbols) {
-    return fail(AztecFailure::kTooMuchData, "the largest Aztec Code symbol (" + holds(largest) +
-                                                ") is too small for more than " +
+    return fail(AztecFailure::kTooMuchData, "the largest Aztec Code symbol " + holds(largest) +
+                                                "; the data has more than " +
                                                 std::to_string(kAztecMaxSymbols) + " characters");
   }
 
@@ -157,7 +157,8 @@ AztecEncodeResult EncodeAztec(std::span<const int32_t> symbols, const AztecOptio
     const Size fixed{options.compact, options.layers};
     if (!fits(fixed)) {
       const int b = AztecLayerTable(fixed.compact, fixed.layers).codewordBits;
-      return fail(AztecFailure::kSizeTooSmall, "the " + holds(fixed) + "; the data takes " +
+      return fail(AztecFailure::kSizeTooSmall, "the Aztec Code symbol chosen " + holds(fixed) +
+                                                   "; the data takes " +
                                                    std::to_string(stuffedFor(b).size()));
     }
     chosen = fixed;
@@ -169,8 +170,8 @@ AztecEncodeResult EncodeAztec(std::span<const int32_t> symbols, const AztecOptio
       }
     }
     if (!chosen) {
-      return fail(AztecFailure::kTooMuchData, "the largest Aztec Code symbol (" + holds(largest) +
-                                                  ") is too small: the data takes " +
+      return fail(AztecFailure::kTooMuchData, "the largest Aztec Code symbol " + holds(largest) +
+                                                  "; the data takes " +
                                                   std::to_string(stuffedFor(12).size()));
     }
   }
