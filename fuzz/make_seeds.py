@@ -98,6 +98,21 @@ write("qrcode", "gs1", qrcode(b"0109501101020917" b"10AB%12\x1d" b"21xyz", gs1=1
 write("qrcode", "forced", qrcode(b"12345678901234567890", version=1, mask=5, level=3))
 write("qrcode", "version40", qrcode(b"7" * 7089, level=0, version=40, export=False))
 write("qrcode", "extremes", qrcode(b"9" * 3200, size=32767, text=1, dpi=100000))
+
+def aztec(data, size=50, text=0, runes=0, gs1=0, compact=1, eci=None, percent=18, layers=0,
+          font_size=10, dpi=300):
+    flags = text | (runes << 1) | (gs1 << 2) | (compact << 3) | ((eci is not None) << 4)
+    return struct.pack("<hBBbihhhBihh", size, flags, percent, layers, eci or 0, 1, 0, font_size,
+                       0, dpi, 0, 0) + data
+
+
+write("aztec", "hello", aztec(b"Hello, World! 0123456789\r\n. : ~~~065", text=1))
+write("aztec", "all_bytes", aztec(bytes(range(256))))
+write("aztec", "eci_utf8", aztec("Gr\u00fc\u00dfe \u20ac".encode(), eci=26))
+write("aztec", "gs1", aztec(b"(01)09501101530003(10)AB-123(21)XYZ", gs1=1))
+write("aztec", "fixed_full", aztec(b"A" * 40, layers=9, compact=0, percent=45))
+write("aztec", "largest", aztec(b"5" * 3832))
+write("aztec", "rune", aztec(b"255", runes=1, text=1))
 write("datamatrix", "extremes", datamatrix(b"9" * 3200, size=32767, text=1, dpi=100000))
 
 dpi = struct.pack("<i", 300)

@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "aztec/aztec_renderer.h"
@@ -166,6 +167,34 @@ TEST(AztecRenderer, OneRectangleForEveryRunOfDarkModules) {
   // at distances 0, 2 and 4; the rest is data, marks and mode message.
   EXPECT_GT(area, 49 * o * o);
   EXPECT_LT(area, 15 * 15 * o * o);
+}
+
+// The text one module below the symbol: GS1 data with its identifiers in
+// brackets, a rune as its number, UTF-8 data as its characters.
+TEST(AztecRenderer, TextBelow) {
+  AztecSettings gs1 = WithData("(01)09501101530003(10)AB");
+  gs1.gs1 = 1;
+  AztecSettings utf8 = WithData("\xC3\xBC");
+  utf8.eci = 26;
+  for (const auto& [code, settings, text] :
+       {std::tuple{kAztecCode, gs1, std::u16string(u"(01)09501101530003(10)AB")},
+        {kAztecRunes, WithData("42"), u"42"},
+        {kAztecCode, utf8, u"\u00FC"}}) {
+    AztecSettings s = settings;
+    s.showText = 1;
+    RecordingSurface surface(300);
+    RenderTarget target;
+    target.graphics = &surface;
+    target.dpi = 300;
+    ASSERT_EQ(code == kAztecRunes ? RenderAztecRunes(target, s) : RenderAztec(target, s), 1);
+    ASSERT_EQ(surface.texts.size(), 1u);
+    EXPECT_EQ(surface.texts[0].text, text);
+    const float o = 0.5f / 25.4f * 300;
+    const auto side = AztecSizeOf(s, code == kAztecRunes)->modules;
+    EXPECT_EQ(surface.texts[0].layout.y, static_cast<float>(static_cast<int32_t>(side * o + o)));
+    EXPECT_GT(target.height, static_cast<int32_t>(side * o + o));
+    EXPECT_EQ(target.width, static_cast<int32_t>(side * o));
+  }
 }
 
 TEST(AztecRenderer, SizeReported) {

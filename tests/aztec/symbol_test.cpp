@@ -76,6 +76,26 @@ TEST(AztecSymbol, HandDerivedCompactModeMessage) {
   }
 }
 
+// Rune 0: the words 0 0 have the check words 0 0 0 0 0 (the remainder of
+// the zero polynomial), and every word is stored XOR 1010. Rune 1 is the
+// message polynomial 1 of the case above: 0 1 11 4 6 2 1, each XOR 1010.
+TEST(AztecSymbol, HandDerivedRunes) {
+  const AztecSymbol zero = EncodeAztecRune(0);
+  EXPECT_EQ(zero.matrix.size, 11);
+  EXPECT_EQ(BitString(zero.modeMessage), "1010101010101010101010101010");
+  EXPECT_EQ(CompactRing(zero.matrix), "1010101010101010101010101010");
+  EXPECT_EQ(AztecRuneWords(1), (std::vector<uint16_t>{10, 11, 1, 14, 12, 8, 11}));
+}
+
+// The largest symbol at the default level holds the figures the
+// symbology's facts give: 3832 digits, 3067 capitals, 1914 bytes.
+TEST(AztecSymbol, LargestSymbolHoldsTheStatedFigures) {
+  for (const auto& [c, most] : {std::pair{'5', 3832}, {'Q', 3067}, {'\xC4', 1914}}) {
+    EXPECT_TRUE(EncodeAztec(AztecSymbolsOf(std::string(most, c)), {}).symbol) << c;
+    EXPECT_FALSE(EncodeAztec(AztecSymbolsOf(std::string(most + 1, c)), {}).symbol) << c;
+  }
+}
+
 // The codeword polynomial of every symbol vanishes at alpha^1 .. alpha^K
 // for its K check words, in its layer field.
 TEST(AztecSymbol, CheckWordsAreRootsOfTheGenerator) {
