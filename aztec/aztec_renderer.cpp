@@ -87,8 +87,10 @@ Prepared PrepareCode(const AztecSettings& settings) {
     }
     p.text = std::move(element.text);
   } else {
-    std::optional<ExpandedEscapes> expanded = ExpandByteEscapes(typed);
-    if (!expanded) return Refused(Refusal::kTooMuchData);
+    // Past the most any symbol holds the expansion stops, so the refusal
+    // costs no more memory than the largest symbol's data.
+    std::optional<ExpandedEscapes> expanded = ExpandByteEscapes(typed, kAztecMaxSymbols + 1);
+    if (!expanded) expanded = ExpandedEscapes{std::string(kAztecMaxSymbols + 1, 'A'), {}};
     const std::vector<int32_t> bytes = AztecSymbolsOf(expanded->bytes);
     symbols.insert(symbols.end(), bytes.begin(), bytes.end());
     p.text = std::move(expanded->text);

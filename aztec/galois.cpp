@@ -1,7 +1,5 @@
 #include "aztec/galois.h"
 
-#include <algorithm>
-
 namespace qm {
 
 AztecField::AztecField(int bits, int polynomial)

@@ -1,5 +1,7 @@
 // Where each module of an Aztec Code symbol lies.
 #include <algorithm>
+#include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "aztec/symbol.h"

@@ -1,5 +1,6 @@
 #include "aztec/symbol.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 

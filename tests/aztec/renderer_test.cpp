@@ -248,6 +248,8 @@ TEST(AztecRenderer, Refusals) {
        "the Aztec Code symbol chosen (compact, 1 layer, 15 x 15 modules) holds 10 data"},
       {"too much", kAztecCode, WithData(std::string(2000, '\xF0')), Refusal::kTooMuchData,
        "the largest Aztec Code symbol (full range, 32 layers, 151 x 151 modules) holds 1278"},
+      {"a megabyte", kAztecCode, WithData(std::string(1 << 20, '7')), Refusal::kTooMuchData,
+       "the largest Aztec Code symbol (full range, 32 layers, 151 x 151 modules) holds 1278"},
       {"rune 256", kAztecRunes, WithData("256"), Refusal::kInvalidData,
        "an Aztec rune takes a number from 0 to 255"},
       {"rune letters", kAztecRunes, WithData("1a"), Refusal::kInvalidData, "an Aztec rune"},
