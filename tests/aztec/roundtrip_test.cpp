@@ -159,13 +159,13 @@ TEST(AztecRoundTrip, EverySizeFilledAtTheDefaultLevel) {
   ExpectReadBack(symbols, data, labels);
 }
 
-// Fixed sizes, compact and full, at 10 % and 60 %: filled to capacity and
+// Fixed sizes, compact and full, at 10, 23 and 60 %: filled to capacity and
 // read back; a digit more is refused with what the size holds.
 TEST(AztecRoundTrip, EveryFixedSizeFilledAndOneMoreRefused) {
   std::vector<AztecSymbol> symbols;
   std::vector<std::string> data, labels;
   unsigned seed = 2;
-  for (const int percent : {10, 60}) {
+  for (const int percent : {10, 23, 60}) {
     for (const Size s : EverySize()) {
       const std::string label = Label(s, percent);
       const std::string filled = FillTo(s, percent, Pool(seed++));
