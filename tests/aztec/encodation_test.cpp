@@ -148,7 +148,8 @@ int FewestBits(const std::vector<int32_t>& data) {
   queue.push({0, 0, kU, 0});
   const int n = static_cast<int>(data.size());
   while (!queue.empty()) {
-    const auto [cost, pos, latched, shift1] = queue.top();
+    const auto [cost, at, latched, shift1] = queue.top();
+    const int pos = at;  // a lambda below takes it, which a binding cannot be
     queue.pop();
     if (done.count({pos, latched, shift1})) continue;
     done[{pos, latched, shift1}] = cost;
