@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -94,6 +96,37 @@ TEST(AztecSymbol, LargestSymbolHoldsTheStatedFigures) {
     EXPECT_TRUE(EncodeAztec(AztecSymbolsOf(std::string(most, c)), {}).symbol) << c;
     EXPECT_FALSE(EncodeAztec(AztecSymbolsOf(std::string(most + 1, c)), {}).symbol) << c;
   }
+}
+
+// A full-range symbol: the bull's-eye of dark rings at even distances up
+// to 6 from the centre, and the reference grid, every 16th row and column
+// from the centre, dark at an even distance along it (the readers skip the
+// grid, so it is checked here).
+TEST(AztecSymbol, FullRangeFinderAndReferenceGrid) {
+  AztecOptions options;
+  options.layers = 20;
+  options.compact = false;
+  const AztecEncodeResult r = EncodeAztec(AztecSymbolsOf("grid"), options);
+  ASSERT_TRUE(r.symbol);
+  const AztecMatrix& m = r.symbol->matrix;
+  ASSERT_EQ(m.size, 101);
+  const int c = 50;
+  for (int dy = -6; dy <= 6; ++dy) {
+    for (int dx = -6; dx <= 6; ++dx) {
+      const int d = std::max(std::abs(dx), std::abs(dy));
+      ASSERT_EQ(m.Dark(c + dy, c + dx), d % 2 == 0) << dx << " " << dy;
+    }
+  }
+  int checked = 0;
+  for (int line = c % 16; line < m.size; line += 16) {
+    for (int k = 0; k < m.size; ++k) {
+      if (std::abs(k - c) <= 7 && std::abs(line - c) <= 7) continue;  // the core
+      ASSERT_EQ(m.Dark(line, k), (k - c) % 2 == 0) << "row " << line << " col " << k;
+      ASSERT_EQ(m.Dark(k, line), (k - c) % 2 == 0) << "col " << line << " row " << k;
+      ++checked;
+    }
+  }
+  EXPECT_EQ(checked, 7 * 101 - 15);
 }
 
 // The codeword polynomial of every symbol vanishes at alpha^1 .. alpha^K
