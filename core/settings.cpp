@@ -60,6 +60,7 @@ void SetDefaultSettings(LinearSettings& l, Pdf417Settings& p, DataMatrixSettings
   l.showChecksum = 1;
   SetTextDefaults(l);
   l.bearerBars = 0;
+  l.bearerBarsOnly = 0;
 
   p.eccLevel = -1;
   p.rows = -1;

@@ -26,6 +26,14 @@ enum LinearCodeType : int16_t {
   kPdf417 = 13,
   kDataMatrix = 14,
   kQrCode = 15,
+  kCode93 = 16,
+  kCode93Ascii = 17,
+  kItf14 = 18,
+  kUpcAAddOn2 = 19,
+  kUpcAAddOn5 = 20,
+  kUpcEAddOn2 = 21,
+  kUpcEAddOn5 = 22,
+  kIntelligentMail = 23,
 };
 
 // Font names are UTF-16, 32 units with the terminating NUL.
@@ -49,6 +57,9 @@ struct LinearSettings {
   char16_t fontFace[kFontFaceUnits];
   int32_t fontSize;    // points
   int32_t bearerBars;  // bool: bars above and below a 2 of 5 Interleaved symbol
+  // bool, ITF-14 only (which always has bearers): 0 the full box around the
+  // symbol and its quiet zones, 1 the bars above and below only
+  int32_t bearerBarsOnly;
 };
 
 // The data of a PDF417, Data Matrix or QR Code record: the dataLength bytes

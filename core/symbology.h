@@ -69,6 +69,19 @@ inline constexpr LinearPageRow kCode128Page{1, 0, -1, false, true, false, false,
 inline constexpr LinearPageRow kTwoOfFivePage{-1, 0, -1, true, true, false, true, false, true};
 inline constexpr LinearPageRow kCodabarPage{0, 0, 0, false, false, false, true, false, true};
 inline constexpr LinearPageRow kPostnetPage{1, 0, 0, false, false, false, false, false, true};
+// Code 93's two check characters are mandatory and never shown.
+inline constexpr LinearPageRow kCode93Page{1, 0, 0, false, false, false, false, false, true};
+// ITF-14's check digit is mandatory and shown as the fourteenth digit.
+inline constexpr LinearPageRow kItf14Page{1, 0, 1, false, false, false, true, false, true};
+
+inline constexpr std::string_view kUpcAAddOnFacts =
+    "Code UPC-A with add-on: Contains twelve digits including checksum and a 2 or 5 digit "
+    "add-on. Only numbers allowed. Recommended module width (100%): 0.33mm. Vary between 0.27mm "
+    "and 0.66mm.";
+inline constexpr std::string_view kUpcEAddOnFacts =
+    "Code UPC-E with add-on: Contains eight digits including checksum and a 2 or 5 digit add-on. "
+    "Only numbers allowed. The first number must be 0 or 1. Recommended module width (100%): "
+    "0.33mm. Vary between 0.27mm and 0.66mm.";
 
 }  // namespace symbology_rows
 
@@ -149,7 +162,7 @@ inline constexpr Symbology kSymbologies[] = {
      "Code 128: Contains between 2 and 40 digits. Checksum not mandatory but recommended. Full "
      "ASCII, numbers only will result in more compact Code 128C subset. Module width: from "
      "0.30mm.",
-     "Code 128 takes ASCII but DEL; an escape ~nnn must give 0 to 126, 195 to 205 or 999",
+     "Code 128 takes ASCII but DEL; an escape ~nnn must give 0 to 126, 196, 197, 202 or 999",
      symbology_rows::kCode128Page,
      {10, 10}},
     {8,
@@ -159,7 +172,7 @@ inline constexpr Symbology kSymbologies[] = {
      SymbolFamily::kLinear,
      "Code 128 EAN/UCC: Contains between 2 and 40 digits. Checksum mandatory. Full ASCII, numbers "
      "only will result in more compact Code 128C subset. Module width: from 0.30mm.",
-     "Code 128 EAN/UCC takes ASCII but DEL; an escape ~nnn must give 0 to 126, 195 to 205 or 999",
+     "Code 128 EAN/UCC takes ASCII but DEL; an escape ~nnn must give 0 to 126, 196, 197, 202 or 999",
      symbology_rows::kCode128Page,
      {10, 10}},
     {9,
@@ -189,7 +202,8 @@ inline constexpr Symbology kSymbologies[] = {
      SymbolFamily::kLinear,
      "Codabar: Contains between 2 and 20 digits. Numbers only. No checksum. Module width: from "
      "0.30mm. Ratio 2.0-3.0. Implemented is Codabar Type D.",
-     "Codabar takes digits, - $ : / . + and the lower-case letters a b c d",
+     "Codabar takes digits and - $ : / . +, with a b c d only as its first and last "
+     "characters (the start and stop)",
      symbology_rows::kCodabarPage,
      {10, 10}},
     {12,
@@ -232,6 +246,90 @@ inline constexpr Symbology kSymbologies[] = {
      "QR Code takes at most what version 40 holds at the chosen level",
      {},
      {4, 4, 4}},
+    // Codes 16 to 23: the linear codes of retail, logistics and the post,
+    // drawn by the linear frame like the rows above.
+    {16,
+     "code93",
+     "Code 93",
+     "Code 93",
+     SymbolFamily::kLinear,
+     "Code 93: Contains between 1 and 40 characters. Two check characters (C and K), mandatory "
+     "and not shown. Numbers 0-9, capital letters A-Z, space and - . $ / + %. Module width: from "
+     "0.30mm.",
+     "Code 93 takes digits, capital letters A-Z, space and - . $ / + %",
+     symbology_rows::kCode93Page,
+     {10, 10}},
+    {17,
+     "code93-ascii",
+     "Code 93 Full ASCII",
+     "Code 93 Full ASCII",
+     SymbolFamily::kLinear,
+     "Code 93 Full ASCII: Contains between 1 and 40 characters. Two check characters (C and K), "
+     "mandatory and not shown. Full ASCII through shift pairs. Module width: from 0.30mm.",
+     "Code 93 Full ASCII takes ASCII characters 0 to 127; escapes ~nnn must give 0 to 127 (nnn "
+     "modulo 256)",
+     symbology_rows::kCode93Page,
+     {10, 10}},
+    // ITF-14 draws its quiet zones inside its bearer box, part of its extent.
+    {18,
+     "itf14",
+     "ITF-14",
+     "ITF-14",
+     SymbolFamily::kLinear,
+     "ITF-14: Contains fourteen digits including the GS1 check digit. Only numbers allowed. "
+     "Module width (X): 0.495mm to 1.016mm. Ratio 2.25-3.0. Bearer bars 4.8mm at X = 1.016mm; "
+     "quiet zones of 10 X inside the bearer box.",
+     "ITF-14 takes 13 digits, or 14 ending in the right GS1 check digit",
+     symbology_rows::kItf14Page,
+     {0, 0}},
+    {19,
+     "upca-addon2",
+     "UPC-A with 2-digit add-on",
+     "Code UPC-A Addon 2",
+     SymbolFamily::kLinear,
+     symbology_rows::kUpcAAddOnFacts,
+     "UPC-A with 2-digit add-on takes 11 or 12 digits and an add-on of 2 digits",
+     symbology_rows::kEanAddOnPage,
+     {9, 5}},
+    {20,
+     "upca-addon5",
+     "UPC-A with 5-digit add-on",
+     "Code UPC-A Addon 5",
+     SymbolFamily::kLinear,
+     symbology_rows::kUpcAAddOnFacts,
+     "UPC-A with 5-digit add-on takes 11 or 12 digits and an add-on of 5 digits",
+     symbology_rows::kEanAddOnPage,
+     {9, 5}},
+    {21,
+     "upce-addon2",
+     "UPC-E with 2-digit add-on",
+     "Code UPC-E Addon 2",
+     SymbolFamily::kLinear,
+     symbology_rows::kUpcEAddOnFacts,
+     "UPC-E with 2-digit add-on takes 7 or 8 digits, the first 0 or 1, and an add-on of 2 digits",
+     symbology_rows::kEanAddOnPage,
+     {9, 5}},
+    {22,
+     "upce-addon5",
+     "UPC-E with 5-digit add-on",
+     "Code UPC-E Addon 5",
+     SymbolFamily::kLinear,
+     symbology_rows::kUpcEAddOnFacts,
+     "UPC-E with 5-digit add-on takes 7 or 8 digits, the first 0 or 1, and an add-on of 5 digits",
+     symbology_rows::kEanAddOnPage,
+     {9, 5}},
+    {23,
+     "imb",
+     "Intelligent Mail",
+     "Intelligent Mail",
+     SymbolFamily::kLinear,
+     "Intelligent Mail (US only): Contains a 20-digit tracking code (barcode ID, service type, "
+     "mailer ID, serial number) and a routing ZIP of 0, 5, 9 or 11 digits, typed as one number "
+     "of 20, 25, 29 or 31 digits. Numbers only. 65 bars of four states at 22 bars per inch; the "
+     "bar sizes are fixed by the postal rules.",
+     "Intelligent Mail takes 20, 25, 29 or 31 digits, the second digit 0 to 4",
+     symbology_rows::kPostnetPage,
+     {0, 0, 0, 3.175f, 0.7112f}},
     // Aztec Code needs no quiet zone: its finder is the bull's-eye at the
     // centre, found without white around the symbol.
     {31,
@@ -282,12 +380,13 @@ constexpr bool NamesUnique() {
   return true;
 }
 
-// The window's code-type list holds the linear rows, in code order, from 0.
+// The window's code-type list holds the linear rows, in code order, from 0;
+// the linear rows of codes 16 and up follow the two-dimensional ones.
 constexpr bool LinearRowsFirst() {
   bool linear = true;
   for (int i = 0; i < kSymbologyCount; ++i) {
     const bool isLinear = kSymbologies[i].family == SymbolFamily::kLinear;
-    if (isLinear && !linear) return false;
+    if (isLinear && !linear && kSymbologies[i].code < 16) return false;
     if (isLinear && kSymbologies[i].listText.empty()) return false;
     linear = isLinear;
   }
@@ -323,6 +422,28 @@ constexpr int LinearSymbologyCount() {
   int n = 0;
   for (const Symbology& s : kSymbologies) n += s.family == SymbolFamily::kLinear ? 1 : 0;
   return n;
+}
+
+// The code of the window's code-type list entry `index` (the linear rows in
+// table order), or -1 when there is none.
+constexpr int LinearCodeAtListIndex(int index) {
+  if (index < 0) return -1;
+  for (const Symbology& s : kSymbologies) {
+    if (s.family != SymbolFamily::kLinear) continue;
+    if (index-- == 0) return s.code;
+  }
+  return -1;
+}
+
+// The list entry of a linear code, or -1 for a code the list does not show.
+constexpr int LinearListIndexOfCode(int code) {
+  int index = 0;
+  for (const Symbology& s : kSymbologies) {
+    if (s.family != SymbolFamily::kLinear) continue;
+    if (s.code == code) return index;
+    ++index;
+  }
+  return -1;
 }
 
 }  // namespace qm

@@ -59,7 +59,9 @@ void StoreLinearText(LinearSettings& settings, std::u16string_view data,
   std::string bytes = ToAnsi(data);
   size_t n = std::min<size_t>(bytes.size(), sizeof settings.data - 1);
   std::memcpy(settings.data, bytes.data(), n);
-  settings.dataLength = static_cast<int32_t>(std::strlen(settings.data));
+  // Every byte counts, a NUL included (Code 128 carries it), so the length
+  // is what was stored, not where the first NUL stands.
+  settings.dataLength = static_cast<int32_t>(n);
 
   std::memset(settings.addOn, 0, sizeof settings.addOn);
   std::string addOnBytes = ToAnsi(addOn);

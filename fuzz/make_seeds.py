@@ -73,8 +73,15 @@ for name, code, data, addon in [
     ("industrial25", 10, b"12345", b""),
     ("codabar", 11, b"123456", b""),
     ("postnet", 12, b"12345678901", b""),
+    ("code93", 16, b"TEST93", b""),
+    ("code93_ascii", 17, b"Quellmark ~013 93", b""),
+    ("itf14", 18, b"1540014128876", b""),
+    ("upca_addon2", 19, b"03600029145", b"12"),
+    ("upce_addon5", 22, b"0425261", b"52495"),
+    ("imb", 23, b"0123456709498765432101234567891", b""),
 ]:
     write("linear", name, linear(code, data, addon))
+write("linear", "itf14_bars_only", linear(18, b"15400141288763", flags=0b111011))
 write("linear", "extremes", linear(7, bytes(range(1, 100)), width=-32768, height=32767, ratio=0,
                                    flags=0b11111, font_size=-1000, font=5, dpi=100000,
                                    origin=(4000, 4000)))

@@ -39,6 +39,12 @@ constexpr size_t kMaxInputBytes = 4096;
 // identifier first: "(01): check digit should be 3".
 std::string ParseBracketed(std::string_view input, ElementString& out);
 
+// The same for an element string as a symbol carries it: identifiers and
+// values run together, kSeparator after a value of variable length (and
+// allowed anywhere between fields). Every rule of the bracketed form is
+// checked; `out` is filled as ParseBracketed fills it.
+std::string ParseElementString(std::string_view raw, ElementString& out);
+
 // True when the data is meant as GS1 bracketed data.
 inline bool LooksBracketed(std::string_view data) { return !data.empty() && data[0] == '('; }
 

@@ -10,7 +10,9 @@
 #include <QString>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <optional>
+#include <stdexcept>
 
 #include "cli/options.h"
 #include "core/refusal.h"
@@ -104,9 +106,39 @@ class CanvasSurface : public qm::Surface {
 
 Result Fail(Status status, std::string message) { return {status, std::move(message)}; }
 
+// Runs a drawing call; a failed allocation anywhere below it (a huge
+// symbol under a memory limit) becomes a result, never an exception or an
+// ended process in the caller's program.
+template <typename Call>
+Result Guarded(Call&& call) {
+  try {
+    return call();
+  } catch (const std::bad_alloc&) {
+    return Fail(Status::kFileError, "There is not enough memory for the image.");
+  } catch (const std::length_error&) {
+    return Fail(Status::kFileError, "There is not enough memory for the image.");
+  }
+}
+
 }  // namespace
 
 const char* Version() { return QUELLMARK_VERSION; }
+
+const char* FormatName(Format format) {
+  switch (format) {
+    case Format::kPng:
+      return "png";
+    case Format::kSvg:
+      return "svg";
+    case Format::kPdf:
+      return "pdf";
+    case Format::kEps:
+      return "eps";
+    case Format::kTiff:
+      break;
+  }
+  return "tiff";
+}
 
 std::vector<SymbologyInfo> Symbologies() {
   std::vector<SymbologyInfo> list;
@@ -165,6 +197,10 @@ struct Symbol::Impl {
     return {};
   }
 
+  Result DrawOn(Canvas& canvas, int x, int y, int dpi, int* width, int* height) const;
+  Result ImageOf(int dpi, Image& image) const;
+  Result FileOf(std::string_view format, int dpi, std::string& bytes, int bits) const;
+
   Result Refusal(const qm::RefusalReason& reason, int dpi) const {
     std::string message = qm::RefusalMessage(reason, request.codeType, dpi);
     if (message.empty()) message = "the symbol cannot be drawn";
@@ -174,10 +210,20 @@ struct Symbol::Impl {
 
 Symbol::Symbol() : impl_(std::make_unique<Impl>()) {}
 Symbol::~Symbol() = default;
-Symbol::Symbol(const Symbol& other) : impl_(std::make_unique<Impl>(*other.impl_)) {}
+Symbol::Symbol(const Symbol& other) : impl_(std::make_unique<Impl>(other.Get())) {}
 Symbol& Symbol::operator=(const Symbol& other) {
-  if (this != &other) *impl_ = *other.impl_;
+  if (this != &other) Own() = other.Get();
   return *this;
+}
+
+Symbol::Impl& Symbol::Own() {
+  if (!impl_) impl_ = std::make_unique<Impl>();
+  return *impl_;
+}
+
+const Symbol::Impl& Symbol::Get() const {
+  static const Impl defaults;
+  return impl_ ? *impl_ : defaults;
 }
 Symbol::Symbol(Symbol&& other) noexcept : impl_(std::move(other.impl_)) {}
 Symbol& Symbol::operator=(Symbol&& other) noexcept {
@@ -186,7 +232,7 @@ Symbol& Symbol::operator=(Symbol&& other) noexcept {
 }
 
 Result Symbol::SetSymbology(std::string_view nameOrNumber) {
-  std::string error = qm::SetSymbolOption(impl_->request, "type", nameOrNumber);
+  std::string error = qm::SetSymbolOption(Own().request, "type", nameOrNumber);
   if (!error.empty()) return Fail(Status::kBadOption, std::move(error));
   return {};
 }
@@ -195,11 +241,15 @@ Result Symbol::SetSymbology(int number) {
   if (qm::FindSymbology(number) == nullptr) {
     return Fail(Status::kBadOption, "there is no symbology number " + std::to_string(number));
   }
-  impl_->request.codeType = number;
+  Own().request.codeType = number;
   return {};
 }
 
-int Symbol::symbology() const { return impl_->request.codeType; }
+Result Symbol::SetSymbology(Symbology symbology) {
+  return SetSymbology(static_cast<int>(symbology));
+}
+
+int Symbol::symbology() const { return Get().request.codeType; }
 
 Result Symbol::SetOption(std::string_view name, std::string_view value) {
   // Options of the command line that are not about the symbol itself.
@@ -207,18 +257,30 @@ Result Symbol::SetOption(std::string_view name, std::string_view value) {
   if (name == "output" || name == "resolution" || !qm::IsSymbolOption(name)) {
     return Fail(Status::kBadOption, "unknown option " + std::string(name));
   }
-  std::string error = qm::SetSymbolOption(impl_->request, name, value);
+  std::string error = qm::SetSymbolOption(Own().request, name, value);
   if (!error.empty()) return Fail(Status::kBadOption, std::move(error));
   return {};
 }
 
-void Symbol::SetData(std::string_view utf8) { impl_->request.data = std::string(utf8); }
-void Symbol::SetModuleWidth(double mm) { impl_->request.moduleWidthMm = mm; }
-void Symbol::SetBarHeight(double mm) { impl_->request.moduleHeightMm = mm; }
-void Symbol::SetModuleSize(double mm) { impl_->request.moduleSizeMm = mm; }
-void Symbol::SetShowText(bool show) { impl_->request.showText = show; }
+void Symbol::SetData(std::string_view utf8) { Own().request.data = std::string(utf8); }
+void Symbol::SetModuleWidth(double mm) { Own().request.moduleWidthMm = mm; }
+void Symbol::SetBarHeight(double mm) { Own().request.moduleHeightMm = mm; }
+void Symbol::SetModuleSize(double mm) { Own().request.moduleSizeMm = mm; }
+void Symbol::SetShowText(bool show) { Own().request.showText = show; }
+void Symbol::SetQuietZones(bool on) { Own().request.quietZones = on; }
 
-Result Symbol::Check(int dpi) const { return impl_->DryRun(dpi, dpi, false); }
+Result Symbol::SetAddOn(std::string_view digits) { return SetOption("addon", digits); }
+
+Result Symbol::SetFont(std::string_view family, int points) {
+  if (Result r = SetOption("font", family); !r) return r;
+  return SetOption("font-size", std::to_string(points));
+}
+
+Result Symbol::SetRatio(double ratio) { return SetOption("ratio", std::to_string(ratio)); }
+
+Result Symbol::Check(int dpi) const {
+  return Guarded([&] { return Get().DryRun(dpi, dpi, false); });
+}
 
 Result Symbol::Check(std::string_view format, int dpi) const {
   std::optional<qm::FileFormat> chosen = qm::FormatFromName(format);
@@ -226,13 +288,33 @@ Result Symbol::Check(std::string_view format, int dpi) const {
     return Fail(Status::kBadOption,
                 "unknown file format " + std::string(format) + " (tiff, png, svg, pdf or eps)");
   }
-  if (qm::IsVectorFormat(*chosen)) return impl_->DryRun(dpi, qm::kVectorDpi, false);
-  return impl_->DryRun(dpi, dpi, true);
+  const bool vector = qm::IsVectorFormat(*chosen);
+  return Guarded([&] { return Get().DryRun(dpi, vector ? qm::kVectorDpi : dpi, !vector); });
 }
 
 Result Symbol::Draw(Canvas& canvas, int x, int y, int dpi, int* width, int* height) const {
+  return Guarded([&] { return Get().DrawOn(canvas, x, y, dpi, width, height); });
+}
+
+Result Symbol::RenderImage(int dpi, Image& image) const {
+  return Guarded([&] { return Get().ImageOf(dpi, image); });
+}
+
+Result Symbol::RenderFile(std::string_view format, int dpi, std::string& bytes, int bits) const {
+  return Guarded([&] { return Get().FileOf(format, dpi, bytes, bits); });
+}
+
+Result Symbol::RenderFile(Format format, int dpi, std::string& bytes, int bits) const {
+  return RenderFile(FormatName(format), dpi, bytes, bits);
+}
+
+Result Symbol::Save(const std::string& path, Format format, int dpi, int bits) const {
+  return Save(path, FormatName(format), dpi, bits);
+}
+
+Result Symbol::Impl::DrawOn(Canvas& canvas, int x, int y, int dpi, int* width, int* height) const {
   Records records;
-  if (Result r = impl_->Prepare(dpi, records); !r) return r;
+  if (Result r = Prepare(dpi, records); !r) return r;
   CanvasSurface surface(canvas);
   qm::RenderTarget target;
   target.graphics = &surface;
@@ -240,15 +322,15 @@ Result Symbol::Draw(Canvas& canvas, int x, int y, int dpi, int* width, int* heig
   target.originY = y;
   target.margin = kMargin;
   target.dpi = dpi;
-  if (records.Render(target) == 0) return impl_->Refusal(target.refusal, dpi);
+  if (records.Render(target) == 0) return Refusal(target.refusal, dpi);
   if (width != nullptr) *width = target.width;
   if (height != nullptr) *height = target.height;
   return {};
 }
 
-Result Symbol::RenderImage(int dpi, Image& image) const {
+Result Symbol::Impl::ImageOf(int dpi, Image& image) const {
   QImage bitmap;
-  if (Result r = impl_->Bitmap(dpi, bitmap); !r) return r;
+  if (Result r = Bitmap(dpi, bitmap); !r) return r;
   bitmap = bitmap.convertToFormat(QImage::Format_RGB888);
   image.width = bitmap.width();
   image.height = bitmap.height();
@@ -261,7 +343,7 @@ Result Symbol::RenderImage(int dpi, Image& image) const {
   return {};
 }
 
-Result Symbol::RenderFile(std::string_view format, int dpi, std::string& bytes, int bits) const {
+Result Symbol::Impl::FileOf(std::string_view format, int dpi, std::string& bytes, int bits) const {
   std::optional<qm::FileFormat> chosen = qm::FormatFromName(format);
   if (!chosen) {
     return Fail(Status::kBadOption,
@@ -277,7 +359,7 @@ Result Symbol::RenderFile(std::string_view format, int dpi, std::string& bytes, 
                                         " 1 bit is for tiff and png");
   }
   Records records;
-  if (Result r = impl_->Prepare(dpi, records); !r) return r;
+  if (Result r = Prepare(dpi, records); !r) return r;
   qm::ExportOptions options;
   options.format = *chosen;
   options.dpi = dpi;
@@ -290,7 +372,7 @@ Result Symbol::RenderFile(std::string_view format, int dpi, std::string& bytes, 
   if (!error.empty()) {
     // Vector files are drawn at a resolution of their own.
     if (refusal.kind != qm::Refusal::kNone)
-      return impl_->Refusal(refusal, qm::IsVectorFormat(*chosen) ? qm::kVectorDpi : dpi);
+      return Refusal(refusal, qm::IsVectorFormat(*chosen) ? qm::kVectorDpi : dpi);
     return Fail(Status::kRefused, std::move(error));
   }
   bytes = std::move(made);
@@ -310,9 +392,11 @@ Result Symbol::Save(const std::string& path, int dpi, int bits) const {
 Result Symbol::Save(const std::string& path, std::string_view format, int dpi, int bits) const {
   std::string bytes;
   if (Result r = RenderFile(format, dpi, bytes, bits); !r) return r;
-  std::string error = qm::SaveFileContents(path, bytes);
-  if (!error.empty()) return Fail(Status::kFileError, std::move(error));
-  return {};
+  return Guarded([&]() -> Result {
+    std::string error = qm::SaveFileContents(path, bytes);
+    if (!error.empty()) return Fail(Status::kFileError, std::move(error));
+    return {};
+  });
 }
 
 }  // namespace quellmark

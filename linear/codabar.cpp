@@ -1,6 +1,7 @@
 // Codabar: the data between a start and a stop character, both the one the
 // settings choose; no check character.
 #include <optional>
+#include <string>
 
 #include "core/output_geometry.h"
 #include "core/units.h"
@@ -35,9 +36,9 @@ int IndexOf(unsigned char c) {
 
 int EncodeCodabar(RenderTarget& target, const LinearSettings& settings, int32_t& symbolWidth,
                   int32_t& symbolHeight, std::string& text) {
-  const int length = settings.dataLength;
   if (!UsableLength(target, settings)) return 0;
   const auto* data = reinterpret_cast<const unsigned char*>(settings.data);
+  int length = settings.dataLength;
   for (int i = 0; i < length; ++i) {
     if (IndexOf(data[i]) < 0) return Refuse(target, Refusal::kInvalidData);
   }
@@ -47,7 +48,29 @@ int EncodeCodabar(RenderTarget& target, const LinearSettings& settings, int32_t&
   const int startStop = settings.codabarStartStop >= 0 && settings.codabarStartStop <= 3
                             ? settings.codabarStartStop
                             : 3;
-  const int frame = IndexOf(static_cast<unsigned char>('a' + startStop));
+  int start = IndexOf(static_cast<unsigned char>('a' + startStop));
+  int stop = start;
+  // Data typed with its own start and stop (a123456b) is drawn with them; a
+  // letter anywhere else would be a stop in mid-symbol, which no reader
+  // takes.
+  auto isFrame = [](unsigned char c) { return c >= 'a' && c <= 'd'; };
+  if (length >= 2 && isFrame(data[0]) && isFrame(data[length - 1])) {
+    start = IndexOf(data[0]);
+    stop = IndexOf(data[length - 1]);
+    ++data;
+    length -= 2;
+    if (length == 0) {
+      return Refuse(target, Refusal::kInvalidData,
+                    "there is no data between the start and stop characters");
+    }
+  }
+  for (int i = 0; i < length; ++i) {
+    if (isFrame(data[i])) {
+      return Refuse(target, Refusal::kInvalidData,
+                    std::string("the letters a to d are Codabar's start and stop characters: "
+                                "one may begin the data and one end it, none stands inside it"));
+    }
+  }
 
   const float module = ModulePixels(target, settings.moduleWidth);
   const float barHeight = MmToPixels(settings.moduleHeight, target.dpi);
@@ -74,13 +97,13 @@ int EncodeCodabar(RenderTarget& target, const LinearSettings& settings, int32_t&
     }
     pen.Advance(module);  // the gap between characters
   };
-  draw(frame);
+  draw(start);
   for (int i = 0; i < length; ++i) draw(IndexOf(data[i]));
-  draw(frame);
+  draw(stop);
 
   symbolWidth = *width;
   symbolHeight = *height;
-  text.assign(settings.data, static_cast<size_t>(length));
+  text.assign(reinterpret_cast<const char*>(data), static_cast<size_t>(length));
   return 1;
 }
 

@@ -22,8 +22,30 @@ namespace {
 bool IsDigitCode(unsigned char c) { return c >= '0' && c <= '9'; }
 bool IsPrintableCode(unsigned char c) { return (c >= 32 && c <= 47) || (c >= 58 && c <= 126); }
 bool IsControlCode(unsigned char c) { return c <= 31; }
-// The switch and function codes an escape may give (~195 to ~205, ~999).
-bool IsSpecialCode(unsigned char c) { return c >= 195 && c <= 205; }
+// The function codes an escape may give: FNC3 (~196), FNC2 (~197) and
+// FNC1 (~202, ~999). They read the same in code sets A and B (FNC1 in C
+// too). The other codes of that range (~195 and ~198 to ~205: a set's
+// character 95, Shift, the code-set switches, FNC4 and the start codes)
+// would change what the encoder's own code-set choice means, so a reader
+// would see other data than typed; they are refused.
+constexpr unsigned char kFnc3 = 196;
+constexpr unsigned char kFnc2 = 197;
+bool IsSpecialCode(unsigned char c) { return c == kFnc3 || c == kFnc2 || c == kCode128Fnc1; }
+
+// Why an escape's code has no place in the data, for the refusal.
+std::string UnusableCode(unsigned char c) {
+  const std::string code = "~" + std::to_string(c);
+  if (c >= 199 && c <= 201) {
+    return code +
+           " switches code sets, which the program chooses itself; Code 128 takes the "
+           "escapes ~202 (FNC1), ~197 (FNC2) and ~196 (FNC3)";
+  }
+  if (c >= 203 && c <= 205) return code + " is a start code, which only begins a symbol";
+  if (c == 198) return code + " (Shift) changes the next character's meaning; type it instead";
+  if (c == 195) return code + " reads differently in each code set; type the character instead";
+  // Anything else is outside what the symbology takes, as its facts say.
+  return {};
+}
 
 // The escape step: a code is not shown (999 is FNC1, anything else its
 // low eight bits); every other byte is itself and shown.
@@ -116,7 +138,13 @@ void BuildFromCodes(const std::vector<unsigned char>& codes, bool eanUcc, Code12
       at += n;
       continue;
     }
-    out.push_back(codes[at]);  // a switch or function code from an escape
+    // A function code from an escape; FNC2 and FNC3 have no place in code
+    // set C.
+    if (set == CodeSet::kC && codes[at] != kCode128Fnc1) {
+      out.push_back(kCode128CodeB);
+      set = CodeSet::kB;
+    }
+    out.push_back(codes[at]);
     ++at;
   }
 
@@ -127,7 +155,8 @@ void BuildFromCodes(const std::vector<unsigned char>& codes, bool eanUcc, Code12
 
 }  // namespace
 
-bool BuildCode128(const char* data, int length, bool eanUcc, Code128Symbol& symbol) {
+bool BuildCode128(const char* data, int length, bool eanUcc, Code128Symbol& symbol,
+                  std::string* why) {
   symbol.values.clear();
   symbol.text.clear();
   for (int i = 0; i < length; ++i) {
@@ -138,13 +167,44 @@ bool BuildCode128(const char* data, int length, bool eanUcc, Code128Symbol& symb
   codes.reserve(static_cast<size_t>(length));
   Unescape(data, length, codes, symbol.text);
   // DEL and escapes outside the classified codes would give characters that
-  // no reader accepts (or a stop in mid-symbol); such data is refused.
+  // no reader accepts, other data than typed, or a stop in mid-symbol; such
+  // data is refused.
   for (unsigned char c : codes) {
-    if (!(c <= 126 || IsSpecialCode(c))) return false;
+    if (!(c <= 126 || IsSpecialCode(c))) {
+      if (why != nullptr) *why = UnusableCode(c);
+      return false;
+    }
   }
   BuildFromCodes(codes, eanUcc, symbol);
   return true;
 }
+
+namespace {
+
+// GS1-128 holds at most this many data characters (identifiers, values and
+// the FNC1 separators between them), by the GS1 rules for the symbol.
+constexpr size_t kMaxGs1128Characters = 48;
+
+std::string Gs1128TooLong(size_t characters) {
+  return "GS1-128 holds at most " + std::to_string(kMaxGs1128Characters) +
+         " data characters (identifiers, values and separators); this data has " +
+         std::to_string(characters);
+}
+
+// The element string of EAN/UCC data typed without brackets: every FNC1
+// (~999, ~202) a separator, the leading one the symbology's own.
+std::string RawElementString(const char* data, int length) {
+  std::vector<unsigned char> codes;
+  std::string text;
+  Unescape(data, length, codes, text);
+  std::string raw;
+  for (unsigned char c : codes) {
+    raw.push_back(c == kCode128Fnc1 ? gs1::kSeparator : static_cast<char>(c));
+  }
+  return raw;
+}
+
+}  // namespace
 
 std::string BuildGs1Code128(std::string_view bracketed, Code128Symbol& symbol) {
   symbol.values.clear();
@@ -153,6 +213,7 @@ std::string BuildGs1Code128(std::string_view bracketed, Code128Symbol& symbol) {
   if (std::string refusal = gs1::ParseBracketed(bracketed, element); !refusal.empty()) {
     return refusal;
   }
+  if (element.data.size() > kMaxGs1128Characters) return Gs1128TooLong(element.data.size());
   // Each separator is an FNC1; the element string holds nothing but
   // printable ASCII besides.
   std::vector<unsigned char> codes(element.data.begin(), element.data.end());
@@ -175,15 +236,31 @@ int EncodeCode128(RenderTarget& target, const LinearSettings& settings, int32_t&
     if (std::string refusal = BuildGs1Code128(data, symbol); !refusal.empty()) {
       return Refuse(target, Refusal::kInvalidData, std::move(refusal));
     }
-  } else if (!BuildCode128(settings.data, settings.dataLength, eanUcc != 0, symbol)) {
-    return Refuse(target, Refusal::kInvalidData);
+  } else if (std::string why;
+             !BuildCode128(settings.data, settings.dataLength, eanUcc != 0, symbol, &why)) {
+    return Refuse(target, Refusal::kInvalidData, std::move(why));
+  } else if (eanUcc != 0) {
+    // EAN/UCC data typed as an element string with ~999 separators keeps
+    // the same rules as the bracketed form.
+    const std::string raw = RawElementString(settings.data, settings.dataLength);
+    gs1::ElementString element;
+    if (std::string refusal = gs1::ParseElementString(raw, element); !refusal.empty()) {
+      return Refuse(target, Refusal::kInvalidData, std::move(refusal));
+    }
+    size_t characters = raw.size();
+    while (characters > 0 && raw[raw.size() - characters] == gs1::kSeparator) --characters;
+    if (characters > kMaxGs1128Characters) {
+      return Refuse(target, Refusal::kInvalidData, Gs1128TooLong(characters));
+    }
   }
 
   // The check character is mandatory in Code 128 (a reader refuses a symbol
   // without it), so the checksum switch has no say here; whether it is
   // shown in the text is still the display switch's.
   text = symbol.text;
-  if (settings.showChecksum != 0) {
+  // GS1-128's text never shows the symbol check character, by the GS1 rules;
+  // plain Code 128 shows it when asked.
+  if (settings.showChecksum != 0 && eanUcc == 0) {
     // Check values 95 to 102 have no character of code set B to show.
     const int check = Code128Value(symbol.check);
     if (check <= 94) text.push_back(static_cast<char>(check + 32));

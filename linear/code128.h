@@ -18,8 +18,11 @@ struct Code128Symbol {
 
 // Builds the symbol values of `length` data bytes. Returns false, leaving
 // `symbol` unspecified, for a byte above 127 or a code that has no place in
-// the symbol (127 to 194, 206 and above, which only escapes and DEL give).
-bool BuildCode128(const char* data, int length, bool eanUcc, Code128Symbol& symbol);
+// the symbol (127 to 195, 198 to 201, 203 and above, which only escapes and
+// DEL give: of the function codes only FNC1 ~202, FNC2 ~197 and FNC3 ~196
+// read as typed); `why` (if given) then says which and why, for a code.
+bool BuildCode128(const char* data, int length, bool eanUcc, Code128Symbol& symbol,
+                  std::string* why = nullptr);
 
 // Builds a GS1-128 symbol from GS1 data in brackets, "(01)...(10)...": FNC1
 // after the start, an FNC1 for every separator, and the text with the

@@ -14,22 +14,34 @@
 #include "core/output_geometry.h"
 #include "core/render_target.h"
 #include "core/surface.h"
+#include "formats/raster.h"
 
 namespace qm {
 
-struct GrayRaster {
-  int32_t width = 0;
-  int32_t height = 0;
-  std::vector<uint8_t> pixels;  // row by row, 0 black, 255 white
-  PixelMargins margins;         // white around the symbol
-  const uint8_t* Row(int32_t y) const { return pixels.data() + static_cast<size_t>(y) * width; }
-};
-
 // Fills rectangles into a GrayRaster. Text cannot be drawn here: a call
 // for text is noted in `sawText` and draws nothing.
+//
+// A fill is drawn at once, unless GatherFills() was called: then the fills
+// are only noted, and DrawGatheredFills() draws them all into a raster whose
+// pixels need not be white yet. The rows between two fill edges are the
+// same, so each such band is drawn in one row and copied to the others,
+// and the raster's rowSource tells the writers which rows are shared (one
+// memset a bar a band, not one a bar a row, and no comparing of rows
+// later). Drawing other than fills (text) calls BeforeOtherDrawing() before
+// it touches the pixels.
 class GrayRasterSurface : public Surface {
  public:
   explicit GrayRasterSurface(GrayRaster* raster) : raster_(raster) {}
+
+  void GatherFills() { gather_ = true; }
+  // Draws what was gathered (nothing when nothing was); later fills are
+  // drawn at once.
+  void DrawGatheredFills();
+  // The gathered fills drawn, and the rows no longer known to be shared.
+  void BeforeOtherDrawing() {
+    DrawGatheredFills();
+    if (raster_ != nullptr) raster_->rowSource.clear();
+  }
 
   void FillRectangle(float x, float y, float width, float height) override;
   SizeF MeasureString(std::u16string_view, const FontSpec&, const RectF&,
@@ -45,7 +57,13 @@ class GrayRasterSurface : public Surface {
   bool sawText = false;
 
  private:
+  // A fill in pixels: columns [x1, x2), rows [y1, y2), inside the raster.
+  struct PixelRect {
+    int32_t x1, x2, y1, y2;
+  };
   GrayRaster* raster_;  // null: measuring only
+  bool gather_ = false;
+  std::vector<PixelRect> gathered_;
 };
 
 enum class RasterOutcome { kDrawn, kHasText, kRefused, kTooLarge };

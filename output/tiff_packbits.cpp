@@ -42,6 +42,15 @@ struct RasterRows {
     return std::memcmp(raster.Row(static_cast<int32_t>(a)), raster.Row(static_cast<int32_t>(b)),
                        static_cast<size_t>(raster.width)) == 0;
   }
+  // The drawing's own record of shared rows, when it left one, spares the
+  // comparing.
+  uint32_t Earlier(uint32_t row, uint32_t previous) const {
+    if (raster.rowSource.size() == static_cast<size_t>(raster.height)) {
+      const int32_t source = raster.rowSource[row];
+      if (source >= 0 && static_cast<uint32_t>(source) <= row) return static_cast<uint32_t>(source);
+    }
+    return tiff_rows::SearchEarlier(*this, row, previous);
+  }
 };
 
 // Spread to RGB only when a row is encoded.
@@ -73,8 +82,8 @@ struct MonoRows : RasterRows {
 
 template <typename Rows>
 std::string EncodeRaster(const GrayRaster& raster, int32_t dpi, std::string& out) {
-  if (raster.width <= 0 || raster.height <= 0) return "There is no image to save.";
-  if (dpi <= 0) return "The resolution must be at least 1 dpi.";
+  std::string error = RasterWriteError(raster, dpi);
+  if (!error.empty()) return error;
   Rows rows{{raster, {}}};
   return tiff_rows::Encode(static_cast<uint32_t>(raster.width),
                            static_cast<uint32_t>(raster.height), rows, dpi, out);

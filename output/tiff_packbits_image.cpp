@@ -16,6 +16,9 @@ struct ImageRows {
     return std::memcmp(image.constScanLine(static_cast<int>(a)),
                        image.constScanLine(static_cast<int>(b)), bytes) == 0;
   }
+  uint32_t Earlier(uint32_t row, uint32_t previous) const {
+    return tiff_rows::SearchEarlier(*this, row, previous);
+  }
   const unsigned char* Rgb(uint32_t y) { return image.constScanLine(static_cast<int>(y)); }
 };
 

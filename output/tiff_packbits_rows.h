@@ -12,13 +12,15 @@
 namespace qm::tiff_rows {
 
 inline void Put16(std::string& out, uint32_t v) {
-  out.push_back(static_cast<char>(v & 0xFF));
-  out.push_back(static_cast<char>((v >> 8) & 0xFF));
+  const char bytes[2] = {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)};
+  out.append(bytes, 2);
 }
 
+// A whole word at once: the strip tables hold two a row.
 inline void Put32(std::string& out, uint32_t v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
+  const char bytes[4] = {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF),
+                         static_cast<char>((v >> 16) & 0xFF), static_cast<char>(v >> 24)};
+  out.append(bytes, 4);
 }
 
 inline void Set32(std::string& out, size_t at, uint32_t v) {
@@ -27,8 +29,19 @@ inline void Set32(std::string& out, size_t at, uint32_t v) {
 
 enum : uint16_t { kShort = 3, kLong = 4, kRational = 5 };
 
-// Rows: Same(a, b) tells two rows apart, Rgb(y) gives row y as the file
-// holds it (24-bit RGB, or with kBits 1 one bit a pixel, 1 for black).
+// An earlier row equal to `row` (the one before it, `previous`, or the
+// first), or `row` itself, for Rows that know nothing of their sharing.
+template <typename Rows>
+uint32_t SearchEarlier(const Rows& rows, uint32_t row, uint32_t previous) {
+  if (row > 0 && rows.Same(row, previous)) return previous;
+  if (row > 0 && rows.Same(row, 0)) return 0;
+  return row;
+}
+
+// Rows: Earlier(row, previous) gives an earlier row with the same bytes,
+// or `row` (SearchEarlier with Same(a, b) telling two rows apart, or what
+// the rows know of themselves), Rgb(y) gives row y as the file holds it
+// (24-bit RGB, or with kBits 1 one bit a pixel, 1 for black).
 template <typename Rows>
 std::string Encode(uint32_t width, uint32_t height, Rows& rows, int32_t dpi, std::string& out) {
   const bool mono = Rows::kBits == 1;
@@ -41,12 +54,7 @@ std::string Encode(uint32_t width, uint32_t height, Rows& rows, int32_t dpi, std
   std::vector<uint32_t> counts(height);
   uint32_t previous = 0;  // the last row encoded or matched
   for (uint32_t row = 0; row < height; ++row) {
-    uint32_t same = row;
-    if (row > 0 && rows.Same(row, previous)) {
-      same = previous;
-    } else if (row > 0 && rows.Same(row, 0)) {
-      same = 0;
-    }
+    const uint32_t same = rows.Earlier(row, previous);
     previous = row;
     if (same != row) {
       offsets[row] = offsets[same];

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 #include <new>
+#include <stdexcept>
 #include <utility>
 
 #include "pdf417/big_number_internal.h"
@@ -22,8 +23,10 @@ using A = BigNumberAccess;
 
 }  // namespace
 
-void BigOutOfMemory() { std::exit(1); }
-void BigBadIndex() { std::abort(); }
+// Both unwind to the caller, which owns the session and so frees every
+// record: the library's callers get a refusal, never a process that ends.
+void BigOutOfMemory() { throw std::bad_alloc(); }
+void BigBadIndex() { throw std::logic_error("a big number's limb index is out of range"); }
 
 void A::Reserve(BigNumber* x, std::int32_t n, bool count) {
   const auto capacity = static_cast<std::int32_t>(x->limbs_.size());

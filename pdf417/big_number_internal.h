@@ -15,11 +15,12 @@ inline constexpr std::int64_t kBigBase = std::int64_t{1} << 31;
 inline constexpr std::int64_t kBigHalfBase = std::int64_t{1} << 30;
 inline constexpr std::int64_t kBigLimbMask = kBigBase - 1;
 
-// Ends the process as every failed allocation does.
+// Throws std::bad_alloc, as every failed allocation does.
 [[noreturn]] void BigOutOfMemory();
 
 // A limb index outside the used range is a fault in these files, never a
-// consequence of input; stop at once instead of touching foreign memory.
+// consequence of input; throws std::logic_error instead of touching
+// foreign memory.
 [[noreturn]] void BigBadIndex();
 
 // One encoding's work state, owned by its BigSession: every record, the

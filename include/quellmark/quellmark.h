@@ -9,10 +9,10 @@
 //
 // A Symbol holds its own settings, starting from the program's defaults
 // (EAN-8 of 1234567, 0.50 mm modules, 24 mm bars); nothing is shared
-// between Symbols, so different threads may draw different Symbols at once.
-// Text (the digits under an EAN, say) needs Qt's fonts: when the program has
-// no Qt application object, the library starts an off-screen one the first
-// time a symbol with text is drawn, so it must then be used from one thread.
+// between Symbols, so different threads may draw different Symbols at once,
+// text included (fonts come from fontconfig; the library needs no window
+// system and creates no application object). A moved-from Symbol is a
+// Symbol with the defaults again.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +28,33 @@ namespace quellmark {
 // The version of the library that is running ("2.3").
 const char* Version();
 
+// The symbologies by number, as Symbologies() lists them; the numbers never
+// change between versions of the same major number.
+enum class Symbology : int {
+  kEan8 = 0,
+  kEan13 = 1,
+  kEan13AddOn2 = 2,
+  kEan13AddOn5 = 3,
+  kUpcE = 4,
+  kUpcA = 5,
+  kCode39 = 6,
+  kCode128 = 7,
+  kCode128EanUcc = 8,
+  kInterleaved2of5 = 9,
+  kIndustrial2of5 = 10,
+  kCodabar = 11,
+  kPostnet = 12,
+  kPdf417 = 13,
+  kDataMatrix = 14,
+  kQrCode = 15,
+};
+
+// The file formats of RenderFile and Save.
+enum class Format { kTiff, kPng, kSvg, kPdf, kEps };
+
+// The name RenderFile takes for a format ("tiff", "png", "svg", "pdf", "eps").
+const char* FormatName(Format format);
+
 struct SymbologyInfo {
   int number;         // 0 EAN-8, 1 EAN-13 ... 14 Data Matrix, 15 QR Code, in order
   std::string name;   // "ean13", as quellmark-render --type takes it
@@ -39,10 +66,10 @@ enum class Status {
   kOk = 0,
   kRefused = 1,    // the symbology does not take the data or the settings
   kBadOption = 2,  // an unknown option, or a value the option does not take
-  kFileError = 3,  // the file cannot be written
+  kFileError = 3,  // the file cannot be written, or the system failed (no memory)
 };
 
-struct Result {
+struct [[nodiscard]] Result {
   Status status = Status::kOk;
   std::string message;  // one line for a person when status is not kOk
   explicit operator bool() const { return status == Status::kOk; }
@@ -87,12 +114,13 @@ class Symbol {
   // By name ("datamatrix") or number ("14").
   Result SetSymbology(std::string_view nameOrNumber);
   Result SetSymbology(int number);
-  int symbology() const;
+  Result SetSymbology(Symbology symbology);
+  [[nodiscard]] int symbology() const;
 
   // Any option of quellmark-render(1) about the symbol, by its long name
   // without the dashes: "type", "data", "addon", "module-width",
   // "module-height", "module-size", "ratio", "rows", "row-ratio",
-  // "ecc-level", "version", "mask", "eci", "font", "font-size",
+  // "ecc-level", "qr-version", "mask", "eci", "font", "font-size",
   // "bar-width-reduction", and the switches ("text", "no-text", "checksum",
   // "show-checksum", "show-start-stop", "gs1", "quiet-zones",
   // "snap-to-dots", "bearer-bars", "raise-level" and their "no-" forms) with
@@ -105,6 +133,10 @@ class Symbol {
   void SetBarHeight(double mm);    // linear
   void SetModuleSize(double mm);   // Data Matrix
   void SetShowText(bool show);
+  void SetQuietZones(bool on);               // the symbology's standard quiet zone around it
+  Result SetAddOn(std::string_view digits);  // EAN-13 and UPC add-ons
+  Result SetFont(std::string_view family, int points);  // the text's family and size
+  Result SetRatio(double ratio);                        // wide to narrow, Code 39, 2 of 5, Codabar
 
   // Whether the symbol can be drawn at `dpi`, and why not.
   Result Check(int dpi) const;
@@ -127,6 +159,7 @@ class Symbol {
   // `dpi`, which the file carries, with 24 or 1 `bits` a pixel), "svg",
   // "pdf" or "eps" (drawn at true size whatever the resolution).
   Result RenderFile(std::string_view format, int dpi, std::string& bytes, int bits = 24) const;
+  Result RenderFile(Format format, int dpi, std::string& bytes, int bits = 24) const;
 
   // RenderFile in the format the extension names (.tif, .tiff, .png, .svg,
   // .pdf, .eps, any letter case), saved at `path`: the file is replaced
@@ -135,9 +168,13 @@ class Symbol {
 
   // The same in the format named, whatever the extension of `path`.
   Result Save(const std::string& path, std::string_view format, int dpi, int bits = 24) const;
+  Result Save(const std::string& path, Format format, int dpi, int bits = 24) const;
 
  private:
   struct Impl;
+  // The settings, made afresh when a move took them away.
+  Impl& Own();
+  const Impl& Get() const;
   std::unique_ptr<Impl> impl_;
 };
 

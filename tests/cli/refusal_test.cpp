@@ -22,9 +22,14 @@ namespace {
 // Data each symbology draws at the start values.
 const char* GoodData(int code) {
   static const char* const kData[] = {
-      "1234567", "590123412345", "978020137962",     "978020137962", "0425261", "03600029145",
-      "CODE39",  "Code 128",     "0112345678901231", "1234567",      "1234567", "1234567",
-      "12345",   "PDF417",       "123456",           "QR Code",
+      "1234567",       "590123412345", "978020137962",
+      "978020137962",  "0425261",      "03600029145",
+      "CODE39",        "Code 128",     "0112345678901231",
+      "1234567",       "1234567",      "1234567",
+      "12345",         "PDF417",       "123456",
+      "QR Code",       "CODE93",       "Code 93",
+      "1540014128876", "03600029145",  "03600029145",
+      "0425261",       "0425261",      "01234567094987654321",
   };
   static_assert(std::size(kData) == kSymbologyCount);
   return kData[code];
@@ -46,17 +51,18 @@ void Store(int code, const std::string& data) {
       break;
     default:
       StoreLinearText(linearSettings, text,
-                      code == kEanAddOn2   ? u"05"
-                      : code == kEanAddOn5 ? u"90000"
-                                           : u"");
+                      code == kEanAddOn2 || code == kUpcAAddOn2 || code == kUpcEAddOn2   ? u"05"
+                      : code == kEanAddOn5 || code == kUpcAAddOn5 || code == kUpcEAddOn5 ? u"90000"
+                                                                                         : u"");
       break;
   }
 }
 
 bool UsesRatio(int code) {
-  return code == kCode39 || code == kInterleaved25 || code == kIndustrial25 || code == kCodabar;
+  return code == kCode39 || code == kInterleaved25 || code == kIndustrial25 || code == kCodabar ||
+         code == kItf14;
 }
-bool IsEanOrUpc(int code) { return code <= kUpcA; }
+bool IsEanOrUpc(int code) { return code <= kUpcA || (code >= kUpcAAddOn2 && code <= kUpcEAddOn5); }
 
 struct Case {
   int code;
@@ -91,13 +97,17 @@ std::vector<Case> AllCases() {
                        dataMatrixSettings.moduleSize = 1;
                        qrCodeSettings.moduleSize = 1;
                      }});
-    if (linear) {
+    // Intelligent Mail draws at the postal sizes, whatever the module and
+    // bar height.
+    if (linear && code != kIntelligentMail) {
       cases.push_back({code, "module width 0", Refusal::kModuleSize,
                        "the module width must be above 0 mm", 300,
                        [] { linearSettings.moduleWidth = 0; }});
       cases.push_back({code, "bar height -1", Refusal::kModuleSize,
                        "the bar height must be above 0 mm", 300,
                        [] { linearSettings.moduleHeight = -1; }});
+    }
+    if (linear) {
       cases.push_back({code, "resolution 0", Refusal::kModuleSize,
                        "the resolution must be at least 1 dpi", 0, [] {}});
     }
@@ -143,6 +153,11 @@ std::vector<Case> AllCases() {
       {kCodabar, "12A4", kSymbologies[kCodabar].accepts.data()},
       {kPostnet, "1234", kSymbologies[kPostnet].accepts.data()},
       {kPostnet, "1234a", "Postnet takes digits only"},
+      {kCode93Ascii, "~200", "Code 93 Full ASCII takes codes 0 to 127, not 200"},
+      {kItf14, "15400141288767", "the GS1 check digit of 1540014128876 is 3, not 7"},
+      {kUpcEAddOn2, "2425261", "UPC-E takes a first digit (the number system) of 0 or 1"},
+      {kIntelligentMail, "05234567094987654321",
+       "the barcode ID's second digit must be 0 to 4, not 5"},
   };
   for (const Wrong& w : wrong) {
     const std::string data = w.data;

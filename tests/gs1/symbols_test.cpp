@@ -90,6 +90,9 @@ class Gs1Symbols : public ::testing::Test {
 TEST_F(Gs1Symbols, Gs1_128ReadsAsGs1) {
   const int16_t widths[] = {33, 50};
   for (const Label& label : Labels()) {
+    // GS1-128 holds 48 data characters at most (longer labels are refused
+    // and go into a Data Matrix or QR Code instead).
+    if (label.elementString.size() > 48) continue;
     for (int16_t width : widths) {
       SCOPED_TRACE(std::string(label.what) + " at " + std::to_string(width));
       SelectCode128(label.bracketed, width);
@@ -104,7 +107,7 @@ TEST_F(Gs1Symbols, Gs1_128ReadsAsGs1) {
 }
 
 // The text under the bars keeps the identifiers in brackets; the check
-// character, when shown, follows as for any Code 128.
+// character is never shown in GS1-128's text.
 TEST_F(Gs1Symbols, Gs1_128TextShowsTheBrackets) {
   SelectCode128("(01)09501101530003(17)250630(10)ABC123", 50);
   linearSettings.showText = 1;

@@ -229,12 +229,72 @@ TEST(Library, SymbolsAreIndependentAcrossCopiesAndThreads) {
 
   // Drawn at once on several threads, each gives what it gives alone.
   std::vector<quellmark::Image> images(8);
+  std::vector<quellmark::Result> results(images.size());
   std::vector<std::thread> threads;
   for (size_t i = 0; i < images.size(); ++i) {
-    threads.emplace_back([&, i] { (i % 2 ? b : a).RenderImage(200, images[i]); });
+    threads.emplace_back([&, i] { results[i] = (i % 2 ? b : a).RenderImage(200, images[i]); });
   }
   for (std::thread& t : threads) t.join();
-  for (size_t i = 0; i < images.size(); ++i) EXPECT_EQ(images[i].rgb, alone[i % 2].rgb) << i;
+  for (size_t i = 0; i < images.size(); ++i) {
+    EXPECT_TRUE(results[i]) << results[i].message;
+    EXPECT_EQ(images[i].rgb, alone[i % 2].rgb) << i;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Library, AMovedFromSymbolIsAssignableAndUsable) {
+  quellmark::Symbol a;
+  ASSERT_TRUE(a.SetSymbology(quellmark::Symbology::kCode128));
+  a.SetData("moved");
+  quellmark::Symbol b = std::move(a);
+  EXPECT_EQ(b.symbology(), 7);
+  // The moved-from Symbol has the start values again, and can take a copy.
+  EXPECT_EQ(a.symbology(), 0);  // NOLINT(bugprone-use-after-move): the point of the test
+  std::string bytes;
+  EXPECT_TRUE(a.RenderFile(quellmark::Format::kSvg, 300, bytes));
+  a = b;
+  std::string fromA;
+  std::string fromB;
+  ASSERT_TRUE(a.RenderFile("svg", 300, fromA));
+  ASSERT_TRUE(b.RenderFile("svg", 300, fromB));
+  EXPECT_EQ(fromA, fromB);
+  quellmark::Symbol c;
+  c = std::move(b);
+  b.SetData("7654321");  // NOLINT(bugprone-use-after-move)
+  EXPECT_TRUE(b.Check(300));
+}
+
+TEST(Library, TypedFormsMatchTheNamedOnes) {
+  struct Case {
+    quellmark::Symbology symbology;
+    const char* name;
+    quellmark::Format format;
+    const char* formatName;
+  };
+  const Case cases[] = {
+      {quellmark::Symbology::kEan13, "ean13", quellmark::Format::kPng, "png"},
+      {quellmark::Symbology::kQrCode, "qrcode", quellmark::Format::kSvg, "svg"},
+      {quellmark::Symbology::kDataMatrix, "datamatrix", quellmark::Format::kTiff, "tiff"},
+      {quellmark::Symbology::kPdf417, "pdf417", quellmark::Format::kEps, "eps"},
+  };
+  for (const Case& c : cases) {
+    quellmark::Symbol typed;
+    quellmark::Symbol named;
+    ASSERT_TRUE(typed.SetSymbology(c.symbology));
+    ASSERT_TRUE(named.SetSymbology(c.name));
+    EXPECT_EQ(typed.symbology(), named.symbology()) << c.name;
+    typed.SetData("590123412345");
+    named.SetData("590123412345");
+    std::string a;
+    std::string b;
+    ASSERT_TRUE(typed.RenderFile(c.format, 300, a)) << c.name;
+    ASSERT_TRUE(named.RenderFile(c.formatName, 300, b)) << c.name;
+    EXPECT_EQ(a, b) << c.name;
+    EXPECT_STREQ(quellmark::FormatName(c.format), c.formatName);
+  }
 }
 
 }  // namespace

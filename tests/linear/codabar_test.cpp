@@ -73,19 +73,32 @@ TEST(Codabar, StartStopCharacterFromTheSetting) {
   }
 }
 
-TEST(Codabar, StartStopLettersAreDataToo) {
-  // Lower-case a to d are table characters, so they may stand inside the
-  // data, between the two d characters.
+TEST(Codabar, StartAndStopLettersTypedAroundTheData) {
+  // A leading and a trailing a to d are the start and stop characters
+  // themselves, in place of the setting's; the text shows the data alone.
   Symbol s = Codabar("a1234b");
   s.showText = true;
   auto r = Record(s);
   ASSERT_EQ(r.drawn, 1);
-  ASSERT_EQ(r.surface.fills.size(), 8 * 4u);
+  ASSERT_EQ(r.surface.fills.size(), 6 * 4u);
   ASSERT_EQ(r.surface.texts.size(), 1u);
-  EXPECT_EQ(r.surface.texts[0].text, u"a1234b");
-  // The first and the last character are the same d.
-  const auto& f = r.surface.fills;
-  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(f[i].width, f[f.size() - 4 + i].width);
+  EXPECT_EQ(r.surface.texts[0].text, u"1234");
+  Apply(Codabar("a1234b"));
+  EXPECT_EQ(ReadWithStartStop(RenderActive(300), 60), "A1234B");
+  Apply(Codabar("c40156c"));
+  EXPECT_EQ(ReadWithStartStop(RenderActive(300), 60), "C40156C");
+  // Anywhere else a letter would stop the symbol in its middle.
+  for (std::string data : {"1a23", "a123", "123d", "a1b2c"}) {
+    SCOPED_TRACE(data);
+    Apply(Codabar(data));
+    RecordingSurface surface(300);
+    EXPECT_EQ(RecordActive(surface, 300), 0);
+    EXPECT_NE(renderTarget.refusal.detail.find("start and stop characters"), std::string::npos);
+  }
+  Apply(Codabar("ab"));
+  RecordingSurface empty(300);
+  EXPECT_EQ(RecordActive(empty, 300), 0);
+  EXPECT_NE(renderTarget.refusal.detail.find("no data between"), std::string::npos);
 }
 
 TEST(Codabar, RejectsWhatTheTableLacks) {

@@ -1,3 +1,4 @@
+#include "gs1/gs1.h"
 #include "linear/code128.h"
 
 #include <ZXing/BarcodeFormat.h>
@@ -79,11 +80,12 @@ TEST(Code128, DrawsTheKnownSymbols) {
       {kCode128, u"12345678", {105, 12, 34, 56, 78}, 47, "12345678O"},
       {kCode128, u"1234", {104, 99, 12, 34}, 20, "12344"},
       {kCode128, u"A1234B", {104, 33, 99, 12, 34, 100, 34}, 78, "A1234Bn"},
+      // GS1-128 shows no check character, whatever the display switch says.
       {kCode128EanUcc,
        u"0112345678901231",
        {105, 102, 1, 12, 34, 56, 78, 90, 12, 31},
        74,
-       "0112345678901231j"},
+       "0112345678901231"},
       {kCode128, std::u16string(60, u'z'), sixtyZ, 4, std::string(60, 'z') + "$"},
   };
   for (const Case& c : cases) {
@@ -185,7 +187,11 @@ TEST(Code128, EscapesAndCodeSets) {
       {"~1a2", false, {104, 94, 17, 65, 18}, "~1a2"},
       {"~300", false, {104, 12}, ""},  // low eight bits: a comma
       {"~126", false, {104, 94}, ""},
-      {"~199", false, {104, 99}, ""},  // a switch from an escape is drawn as it is
+      // FNC2 and FNC3 read the same in sets A and B; in set C a switch to
+      // B comes first, as those values are digits there.
+      {"~197ab", false, {104, 97, 65, 66}, "ab"},
+      {"123456~196", false, {105, 12, 34, 56, 100, 96}, "123456"},
+      {"123456~202", false, {105, 12, 34, 56, 102}, "123456"},
       {"~000~031", false, {104, 101, 64, 95}, ""},
       {"a\tb", false, {104, 65, 101, 73, 100, 66}, "a\tb"},
       {"~0011~002", false, {104, 101, 65, 17, 66}, "1"},  // digits stay in set A
@@ -217,6 +223,9 @@ TEST(Code128, RejectsDataItCannotEncode) {
   const std::u16string rejected[] = {
       u"\u00C8", u"ab\u00FCc", u"\u007F", u"~127", u"~194",   u"~206",
       u"~207",   u"~250",      u"~255",   u"~462", u"a~128b",
+      // Escapes whose code would change the meaning of the encoder's own
+      // code sets: A~199B read as "A34", ~203AB as nothing.
+      u"A~199B", u"~203AB", u"~205AB", u"A~204B", u"~195", u"~198a", u"a~200b", u"a~201b",
   };
   for (int16_t type : {kCode128, kCode128EanUcc}) {
     for (const auto& data : rejected) {
@@ -233,7 +242,7 @@ TEST(Code128, RejectsDataItCannotEncode) {
     }
   }
   // The codes on either side of the refused ranges are kept.
-  for (const char* data : {"~126", "~195", "~205", "~000", "~"}) {
+  for (const char* data : {"~126", "~196", "~197", "~202", "~000", "~"}) {
     Code128Symbol symbol;
     EXPECT_TRUE(BuildCode128(data, static_cast<int>(std::string(data).size()), false, symbol))
         << data;
@@ -387,25 +396,25 @@ TEST(Code128, RoundTripsThroughReaders) {
 // EAN/UCC symbols carry FNC1 after the start, so readers take them as GS1
 // data; further FNC1 escapes separate variable-length fields.
 TEST(Code128, EanUccRoundTripsAsGs1) {
+  // Element strings typed without brackets keep the GS1 rules, so every
+  // case is valid GS1 data.
   std::vector<RoundTrip> data = {
       {u"0112345678901231", "0112345678901231"},
-      {u"01123456789012311712345610ABC~99921XYZ",
-       "01123456789012311712345610ABC\x1D"
+      {u"01095011015300031725063010ABC~99921XYZ",
+       "01095011015300031725063010ABC\x1D"
        "21XYZ"},
       {u"00123456789012345675", "00123456789012345675"},
-      {u"10A~~b", "10A~b"},
+      {u"400ORDER~99991X", "400ORDER\x1D"
+                           "91X"},
   };
+  // GTINs of random digits, each with its check digit.
   std::mt19937 random(8);
   for (int n = 0; n < 10; ++n) {
-    std::u16string digits;
-    std::string content;
-    const int len = 2 + static_cast<int>(random() % 30);
-    for (int i = 0; i < len; ++i) {
-      char d = static_cast<char>('0' + random() % 10);
-      digits.push_back(static_cast<char16_t>(d));
-      content.push_back(d);
-    }
-    data.push_back({digits, content});
+    std::string gtin;
+    for (int i = 0; i < 13; ++i) gtin.push_back(static_cast<char>('0' + random() % 10));
+    gtin.push_back(static_cast<char>('0' + gs1::Mod10CheckDigit(gtin)));
+    const std::string content = "01" + gtin;
+    data.push_back({std::u16string(content.begin(), content.end()), content});
   }
   const std::vector<Geometry> geometries = Geometries();
   size_t g = 0;

@@ -113,7 +113,7 @@ TEST(TiffPackBits, EveryPixelComesBack) {
     EXPECT_EQ(dpi, 300u);
     // A grey raster of the same pixels gives the same file.
     bool gray = true;
-    GrayRaster raster{c.width, c.height, {}, {}};
+    GrayRaster raster{c.width, c.height, {}, {}, {}};
     for (int y = 0; y < c.height; ++y) {
       for (int x = 0; x < c.width; ++x) {
         QRgb p = image.pixel(x, y);

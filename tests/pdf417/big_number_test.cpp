@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <fstream>
 #include <limits>
+#include <new>
 #include <ostream>
 #include <random>
 #include <string>
@@ -296,10 +297,11 @@ TEST(BigNumberPool, ThreadsHaveTheirOwnState) {
 #endif
 #endif
 
-// Running out of memory ends the process with status 1. The child caps its
-// address space at what it already uses, then grows a number until an
-// allocation fails.
-TEST(BigNumberMemory, AllocationFailureExitsWithStatusOne) {
+// Running out of memory throws std::bad_alloc to the caller (a library must
+// not end its host's process). The child caps its address space at what it
+// already uses, then grows a number until an allocation fails, and exits 3
+// only when the failure reached it as bad_alloc.
+TEST(BigNumberMemory, AllocationFailureThrowsBadAlloc) {
 #ifdef QM_ADDRESS_SANITIZER
   GTEST_SKIP() << "the address sanitizer reserves more address space than any cap allows";
 #endif
@@ -312,10 +314,14 @@ TEST(BigNumberMemory, AllocationFailureExitsWithStatusOne) {
     statm >> pages;
     const rlimit cap{static_cast<rlim_t>(pages) * 4096, static_cast<rlim_t>(pages) * 4096};
     setrlimit(RLIMIT_AS, &cap);
-    BigNumber* x = BigFromBytes(session, bytes, 32767);
-    for (;;) x = BigMul(BigRetain(x), x);
+    try {
+      BigNumber* x = BigFromBytes(session, bytes, 32767);
+      for (;;) x = BigMul(BigRetain(x), x);
+    } catch (const std::bad_alloc&) {
+      std::_Exit(3);
+    }
   };
-  EXPECT_EXIT(exhaust(), ::testing::ExitedWithCode(1), "");
+  EXPECT_EXIT(exhaust(), ::testing::ExitedWithCode(3), "");
 }
 
 }  // namespace
