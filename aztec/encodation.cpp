@@ -129,6 +129,12 @@ std::vector<int32_t> AztecSymbolsOf(std::string_view bytes) {
   return out;
 }
 
+// A shortest path over (symbols encoded, mode latched): every way a code
+// sequence can take the next symbols (a character, a pair, a shift and its
+// character, a flag, a Binary Shift of 1 to 2078 bytes) is an edge that
+// keeps the mode, and the latches at each position are the cheapest chains
+// between modes. Shifts return to the mode they left, so nothing else
+// about the past matters, and the path found is the fewest bits.
 std::vector<uint8_t> EncodeAztecBits(std::span<const int32_t> symbols) {
   const size_t n = symbols.size();
   // best[j][m]: the fewest bits for symbols [0, j) ending latched in m;
