@@ -19,6 +19,7 @@ enum class SymbolFamily : uint8_t {
   kQrCode,
   kDataBar,
   kMicroQr,
+  kAztec,
 };
 
 // How the linear page treats its controls for a code type: the values it
@@ -409,6 +410,29 @@ inline constexpr Symbology kSymbologies[] = {
      "GS1 DataBar Expanded Stacked: GS1 data with its identifiers in brackets, up to 74 digits "
      "or 41 letters, in rows of 2 to 20 segments (4 by default), 34 modules high each.",
      "GS1 DataBar Expanded Stacked takes GS1 data in brackets, at most 74 digits or 41 letters",
+     {},
+     {0, 0, 0}},
+    // Aztec Code needs no quiet zone: its finder is the bull's-eye at the
+    // centre, found without white around the symbol.
+    {31,
+     "aztec",
+     "Aztec Code",
+     "",
+     SymbolFamily::kAztec,
+     "Aztec Code: Encodes up to 3832 digits, 3067 letters or 1914 bytes. Module size from "
+     "0.30 mm. Needs no white space around it. 23% error correction suits most uses.",
+     "Aztec Code takes at most what the full-range 32-layer symbol holds at the chosen error "
+     "correction",
+     {},
+     {0, 0, 0}},
+    {32,
+     "aztec-runes",
+     "Aztec Runes",
+     "",
+     SymbolFamily::kAztec,
+     "Aztec Runes: One number from 0 to 255 in an 11 x 11 symbol. Module size from 0.30 mm. "
+     "Needs no white space around it.",
+     "an Aztec rune takes a number from 0 to 255",
      {},
      {0, 0, 0}},
     {33,

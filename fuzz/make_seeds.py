@@ -124,6 +124,21 @@ write("qrcode", "micro_forced", qrcode(b"AB12", level=1, version=3, mask=2, text
 write("qrcode", "micro_bytes", qrcode(b"hello, micro", level=2))
 write("qrcode", "rmqr_height", qrcode(b"RMQR 0123456789", level=3, rmqr=1, height=1))
 write("qrcode", "rmqr_largest", qrcode(b"5" * 361, rmqr=1, version=32, export=False))
+
+def aztec(data, size=50, text=0, runes=0, gs1=0, compact=1, eci=None, percent=18, layers=0,
+          font_size=10, dpi=300):
+    flags = text | (runes << 1) | (gs1 << 2) | (compact << 3) | ((eci is not None) << 4)
+    return struct.pack("<hBBbihhhBihh", size, flags, percent, layers, eci or 0, 1, 0, font_size,
+                       0, dpi, 0, 0) + data
+
+
+write("aztec", "hello", aztec(b"Hello, World! 0123456789\r\n. : ~~~065", text=1))
+write("aztec", "all_bytes", aztec(bytes(range(256))))
+write("aztec", "eci_utf8", aztec("Gr\u00fc\u00dfe \u20ac".encode(), eci=26))
+write("aztec", "gs1", aztec(b"(01)09501101530003(10)AB-123(21)XYZ", gs1=1))
+write("aztec", "fixed_full", aztec(b"A" * 40, layers=9, compact=0, percent=45))
+write("aztec", "largest", aztec(b"5" * 3832))
+write("aztec", "rune", aztec(b"255", runes=1, text=1))
 write("datamatrix", "extremes", datamatrix(b"9" * 3200, size=32767, text=1, dpi=100000))
 
 dpi = struct.pack("<i", 300)

@@ -1,5 +1,6 @@
 #include "output/active_symbol.h"
 
+#include "aztec/aztec_renderer.h"
 #include "core/symbology.h"
 #include "databar/databar.h"
 #include "datamatrix/datamatrix_renderer.h"
@@ -21,10 +22,12 @@ int NoRecord(RenderTarget& target, const Symbology& row) {
 
 MicroQrSettings microQrSettings;
 DataBarSettings dataBarSettings;
+AztecSettings aztecSettings;
 
 void SetDefaultFamilySettings() {
   microQrSettings = MicroQrSettings{};
   dataBarSettings = DataBarSettings{};
+  aztecSettings = AztecSettings{};
 }
 
 SymbolSettings ActiveSymbolSettings() {
@@ -32,6 +35,7 @@ SymbolSettings ActiveSymbolSettings() {
                           &dataMatrixSettings,     &qrCodeSettings, &outputSettings};
   settings.microQr = &microQrSettings;
   settings.dataBar = &dataBarSettings;
+  settings.aztec = &aztecSettings;
   return settings;
 }
 
@@ -83,6 +87,10 @@ int RenderSymbol(RenderTarget& target, const SymbolSettings& settings) {
       dataBar.codeType = settings.codeType;
       return RenderDataBar(target, dataBar);
     }
+    case SymbolFamily::kAztec:
+      if (settings.aztec == nullptr) return NoRecord(target, *row);
+      return row->code == kAztecRunes ? RenderAztecRunes(target, *settings.aztec)
+                                      : RenderAztec(target, *settings.aztec);
     case SymbolFamily::kLinear:
       break;
   }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "aztec/aztec_settings.h"
 #include "core/render_target.h"
 #include "core/settings.h"
 
@@ -24,6 +25,7 @@ struct SymbolSettings {
   const OutputSettings* output = nullptr;    // none: quiet zones, dots and reduction off
   const MicroQrSettings* microQr = nullptr;  // Micro QR and rMQR
   const DataBarSettings* dataBar = nullptr;  // codes 24 to 30
+  const AztecSettings* aztec = nullptr;      // Aztec Code and Aztec Runes
 };
 
 // The process-wide records of the families that came after the window's
@@ -31,6 +33,7 @@ struct SymbolSettings {
 // command line write them as they write the others.
 extern MicroQrSettings microQrSettings;
 extern DataBarSettings dataBarSettings;
+extern AztecSettings aztecSettings;
 
 // Their start values (SetDefaultSettings stores core's).
 void SetDefaultFamilySettings();

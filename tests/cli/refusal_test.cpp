@@ -57,6 +57,8 @@ const char* GoodData(int code) {
       {28, "(01)09501101530003"},
       {29, "(01)09501101530003(10)ABC"},
       {30, "(01)09501101530003(10)ABC"},
+      {31, "Aztec Code"},
+      {32, "42"},
       {33, "Micro QR"},
       {34, "rMQR"},
   };
@@ -87,6 +89,9 @@ void Store(int code, const std::string& data) {
       break;
     case SymbolFamily::kDataBar:
       StoreSymbolText(dataBarSettings.data, dataBarSettings.dataLength, text);
+      break;
+    case SymbolFamily::kAztec:
+      aztecSettings.data = data;
       break;
     default:
       StoreLinearText(linearSettings, text,
@@ -128,6 +133,7 @@ std::vector<Case> AllCases() {
                        if (code == kQrCode) qrCodeSettings.moduleSize = 10000;
                        microQrSettings.moduleSize = 10000;
                        dataBarSettings.moduleWidth = 10000;
+                       aztecSettings.moduleSize = 10000;
                      }});
     cases.push_back({code, "0 pixels", Refusal::kExtentTooSmall,
                      "at 1 dpi the symbol would be 0 pixels; choose a higher resolution or "
@@ -139,6 +145,7 @@ std::vector<Case> AllCases() {
                        qrCodeSettings.moduleSize = 1;
                        microQrSettings.moduleSize = 1;
                        dataBarSettings.moduleWidth = 1;
+                       aztecSettings.moduleSize = 1;
                      }});
     // Intelligent Mail draws at the postal sizes, whatever the module and
     // bar height.

@@ -458,6 +458,8 @@ const Symbology kSymbologies[] = {
      {},
      {},
      "DataBarExpanded:(01)09501101530003(10)ABC"},
+    {"aztec", 31, u"Aztec Code", u"", Reader::kWasm, {}, {}, "Aztec:Aztec Code"},
+    {"aztec-runes", 32, u"42", u"", Reader::kWasm, {}, {}, "Aztec:042"},
     {"microqr", 33, u"Micro QR", u"", Reader::kWasm, {}, {}, "MicroQRCode:Micro QR"},
     {"rmqr", 34, u"rMQR", u"", Reader::kWasm, {}, {}, "RMQRCode:rMQR"},
 };

@@ -30,6 +30,9 @@ void SelectSymbol(int codeType, std::u16string_view data, std::u16string_view ad
     case SymbolFamily::kDataBar:
       StoreSymbolText(dataBarSettings.data, dataBarSettings.dataLength, data);
       break;
+    case SymbolFamily::kAztec:
+      aztecSettings.data = ToAnsi(data);
+      break;
     default:
       StoreLinearText(linearSettings, data, addOn);
       break;
