@@ -11,6 +11,7 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -125,27 +126,24 @@ struct PySymbol {
     return py::bytes(bytes);
   }
 
-  void Save(const py::object& path, int dpi, const py::object& format, int bits) const {
+  void Save(const py::object& path, int dpi, const std::optional<std::string>& format,
+            int bits) const {
     quellmark::Symbol copy = symbol;
     const std::string where = PathBytes(path);
-    const bool named = !format.is_none();
-    const std::string chosen = named ? format.cast<std::string>() : std::string();
     quellmark::Result result;
     {
       py::gil_scoped_release release;
-      result = named ? copy.Save(where, chosen, dpi, bits) : copy.Save(where, dpi, bits);
+      result = format ? copy.Save(where, *format, dpi, bits) : copy.Save(where, dpi, bits);
     }
     Require(result);
   }
 
-  void Check(int dpi, const py::object& format) const {
+  void Check(int dpi, const std::optional<std::string>& format) const {
     quellmark::Symbol copy = symbol;
-    const bool named = !format.is_none();
-    const std::string chosen = named ? format.cast<std::string>() : std::string();
     quellmark::Result result;
     {
       py::gil_scoped_release release;
-      result = named ? copy.Check(chosen, dpi) : copy.Check(dpi);
+      result = format ? copy.Check(*format, dpi) : copy.Check(dpi);
     }
     Require(result);
   }

@@ -146,6 +146,8 @@ def test_bad_options_and_file_errors(tmp_path):
         symbol.render_file("svg", bits=1)
     with pytest.raises(quellmark.BadOption):
         symbol.save(tmp_path / "label.gif")
+    with pytest.raises(TypeError):
+        symbol.save(tmp_path / "label.png", format=3)
     with pytest.raises(OSError, match="cannot be written"):
         symbol.save(tmp_path / "no-such-folder" / "label.png")
 
@@ -167,16 +169,21 @@ def test_four_threads_draw_what_one_draws():
     start = threading.Barrier(4)
     errors = []
 
+    # Half the workers make Symbols of their own, half draw the same ones.
+    shared_jobs = [quellmark.Symbol(**o) for o, _ in jobs]
+    shared_families = [quellmark.Symbol(**o) for o, _, _ in FAMILIES]
+
     def draw(worker):
         try:
             start.wait()
-            # One shared Symbol per family would do as well: every draw
-            # takes a copy of the settings first.
+            own = worker % 2 == 0
             for round_ in range(3):
                 for i, (o, f) in enumerate(jobs):
-                    results[worker][i] = quellmark.Symbol(**o).render_file(f, dpi=600)
+                    symbol = quellmark.Symbol(**o) if own else shared_jobs[i]
+                    results[worker][i] = symbol.render_file(f, dpi=600)
                 for i, (o, _, _) in enumerate(FAMILIES):
-                    drawn[worker][i] = quellmark.Symbol(**o).render(dpi=600).rgb
+                    symbol = quellmark.Symbol(**o) if own else shared_families[i]
+                    drawn[worker][i] = symbol.render(dpi=600).rgb
         except Exception as error:  # reported below, in the test's own thread
             errors.append(error)
 
@@ -216,3 +223,20 @@ def test_the_lock_is_released_while_drawing():
     finally:
         sys.setswitchinterval(interval)
     assert events == ["python ran", "drawn"]
+
+
+def test_the_type_hints_name_what_the_module_has():
+    import ast
+
+    stub = pathlib.Path(quellmark.__file__).with_name("quellmark.pyi")
+    tree = ast.parse(stub.read_text())
+    top = {n.name for n in tree.body if isinstance(n, (ast.ClassDef, ast.FunctionDef))}
+    top |= {n.target.id for n in tree.body if isinstance(n, ast.AnnAssign)}
+    public = {name for name in dir(quellmark) if not name.startswith("_")} | {"__version__"}
+    assert top == public
+    # Each class's own members (not those it inherits), both ways.
+    for cls in (n for n in tree.body if isinstance(n, ast.ClassDef)):
+        hinted = {n.name for n in cls.body if isinstance(n, ast.FunctionDef)}
+        real = set(vars(getattr(quellmark, cls.name)))
+        assert hinted <= real, (cls.name, hinted - real)
+        assert {r for r in real if not r.startswith("_")} <= hinted, cls.name
