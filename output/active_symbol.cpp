@@ -1,6 +1,8 @@
 #include "output/active_symbol.h"
 
+#include "aztec/aztec_renderer.h"
 #include "core/symbology.h"
+#include "databar/databar.h"
 #include "datamatrix/datamatrix_renderer.h"
 #include "linear/linear_frame.h"
 #include "pdf417/pdf417_renderer.h"
@@ -19,13 +21,21 @@ int NoRecord(RenderTarget& target, const Symbology& row) {
 }  // namespace
 
 MicroQrSettings microQrSettings;
+DataBarSettings dataBarSettings;
+AztecSettings aztecSettings;
 
-void SetDefaultFamilySettings() { microQrSettings = MicroQrSettings{}; }
+void SetDefaultFamilySettings() {
+  microQrSettings = MicroQrSettings{};
+  dataBarSettings = DataBarSettings{};
+  aztecSettings = AztecSettings{};
+}
 
 SymbolSettings ActiveSymbolSettings() {
   SymbolSettings settings{linearSettings.codeType, &linearSettings, &pdf417Settings,
                           &dataMatrixSettings,     &qrCodeSettings, &outputSettings};
   settings.microQr = &microQrSettings;
+  settings.dataBar = &dataBarSettings;
+  settings.aztec = &aztecSettings;
   return settings;
 }
 
@@ -68,6 +78,19 @@ int RenderSymbol(RenderTarget& target, const SymbolSettings& settings) {
       kind.codeType = settings.codeType;
       return RenderMicroQr(target, kind);
     }
+    case SymbolFamily::kDataBar: {
+      if (settings.dataBar == nullptr) return NoRecord(target, *row);
+      if (settings.dataBar->codeType == settings.codeType) {
+        return RenderDataBar(target, *settings.dataBar);
+      }
+      DataBarSettings dataBar = *settings.dataBar;
+      dataBar.codeType = settings.codeType;
+      return RenderDataBar(target, dataBar);
+    }
+    case SymbolFamily::kAztec:
+      if (settings.aztec == nullptr) return NoRecord(target, *row);
+      return row->code == kAztecRunes ? RenderAztecRunes(target, *settings.aztec)
+                                      : RenderAztec(target, *settings.aztec);
     case SymbolFamily::kLinear:
       break;
   }
