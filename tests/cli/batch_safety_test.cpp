@@ -67,7 +67,9 @@ TEST(BatchSafety, TwoSpellingsOfOneFileAreACollision) {
   };
   for (const Case& c : cases) {
     WriteFile(dir.path() + "/list.csv", "data,output\nABC," + c.first + "\nDEF," + c.second + "\n");
-    const Outcome o = Render({"--batch", "list.csv", "--type", "code128"}, dir.path());
+    // The names may leave the list's folder here; the spelling is the point.
+    const Outcome o =
+        Render({"--batch", "list.csv", "--type", "code128", "--allow-outside"}, dir.path());
     EXPECT_EQ(o.exitCode, 1) << c.first << " / " << c.second << ": " << o.err;
     EXPECT_NE(o.err.find("would both write"), std::string::npos) << o.err;
     EXPECT_FALSE(QFile::exists(dir.path() + "/b.png")) << c.second;

@@ -16,8 +16,10 @@
 #include "core/text_codec.h"
 #include "output/active_symbol.h"
 #include "output/gray_raster.h"
+#include "output/qt_image.h"
 #include "output/symbol_bitmap.h"
 #include "tests/support/decoders.h"
+#include "tests/support/qt_bitmap.h"
 
 namespace qm {
 namespace {
@@ -106,8 +108,8 @@ TEST(GrayRasterText, BarsAndExtentsAreQtsAndTheTextIsThere) {
       Select(c.codeType, c.data, c.font, c.fontSize);
       const std::string where =
           "type " + std::to_string(c.codeType) + " at " + std::to_string(dpi) + " dpi";
-      const SymbolBitmap qt = RenderSymbolBitmap(dpi, 10, PaintActive);
-      const SymbolBitmap qtBlank = RenderSymbolBitmap(dpi, 10, PaintWithoutInk);
+      const test::QtBitmap qt = test::PaintWithQt(dpi, 10, PaintActive);
+      const test::QtBitmap qtBlank = test::PaintWithQt(dpi, 10, PaintWithoutInk);
       ASSERT_FALSE(qt.image.isNull()) << where;
       GrayRaster ours, oursBlank;
       RefusalReason refusal;
