@@ -26,6 +26,7 @@ enum LinearCodeType : int16_t {
   kPdf417 = 13,
   kDataMatrix = 14,
   kQrCode = 15,
+  kMaxiCode = 35,
 };
 
 // Font names are UTF-16, 32 units with the terminating NUL.

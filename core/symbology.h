@@ -12,7 +12,7 @@
 namespace qm {
 
 // Which renderer draws a symbology (and which page of the window sets it).
-enum class SymbolFamily : uint8_t { kLinear, kPdf417, kDataMatrix, kQrCode };
+enum class SymbolFamily : uint8_t { kLinear, kPdf417, kDataMatrix, kQrCode, kMaxiCode };
 
 // How the linear page treats its controls for a code type: the values it
 // forces into the record (-1 leaves the field alone) and the controls it
@@ -159,7 +159,8 @@ inline constexpr Symbology kSymbologies[] = {
      SymbolFamily::kLinear,
      "Code 128 EAN/UCC: Contains between 2 and 40 digits. Checksum mandatory. Full ASCII, numbers "
      "only will result in more compact Code 128C subset. Module width: from 0.30mm.",
-     "Code 128 EAN/UCC takes ASCII but DEL; an escape ~nnn must give 0 to 126, 196, 197, 202 or 999",
+     "Code 128 EAN/UCC takes ASCII but DEL; an escape ~nnn must give 0 to 126, 196, 197, 202 or "
+     "999",
      symbology_rows::kCode128Page,
      {10, 10}},
     {9,
@@ -233,15 +234,31 @@ inline constexpr Symbology kSymbologies[] = {
      "QR Code takes at most what version 40 holds at the chosen level",
      {},
      {4, 4, 4}},
+    {35,
+     "maxicode",
+     "MaxiCode",
+     "",
+     SymbolFamily::kMaxiCode,
+     "MaxiCode: A symbol of about one inch, 884 hexagonal modules around a bull's-eye, for parcel "
+     "sorting. Modes 2 and 3 carry a postal code, country and class of service; mode 4 up to 93 "
+     "capitals or 138 digits, mode 5 more error correction.",
+     "MaxiCode takes at most what its mode holds: 93 codewords in modes 4 and 6, 77 in mode 5, "
+     "84 after the postal code in modes 2 and 3",
+     {},
+     {1, 1, 1}},
 };
 
 inline constexpr int kSymbologyCount = static_cast<int>(std::size(kSymbologies));
 
 namespace symbology_rows {
 
+// Rising codes (rows of other branches may not have joined yet: a code
+// may be missing, and FindSymbology looks for it then).
 constexpr bool CodesInOrder() {
   for (int i = 0; i < kSymbologyCount; ++i) {
-    if (kSymbologies[i].code != i) return false;
+    if (kSymbologies[i].code < i || (i > 0 && kSymbologies[i].code <= kSymbologies[i - 1].code)) {
+      return false;
+    }
   }
   return true;
 }
@@ -270,14 +287,19 @@ constexpr bool LinearRowsFirst() {
 
 }  // namespace symbology_rows
 
-static_assert(symbology_rows::CodesInOrder(), "codes run 0 to N-1 in order");
+static_assert(symbology_rows::CodesInOrder(), "codes rise from 0 in order");
 static_assert(symbology_rows::NamesUnique(), "command-line names and labels are unique");
 static_assert(symbology_rows::LinearRowsFirst(), "the linear rows come first, each with its text");
 
 // The row of a codeType, or nullptr when there is none.
 constexpr const Symbology* FindSymbology(int code) {
-  if (code < 0 || code >= kSymbologyCount) return nullptr;
-  return &kSymbologies[code];
+  if (code >= 0 && code < kSymbologyCount && kSymbologies[code].code == code) {
+    return &kSymbologies[code];
+  }
+  for (const Symbology& s : kSymbologies) {
+    if (s.code == code) return &s;
+  }
+  return nullptr;
 }
 
 // The row of a command-line name, or nullptr when there is none.

@@ -3,6 +3,7 @@
 #include "core/symbology.h"
 #include "datamatrix/datamatrix_renderer.h"
 #include "linear/linear_frame.h"
+#include "maxicode/maxicode_renderer.h"
 #include "pdf417/pdf417_renderer.h"
 #include "qrcode/qrcode_renderer.h"
 
@@ -52,6 +53,9 @@ int RenderSymbol(RenderTarget& target, const SymbolSettings& settings) {
     case SymbolFamily::kQrCode:
       if (settings.qrCode == nullptr) return NoRecord(target, *row);
       return RenderQrCode(target, *settings.qrCode);
+    case SymbolFamily::kMaxiCode:
+      if (settings.maxiCode == nullptr) return NoRecord(target, *row);
+      return RenderMaxiCode(target, *settings.maxiCode);
     case SymbolFamily::kLinear:
       break;
   }

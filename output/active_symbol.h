@@ -6,6 +6,7 @@
 
 #include "core/render_target.h"
 #include "core/settings.h"
+#include "maxicode/maxicode_settings.h"
 
 namespace qm {
 
@@ -19,6 +20,7 @@ struct SymbolSettings {
   const DataMatrixSettings* dataMatrix = nullptr;
   const QrCodeSettings* qrCode = nullptr;
   const OutputSettings* output = nullptr;  // none: quiet zones, dots and reduction off
+  const MaxiCodeSettings* maxiCode = nullptr;
 };
 
 // The process-wide records, codeType from linearSettings.
