@@ -73,11 +73,15 @@ MaxiCodeEncodeResult Fail(MaxiFailure failure, std::string detail) {
   return r;
 }
 
-std::string CapacityText(int mode, int capacity, int needed) {
-  const int digits = 9 * (capacity / 6) + capacity % 6;
-  return "MaxiCode mode " + std::to_string(mode) + " holds " + std::to_string(capacity) +
-         " codewords (" + std::to_string(capacity) + " capitals or " + std::to_string(digits) +
-         " digits); the data needs " + std::to_string(needed);
+// What the mode holds, and the characters that fill what the structured
+// append header leaves (`room`).
+std::string CapacityText(int mode, int capacity, int room, int needed) {
+  const int digits = 9 * (room / 6) + room % 6;
+  std::string text =
+      "MaxiCode mode " + std::to_string(mode) + " holds " + std::to_string(capacity) + " codewords";
+  if (room != capacity) text += ", " + std::to_string(room) + " beside the structured append";
+  return text + " (" + std::to_string(room) + " capitals or " + std::to_string(digits) +
+         " digits); the data needs " + std::to_string(needed - (capacity - room));
 }
 
 // The check codewords of one block of the codewords at first, first +
@@ -212,7 +216,8 @@ MaxiCodeEncodeResult EncodeMaxiCode(std::string_view bytes, const MaxiCodeSettin
   const int capacity = carrier ? secondaryData : secondaryData + kPrimaryData - 1;
   const int needed = static_cast<int>(stream.size());
   if (needed > capacity) {
-    return Fail(MaxiFailure::kTooMuchData, CapacityText(mode, capacity, needed));
+    return Fail(MaxiFailure::kTooMuchData,
+                CapacityText(mode, capacity, append ? capacity - 2 : capacity, needed));
   }
   // PAD is a function of sets A and B only; a message ending in a locked
   // C, D or E returns to A first.
