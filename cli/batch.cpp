@@ -21,6 +21,7 @@
 
 #include "cli/batch_input.h"
 #include "cli/batch_names.h"
+#include "cli/option_table.h"
 #include "core/render_target.h"
 #include "core/settings.h"
 #include "core/text_codec.h"
@@ -245,6 +246,7 @@ class Layout {
         name = ColumnName(name);
         if (!IsSymbolOption(name)) {
           error = "the column \"" + name + "\" names no option of a symbol";
+          if (name == "version") error += " (the QR Code version is qr-version)";
           return false;
         }
         if (std::find(columns_.begin(), columns_.end(), name) != columns_.end()) {
@@ -259,6 +261,12 @@ class Layout {
         error = "the batch has no data column";
         return false;
       }
+    }
+    // Without a type column every line is of the command line's type, which
+    // has to use every option given there.
+    if (std::find(columns_.begin(), columns_.end(), "type") == columns_.end()) {
+      error = UnusedOptionError(config.base, config.base.codeType);
+      if (!error.empty()) return false;
     }
     if (!config.base.output.empty()) {
       std::optional<NamePattern> p = NamePattern::Parse(config.base.output, error);
@@ -296,6 +304,10 @@ class Layout {
     std::string name;
     if (outputColumn_ >= 0 && !record.fields[outputColumn_].empty()) {
       name = record.fields[outputColumn_];
+      if (name == "-") {
+        error = "the output cell is -, but a batch writes files, never standard output";
+        return {};
+      }
       for (unsigned char c : name) {
         if (c < 0x20 || c == 0x7F) {
           error = "the output name has a control character";
@@ -326,6 +338,13 @@ class Layout {
       // An empty cell leaves the command line's value, but data is data.
       if (value.empty() && static_cast<int>(i) != dataColumn_) continue;
       std::string error = SetSymbolOption(request, columns_[i], value);
+      if (!error.empty()) return error;
+    }
+    // A filled cell the line's type would ignore is refused for the line;
+    // the command line's options are defaults for the lines that use them.
+    for (size_t i = 0; i < columns_.size(); ++i) {
+      if (record.fields[i].empty()) continue;
+      std::string error = OptionTypeError(columns_[i], request.codeType);
       if (!error.empty()) return error;
     }
     return {};

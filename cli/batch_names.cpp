@@ -1,6 +1,6 @@
 #include "cli/batch_names.h"
 
-#include <cstdio>
+#include <string>
 
 namespace qm {
 
@@ -30,10 +30,13 @@ size_t Utf8Length(std::string_view text, size_t i) {
   return n;
 }
 
+// The number padded with zeros to `width` (up to 99, as a pattern gives it).
 std::string Number(long value, int width) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%0*ld", width, value);
-  return buffer;
+  std::string digits = std::to_string(value);
+  const size_t sign = value < 0 ? 1 : 0;
+  if (digits.size() < static_cast<size_t>(width))
+    digits.insert(sign, static_cast<size_t>(width) - digits.size(), '0');
+  return digits;
 }
 
 }  // namespace

@@ -109,8 +109,12 @@ int main(int argc, char** argv) {
   qm::CliRequest request;
   const qm::CliResult parsed = qm::ParseCommandLine(argc, argv, request);
   if (request.help) {
-    std::fputs(qm::CliUsage().c_str(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : static_cast<int>(qm::CliExit::kSystem);
+    // The help is longer than the buffer: a failed write shows in the error
+    // flag, which the final flush alone would not report.
+    const bool written = std::fputs(qm::CliUsage().c_str(), stdout) >= 0;
+    return written && std::fflush(stdout) == 0 && std::ferror(stdout) == 0
+               ? 0
+               : static_cast<int>(qm::CliExit::kSystem);
   }
   if (request.version) {
     std::printf("quellmark-render %s\n", QUELLMARK_VERSION);

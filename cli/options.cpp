@@ -3,10 +3,12 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 
+#include "cli/option_table.h"
 #include "core/recording_surface.h"
 #include "core/render_target.h"
 #include "core/scoped_render.h"
@@ -24,16 +26,17 @@ namespace {
 // Everything in the help after the list of types.
 constexpr const char* kOptionsHelp =
     "  --data TEXT            the data as typed (tilde escapes where the symbology has them)\n"
-    "  --addon DIGITS         EAN add-on, 2 or 5 digits\n"
+    "  --addon DIGITS         EAN add-on, 2 or 5 digits (ean13 with one draws ean13-addon2 or\n"
+    "                         ean13-addon5)\n"
     "  --module-width MM      narrow module width (linear and PDF417; -1 automatic for PDF417)\n"
     "  --module-height MM     bar height (linear)\n"
     "  --module-size MM       module size (Data Matrix, QR Code)\n"
-    "  --ratio R              wide-to-narrow ratio (linear)\n"
+    "  --ratio R              wide-to-narrow ratio (Code 39, 2 of 5, Codabar)\n"
     "  --row-ratio N          PDF417 row height in module widths (-1 automatic)\n"
     "  --rows N               PDF417 rows (-1 automatic)\n"
     "  --ecc-level N          PDF417 error-correction level (-1 automatic)\n"
     "  --ecc-level L|M|Q|H    QR Code error-correction level (M at start)\n"
-    "  --version N            QR Code version 1 to 40 (0 automatic)\n"
+    "  --qr-version N         QR Code version 1 to 40 (0 automatic)\n"
     "  --mask N               QR Code mask 0 to 7 (-1 automatic)\n"
     "  --eci utf8|none        QR Code: the data in UTF-8 behind an ECI 000026 header\n"
     "  --raise-level | --no-raise-level\n"
@@ -41,7 +44,8 @@ constexpr const char* kOptionsHelp =
     "  --no-text | --text     human-readable text off (linear) or on (PDF417, Data Matrix,\n"
     "                         QR Code)\n"
     "  --no-checksum | --checksum\n"
-    "                         leave out the optional check character, or add it\n"
+    "                         leave out the optional check character, or add it (Code 39,\n"
+    "                         2 of 5; Postnet's shows only with --show-checksum)\n"
     "  --show-checksum | --no-show-checksum\n"
     "                         show or hide the check character in the text\n"
     "  --show-start-stop | --no-show-start-stop\n"
@@ -60,7 +64,8 @@ constexpr const char* kOptionsHelp =
     "  --bearer-bars | --no-bearer-bars\n"
     "                         bearer bars above and below 2 of 5 Interleaved\n"
     "  --font FAMILY          font of the human-readable text\n"
-    "  --font-size POINTS     size of the human-readable text\n"
+    "  --font-size POINTS     size of the human-readable text (not EAN and UPC, whose digits\n"
+    "                         follow the module width)\n"
     "  --resolution DPI       resolution of TIFF and PNG images (default 300); SVG, PDF and\n"
     "                         EPS are drawn resolution-free and do not use it\n"
     "  --format FORMAT        tiff png svg pdf eps; without it the extension of -o decides\n"
@@ -70,13 +75,18 @@ constexpr const char* kOptionsHelp =
     "  -o, --output FILE      the file to write; - writes to standard output (needs --format)\n"
     "  --batch FILE           one symbol a line of FILE (- for standard input): plain data\n"
     "                         lines, or CSV/TSV whose header names options; -o is then a\n"
-    "                         pattern of names: {n} {n:05} {line} {data}\n"
+    "                         pattern of names (never -): {n} {n:05} {line} {data}\n"
     "  --batch-format FORMAT  auto (default), plain, csv or tsv\n"
     "  -j, --jobs N           workers of a batch (default: one per core)\n"
     "  -q, --quiet            no progress bar and no summary line in a batch\n"
     "  --stop-on-error        stop a batch at its first failing line\n"
     "  -h, --help             print this help and exit\n"
-    "  --version              (with no number) print the program's version and exit\n"
+    "  --version              print the program's version and exit\n"
+    "Long options take their value as --type=ean13 or --type ean13, and may be shortened\n"
+    "while they stay unambiguous (--module-s 0.5); short ones as -oFILE, -o FILE, -j4;\n"
+    "-- ends the options. An option the chosen type does not use is a usage error naming\n"
+    "the types that take it; in a batch a filled cell the line's type does not use fails\n"
+    "that line.\n"
     "exit status: 0 written (or help, version), 1 the data or settings are refused,\n"
     "  2 a usage error (unknown option, missing or bad value), 3 the file cannot be\n"
     "  written or the system failed\n";
@@ -156,6 +166,25 @@ bool MmToHundredths(double mm, long lo, long hi, int32_t& out) {
   return true;
 }
 
+// The largest module of PDF417, Data Matrix and QR Code, in hundredths of
+// a millimetre (10 m).
+constexpr long kMaxMatrixModule = 1000000;
+
+// A number as a message shows it: 0.5, 1e+308.
+std::string ShowNumber(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
+
+// Why `mm` is not a size MmToHundredths takes: the bound it breaks.
+std::string MmBoundError(const char* option, double mm, long hi) {
+  const bool low = !(static_cast<double>(static_cast<float>(mm)) * 100.0 >= 1.0);
+  return std::string(option) + " must be " +
+         (low ? "at least 0.01 mm" : "at most " + ShowNumber(hi / 100.0) + " mm") + ", not " +
+         ShowNumber(mm);
+}
+
 // The window converts what is typed to Windows-1252 and stores what fits;
 // the command line has no preview to show what was lost, so data that
 // would change on the way is refused instead, naming the limit.
@@ -225,55 +254,6 @@ std::string CliUsage() {
 
 namespace {
 
-// Options that take no value: the field they set and the value they give it.
-struct Flag {
-  const char* name;
-  std::optional<bool> CliRequest::*field;
-  bool value;
-};
-
-constexpr Flag kFlags[] = {
-    {"text", &CliRequest::showText, true},
-    {"no-text", &CliRequest::showText, false},
-    {"checksum", &CliRequest::checksum, true},
-    {"no-checksum", &CliRequest::checksum, false},
-    {"show-checksum", &CliRequest::showChecksum, true},
-    {"no-show-checksum", &CliRequest::showChecksum, false},
-    {"show-start-stop", &CliRequest::showStartStop, true},
-    {"raise-level", &CliRequest::raiseLevel, true},
-    {"no-raise-level", &CliRequest::raiseLevel, false},
-    {"no-show-start-stop", &CliRequest::showStartStop, false},
-    {"gs1", &CliRequest::gs1, true},
-    {"no-gs1", &CliRequest::gs1, false},
-    {"quiet-zones", &CliRequest::quietZones, true},
-    {"no-quiet-zones", &CliRequest::quietZones, false},
-    {"snap-to-dots", &CliRequest::snapToDots, true},
-    {"no-snap-to-dots", &CliRequest::snapToDots, false},
-    {"bearer-bars", &CliRequest::bearerBars, true},
-    {"no-bearer-bars", &CliRequest::bearerBars, false},
-};
-
-const Flag* FindFlag(std::string_view name) {
-  for (const Flag& f : kFlags) {
-    if (name == f.name) return &f;
-  }
-  return nullptr;
-}
-
-// Options of one symbol that take a value, by their long name.
-constexpr const char* kValueOptions[] = {
-    "type",       "data",      "addon",   "module-width", "module-height", "module-size",
-    "ratio",      "row-ratio", "rows",    "ecc-level",    "font",          "font-size",
-    "resolution", "output",    "version", "mask",         "eci",           "bar-width-reduction",
-};
-
-bool IsValueOption(std::string_view name) {
-  for (const char* o : kValueOptions) {
-    if (name == o) return true;
-  }
-  return false;
-}
-
 bool ParseBool(std::string_view text, bool& value) {
   static constexpr const char* kTrue[] = {"1", "yes", "true", "on", "y"};
   static constexpr const char* kFalse[] = {"0", "no", "false", "off", "n"};
@@ -315,14 +295,14 @@ std::string SetValueOption(CliRequest& r, std::string_view name, const char* val
     r.qrEccLevel = static_cast<int>(std::strchr("LMQH", std::toupper(value[0])) - "LMQH");
     return {};
   }
-  if (name == "version" || name == "mask") {
-    const bool isVersion = name == "version";
+  if (name == "qr-version" || name == "mask") {
+    const bool isVersion = name == "qr-version";
     if (std::strcmp(value, "auto") == 0) {
       integer = isVersion ? 0 : -1;
     } else if (!ParseInt(value, integer) || integer < (isVersion ? 0 : -1) ||
                integer > (isVersion ? 40 : 7)) {
       return isVersion
-                 ? std::string("--version takes a QR Code version 1 to 40, or 0 (auto), not ") +
+                 ? std::string("--qr-version takes a QR Code version 1 to 40, or 0 (auto), not ") +
                        value
                  : std::string("--mask takes 0 to 7, or -1 (auto), not ") + value;
     }
@@ -390,105 +370,27 @@ std::string SetValueOption(CliRequest& r, std::string_view name, const char* val
 }  // namespace
 
 bool IsSymbolOption(std::string_view name) {
-  return FindFlag(name) != nullptr || IsValueOption(name);
+  const OptionRow* row = FindOption(name);
+  return row != nullptr && (row->kind == OptionKind::kSwitch || row->kind == OptionKind::kValue);
 }
 
 std::string SetSymbolOption(CliRequest& r, std::string_view name, std::string_view value) {
-  if (const Flag* flag = FindFlag(name)) {
+  const OptionRow* row = FindOption(name);
+  if (row != nullptr && row->kind == OptionKind::kSwitch) {
     bool on = false;
     if (!ParseBool(value, on)) {
       return "the column " + std::string(name) + " takes yes or no (1 or 0), not " +
              std::string(value);
     }
-    r.*(flag->field) = on ? flag->value : !flag->value;
+    r.*(row->flag) = on ? row->flagValue : !row->flagValue;
     return {};
   }
-  if (!IsValueOption(name)) return "unknown option " + std::string(name);
+  if (row == nullptr || row->kind != OptionKind::kValue) {
+    return "unknown option " + std::string(name) +
+           (name == "version" ? " (the QR Code version is qr-version)" : "");
+  }
   const std::string held(value);
   return SetValueOption(r, name, held.c_str());
-}
-
-CliResult ParseCommandLine(int argc, char** argv, CliRequest& r) {
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    if (arg == "-h" || arg == "--help") {
-      r.help = true;
-      return {};
-    }
-    // "--version N" forces a QR Code version; alone, it asks for the
-    // program's version.
-    const bool versionValue =
-        i + 1 < argc && (std::strcmp(argv[i + 1], "auto") == 0 ||
-                         std::isdigit(static_cast<unsigned char>(argv[i + 1][0])));
-    if (arg == "--version" && !versionValue) {
-      r.version = true;
-      return {};
-    }
-    if (arg == "--quiet" || arg == "-q") {
-      r.quiet = true;
-      continue;
-    }
-    if (arg == "--stop-on-error") {
-      r.stopOnError = true;
-      continue;
-    }
-    std::string_view name = arg;
-    if (name == "-o") name = "--output";
-    if (name == "-j") name = "--jobs";
-    if (name.substr(0, 2) != "--") return UsageError("unknown option " + arg + " (see --help)");
-    name.remove_prefix(2);
-    if (const Flag* flag = FindFlag(name)) {
-      r.*(flag->field) = flag->value;
-      r.symbolOptions.emplace_back(name, "yes");
-      continue;
-    }
-
-    if (!IsValueOption(name) && name != "batch" && name != "batch-format" && name != "jobs" &&
-        name != "format" && name != "bits")
-      return UsageError("unknown option " + arg + " (see --help)");
-    if (i + 1 >= argc) return UsageError("the option " + arg + " needs a value");
-    const char* value = argv[++i];
-    int integer = 0;
-    if (name == "batch") {
-      r.batch = value;
-    } else if (name == "batch-format") {
-      r.batchFormat = value;
-      if (r.batchFormat != "auto" && r.batchFormat != "plain" && r.batchFormat != "csv" &&
-          r.batchFormat != "tsv") {
-        return UsageError(std::string("--batch-format takes auto, plain, csv or tsv, not ") +
-                          value);
-      }
-    } else if (name == "format") {
-      r.format = value;
-    } else if (name == "bits") {
-      if (!ParseInt(value, integer) || (integer != 24 && integer != 1))
-        return UsageError(std::string("--bits takes 24 or 1, not ") + value);
-      r.bits = integer;
-    } else if (name == "jobs") {
-      if (!ParseInt(value, integer) || integer < 0 || integer > 1024)
-        return UsageError(
-            std::string("-j takes a number of workers from 0 (all cores) to 1024, not ") + value);
-      r.jobs = integer;
-    } else {
-      std::string error = SetValueOption(r, name, value);
-      if (!error.empty()) {
-        // Keep the option's spelling as typed.
-        if (error.rfind("unknown option", 0) == 0)
-          return UsageError("unknown option " + arg + " (see --help)");
-        return UsageError(error);
-      }
-      if (name != "output" && name != "resolution") r.symbolOptions.emplace_back(name, value);
-    }
-  }
-  if (r.output.empty() && !r.batch)
-    return UsageError("no output file given (-o FILE, or -o - with --format)");
-  // A batch chooses the format line by line; what it was told for all of
-  // them is checked before any line is read.
-  if (r.batch && r.format && !FormatFromName(*r.format))
-    return UsageError("--format takes tiff, png, svg, pdf or eps, not " + *r.format);
-  if (r.batch && r.bits && *r.bits != 1 && *r.bits != 24)
-    return UsageError("--bits takes 24 or 1, not " + std::to_string(*r.bits));
-  return {};
 }
 
 CliResult ChooseExport(const CliRequest& r, ExportOptions& options) {
@@ -518,13 +420,60 @@ CliResult ChooseExport(const CliRequest& r, ExportOptions& options) {
   return {};
 }
 
+namespace {
+
+// Whether the add-on fits the type, and the type drawn: EAN-13, UPC-A and
+// UPC-E with an add-on are their add-on type of its length. A type without
+// add-ons leaves it to the check of unused options (a batch's command line
+// may give one for the lines that take it).
+std::string CheckAddOn(const CliRequest& r, int& codeType) {
+  struct AddOnTypes {
+    int base;
+    int two;
+    int five;
+  };
+  constexpr AddOnTypes kFamilies[] = {{kEan13, kEanAddOn2, kEanAddOn5},
+                                      {kUpcA, kUpcAAddOn2, kUpcAAddOn5},
+                                      {kUpcE, kUpcEAddOn2, kUpcEAddOn5}};
+  codeType = r.codeType;
+  if (!r.addOn || r.addOn->empty()) return {};
+  const AddOnTypes* family = nullptr;
+  for (const AddOnTypes& f : kFamilies) {
+    if (codeType == f.base || codeType == f.two || codeType == f.five) family = &f;
+  }
+  if (family == nullptr) return {};
+  // The add-on is drawn by its length alone; the type says which quiet zone
+  // and which name it has, so the two must agree.
+  const size_t length = Utf16(*r.addOn).size();
+  if (length != 2 && length != 5) {
+    return "--addon takes 2 or 5 digits, not " + std::to_string(length) + " (\"" + *r.addOn + "\")";
+  }
+  const int wanted = length == 2 ? family->two : family->five;
+  if (codeType == family->base) {
+    codeType = wanted;
+  } else if (codeType != wanted) {
+    return std::string("--type ") + std::string(FindSymbology(codeType)->name) + " takes a " +
+           (length == 2 ? "5" : "2") + "-digit add-on; a " + std::to_string(length) +
+           "-digit one is --type " + std::string(FindSymbology(wanted)->name);
+  }
+  return {};
+}
+
+}  // namespace
+
 CliResult ApplyRequestToRecords(const CliRequest& r, LinearSettings& l, Pdf417Settings& p,
                                 DataMatrixSettings& d, QrCodeSettings& q, OutputSettings& output) {
+  // An option the type does not use is a usage error before the data is
+  // looked at.
+  int codeType = r.codeType;
+  std::string error = UnusedOptionError(r, r.codeType);
+  if (error.empty()) error = CheckAddOn(r, codeType);
+  if (!error.empty()) return UsageError(std::move(error));
   // Data that would change on its way into the records is refused like data
   // the symbology does not take.
   const bool utf8 = r.codeType == kQrCode && r.eciUtf8.value_or(q.eci != 0);
   if (std::string limit = DataLimitError(r, utf8); !limit.empty()) return Refused(std::move(limit));
-  std::string error = ApplyRequestTo(r, l, p, d, q);
+  error = ApplyRequestTo(r, l, p, d, q);
   if (error.empty()) error = ApplyOutputRequest(r, output);
   if (!error.empty()) return UsageError(std::move(error));
   return {};
@@ -557,7 +506,9 @@ std::string ApplyOutputRequest(const CliRequest& r, OutputSettings& output) {
 
 std::string ApplyRequestTo(const CliRequest& r, LinearSettings& l, Pdf417Settings& p,
                            DataMatrixSettings& d, QrCodeSettings& q) {
-  l.codeType = static_cast<int16_t>(r.codeType);
+  int codeType = r.codeType;
+  if (std::string error = CheckAddOn(r, codeType); !error.empty()) return error;
+  l.codeType = static_cast<int16_t>(codeType);
   const Symbology* row = FindSymbology(r.codeType);
   const bool linear = row == nullptr || row->family == SymbolFamily::kLinear;
 
@@ -570,13 +521,7 @@ std::string ApplyRequestTo(const CliRequest& r, LinearSettings& l, Pdf417Setting
   const bool qr = row != nullptr && row->family == SymbolFamily::kQrCode;
   if (qr && r.eccLevel) return "--ecc-level takes L, M, Q or H for QR Code";
   if (!qr && r.qrEccLevel) return "--ecc-level takes a number here; L, M, Q and H are QR Code's";
-  if (!qr && (r.qrVersion || r.qrMask || r.eciUtf8 || r.raiseLevel)) {
-    return "--version, --mask, --eci and --raise-level are QR Code's";
-  }
   const bool gs1 = r.gs1.value_or(false);
-  if (gs1 && r.codeType != kCode128EanUcc && r.codeType != kDataMatrix && !qr) {
-    return "--gs1 is for the types code128-ean-ucc, datamatrix and qrcode";
-  }
   // Code 128 EAN/UCC data without a bracket keeps its raw form; asked for
   // GS1, it has to be GS1 data.
   if (gs1 && r.codeType == kCode128EanUcc && !(r.data && gs1::LooksBracketed(*r.data))) {
@@ -593,20 +538,29 @@ std::string ApplyRequestTo(const CliRequest& r, LinearSettings& l, Pdf417Setting
     int32_t v = 0;
     if (r.moduleWidthMm) {
       if (!MmToHundredths(*r.moduleWidthMm, 1, 32767, v))
-        return "--module-width must be 0.01 to 327.67 mm";
+        return MmBoundError("--module-width", *r.moduleWidthMm, 32767);
       l.moduleWidth = static_cast<int16_t>(v);
     }
     if (r.moduleHeightMm) {
       if (!MmToHundredths(*r.moduleHeightMm, 1, 32767, v))
-        return "--module-height must be 0.01 to 327.67 mm";
+        return MmBoundError("--module-height", *r.moduleHeightMm, 32767);
       l.moduleHeight = static_cast<int16_t>(v);
     }
-    if (r.ratio) l.ratio = static_cast<float>(*r.ratio);
+    if (r.ratio) {
+      // The record holds the ratio in single precision; above its range the
+      // ratio would be infinite, which no message could name.
+      constexpr double kMost = std::numeric_limits<float>::max();
+      if (*r.ratio > kMost)
+        return "--ratio must be at most " + ShowNumber(kMost) + ", not " + ShowNumber(*r.ratio);
+      if (*r.ratio < -kMost) return "--ratio must be above 1, not " + ShowNumber(*r.ratio);
+      l.ratio = static_cast<float>(*r.ratio);
+    }
     if (r.showText) l.showText = *r.showText ? 1 : 0;
     if (r.checksum) l.checksum = *r.checksum ? 1 : 0;
     if (r.showChecksum) l.showChecksum = *r.showChecksum ? 1 : 0;
     if (r.showStartStop) l.showStartStop = *r.showStartStop ? 1 : 0;
     if (r.bearerBars) l.bearerBars = *r.bearerBars ? 1 : 0;
+    if (r.bearerBarsOnly) l.bearerBarsOnly = *r.bearerBarsOnly ? 1 : 0;
     if (r.font) SetFontFace(l.fontFace, font.c_str());
     if (r.fontSize) l.fontSize = *r.fontSize;
   } else if (row->family == SymbolFamily::kPdf417) {
@@ -615,8 +569,8 @@ std::string ApplyRequestTo(const CliRequest& r, LinearSettings& l, Pdf417Setting
     if (r.moduleWidthMm) {
       if (*r.moduleWidthMm == -1) {
         p.moduleWidth = -1;
-      } else if (!MmToHundredths(*r.moduleWidthMm, 1, 1000000, v)) {
-        return "--module-width must be above 0 mm, or -1";
+      } else if (!MmToHundredths(*r.moduleWidthMm, 1, kMaxMatrixModule, v)) {
+        return MmBoundError("--module-width", *r.moduleWidthMm, kMaxMatrixModule) + ", or -1";
       } else {
         p.moduleWidth = v;
       }
@@ -637,8 +591,8 @@ std::string ApplyRequestTo(const CliRequest& r, LinearSettings& l, Pdf417Setting
     }
     int32_t v = 0;
     if (r.moduleSizeMm) {
-      if (!MmToHundredths(*r.moduleSizeMm, 1, 1000000, v))
-        return "--module-size must be above 0 mm";
+      if (!MmToHundredths(*r.moduleSizeMm, 1, kMaxMatrixModule, v))
+        return MmBoundError("--module-size", *r.moduleSizeMm, kMaxMatrixModule);
       q.moduleSize = v;
     }
     if (r.qrEccLevel) q.eccLevel = *r.qrEccLevel;
@@ -653,8 +607,8 @@ std::string ApplyRequestTo(const CliRequest& r, LinearSettings& l, Pdf417Setting
     StoreSymbolText(d.data, d.dataLength, r.data ? Utf16(*r.data) : std::u16string());
     int32_t v = 0;
     if (r.moduleSizeMm) {
-      if (!MmToHundredths(*r.moduleSizeMm, 1, 1000000, v))
-        return "--module-size must be above 0 mm";
+      if (!MmToHundredths(*r.moduleSizeMm, 1, kMaxMatrixModule, v))
+        return MmBoundError("--module-size", *r.moduleSizeMm, kMaxMatrixModule);
       d.moduleSize = v;
     }
     if (r.showText) d.showText = *r.showText ? 1 : 0;

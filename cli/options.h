@@ -50,7 +50,7 @@ struct CliRequest {
   std::optional<int> rows;
   std::optional<int> eccLevel;    // PDF417: a number
   std::optional<int> qrEccLevel;  // QR Code: 0 to 3 for L, M, Q, H
-  std::optional<int> qrVersion;   // 0 automatic, 1 to 40
+  std::optional<int> qrVersion;   // --qr-version: 0 automatic, 1 to 40
   std::optional<int> qrMask;      // -1 automatic, 0 to 7
   std::optional<bool> eciUtf8;    // --eci utf8 | none
   std::optional<bool> raiseLevel;
@@ -62,6 +62,7 @@ struct CliRequest {
   std::optional<bool> quietZones;           // each symbology's standard quiet zone as the margin
   std::optional<bool> snapToDots;           // modules a whole number of output dots
   std::optional<bool> bearerBars;           // 2 of 5 Interleaved
+  std::optional<bool> bearerBarsOnly;       // ITF-14: bars above and below, no box
   std::optional<double> barWidthReduction;  // micrometres, or dots when reductionInDots
   bool reductionInDots = false;
   std::optional<std::string> font;
@@ -93,8 +94,9 @@ bool IsSymbolOption(std::string_view name);
 // empty string or a one-line reason.
 std::string SetSymbolOption(CliRequest& request, std::string_view name, std::string_view value);
 
-// Fills `request` from the arguments. Every failure is a usage error
-// naming the option.
+// Fills `request` from the arguments, in the GNU forms (cli/command_line.cpp).
+// Every failure is a usage error naming the option. --help and --version
+// end the reading: what follows them is not looked at.
 CliResult ParseCommandLine(int argc, char** argv, CliRequest& request);
 
 // The file format and depth of one symbol's file: --format, or else the
@@ -109,15 +111,18 @@ CliResult ChooseExport(const CliRequest& request, ExportOptions& options);
 CliResult ApplyRequest(const CliRequest& request);
 
 // The same into the given records (a batch worker's own), without the dry
-// run that tells why data is refused.
+// run that tells why data is refused, and without refusing an option the
+// type does not use: a batch's command line gives defaults for the lines
+// that use them, and the batch checks its cells itself.
 std::string ApplyRequestTo(const CliRequest& request, LinearSettings& linear,
                            Pdf417Settings& pdf417, DataMatrixSettings& dataMatrix,
                            QrCodeSettings& qrCode);
 
 // ApplyRequestTo and ApplyOutputRequest into records of the caller's own,
-// with what ApplyRequest refuses before its dry run: data that would change
-// on its way into the records is refused, every other failure is a usage
-// error.
+// with what ApplyRequest refuses before its dry run: an option the type does
+// not use is a usage error naming the types that take it, data that would
+// change on its way into the records is refused, every other failure is a
+// usage error.
 CliResult ApplyRequestToRecords(const CliRequest& request, LinearSettings& linear,
                                 Pdf417Settings& pdf417, DataMatrixSettings& dataMatrix,
                                 QrCodeSettings& qrCode, OutputSettings& output);

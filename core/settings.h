@@ -26,6 +26,14 @@ enum LinearCodeType : int16_t {
   kPdf417 = 13,
   kDataMatrix = 14,
   kQrCode = 15,
+  kCode93 = 16,
+  kCode93Ascii = 17,
+  kItf14 = 18,
+  kUpcAAddOn2 = 19,
+  kUpcAAddOn5 = 20,
+  kUpcEAddOn2 = 21,
+  kUpcEAddOn5 = 22,
+  kIntelligentMail = 23,
   kMaxiCode = 35,
 };
 
@@ -50,6 +58,9 @@ struct LinearSettings {
   char16_t fontFace[kFontFaceUnits];
   int32_t fontSize;    // points
   int32_t bearerBars;  // bool: bars above and below a 2 of 5 Interleaved symbol
+  // bool, ITF-14 only (which always has bearers): 0 the full box around the
+  // symbol and its quiet zones, 1 the bars above and below only
+  int32_t bearerBarsOnly;
 };
 
 // The data of a PDF417, Data Matrix or QR Code record: the dataLength bytes
@@ -76,6 +87,13 @@ struct Pdf417Settings {
   int32_t textAlignment;
   char16_t fontFace[kFontFaceUnits];
   int32_t fontSize;
+  // bool: the fewest codewords over text, byte and numeric compaction and
+  // the text sub-modes (off: the leading latch and one-by-one shifts)
+  int32_t smallest;
+  int32_t columns;  // data columns: 0 automatic, 1 to 30
+  // rows : columns of the whole symbol in modules that the automatic row
+  // and column counts come closest to; 0 keeps rowRatio's rows
+  float aspect;
 };
 
 struct DataMatrixSettings {
@@ -90,6 +108,15 @@ struct DataMatrixSettings {
   // bool: the data is GS1 data with its identifiers in brackets, encoded
   // after FNC1 in first position
   int32_t gs1;
+  // bool: the fewest codewords over all six schemes for the size reached
+  // (off: ASCII, C40 and Text by the run rule)
+  int32_t smallest;
+  int32_t sizeChoice;    // DataMatrixSizeChoice: 0 square, 1 rectangular, 2 any, 3 fixed
+  int32_t fixedRows;     // with sizeChoice 3: the symbol's rows and columns
+  int32_t fixedColumns;  // (square, rectangular or rectangular extension)
+  int32_t dmre;          // bool: automatic rectangular and any shape may take DMRE sizes
+  // bool: the 144 x 144 error correction in the order of the older ZXing
+  int32_t legacy144;
 };
 
 // Error-correction levels of QrCodeSettings::eccLevel.

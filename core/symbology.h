@@ -12,7 +12,7 @@
 namespace qm {
 
 // Which renderer draws a symbology (and which page of the window sets it).
-enum class SymbolFamily : uint8_t { kLinear, kPdf417, kDataMatrix, kQrCode, kMaxiCode };
+enum class SymbolFamily : uint8_t { kLinear, kPdf417, kDataMatrix, kQrCode, kMicroQr, kMaxiCode };
 
 // How the linear page treats its controls for a code type: the values it
 // forces into the record (-1 leaves the field alone) and the controls it
@@ -69,6 +69,19 @@ inline constexpr LinearPageRow kCode128Page{1, 0, -1, false, true, false, false,
 inline constexpr LinearPageRow kTwoOfFivePage{-1, 0, -1, true, true, false, true, false, true};
 inline constexpr LinearPageRow kCodabarPage{0, 0, 0, false, false, false, true, false, true};
 inline constexpr LinearPageRow kPostnetPage{1, 0, 0, false, false, false, false, false, true};
+// Code 93's two check characters are mandatory and never shown.
+inline constexpr LinearPageRow kCode93Page{1, 0, 0, false, false, false, false, false, true};
+// ITF-14's check digit is mandatory and shown as the fourteenth digit.
+inline constexpr LinearPageRow kItf14Page{1, 0, 1, false, false, false, true, false, true};
+
+inline constexpr std::string_view kUpcAAddOnFacts =
+    "Code UPC-A with add-on: Contains twelve digits including checksum and a 2 or 5 digit "
+    "add-on. Only numbers allowed. Recommended module width (100%): 0.33mm. Vary between 0.27mm "
+    "and 0.66mm.";
+inline constexpr std::string_view kUpcEAddOnFacts =
+    "Code UPC-E with add-on: Contains eight digits including checksum and a 2 or 5 digit add-on. "
+    "Only numbers allowed. The first number must be 0 or 1. Recommended module width (100%): "
+    "0.33mm. Vary between 0.27mm and 0.66mm.";
 
 }  // namespace symbology_rows
 
@@ -234,6 +247,112 @@ inline constexpr Symbology kSymbologies[] = {
      "QR Code takes at most what version 40 holds at the chosen level",
      {},
      {4, 4, 4}},
+    // Codes 16 to 23: the linear codes of retail, logistics and the post,
+    // drawn by the linear frame like the rows above.
+    {16,
+     "code93",
+     "Code 93",
+     "Code 93",
+     SymbolFamily::kLinear,
+     "Code 93: Contains between 1 and 40 characters. Two check characters (C and K), mandatory "
+     "and not shown. Numbers 0-9, capital letters A-Z, space and - . $ / + %. Module width: from "
+     "0.30mm.",
+     "Code 93 takes digits, capital letters A-Z, space and - . $ / + %",
+     symbology_rows::kCode93Page,
+     {10, 10}},
+    {17,
+     "code93-ascii",
+     "Code 93 Full ASCII",
+     "Code 93 Full ASCII",
+     SymbolFamily::kLinear,
+     "Code 93 Full ASCII: Contains between 1 and 40 characters. Two check characters (C and K), "
+     "mandatory and not shown. Full ASCII through shift pairs. Module width: from 0.30mm.",
+     "Code 93 Full ASCII takes ASCII characters 0 to 127; escapes ~nnn must give 0 to 127 (nnn "
+     "modulo 256)",
+     symbology_rows::kCode93Page,
+     {10, 10}},
+    // ITF-14 draws its quiet zones inside its bearer box, part of its extent.
+    {18,
+     "itf14",
+     "ITF-14",
+     "ITF-14",
+     SymbolFamily::kLinear,
+     "ITF-14: Contains fourteen digits including the GS1 check digit. Only numbers allowed. "
+     "Module width (X): 0.495mm to 1.016mm. Ratio 2.25-3.0. Bearer bars 4.8mm at X = 1.016mm; "
+     "quiet zones of 10 X inside the bearer box.",
+     "ITF-14 takes 13 digits, or 14 ending in the right GS1 check digit",
+     symbology_rows::kItf14Page,
+     {0, 0}},
+    {19,
+     "upca-addon2",
+     "UPC-A with 2-digit add-on",
+     "Code UPC-A Addon 2",
+     SymbolFamily::kLinear,
+     symbology_rows::kUpcAAddOnFacts,
+     "UPC-A with 2-digit add-on takes 11 or 12 digits and an add-on of 2 digits",
+     symbology_rows::kEanAddOnPage,
+     {9, 5}},
+    {20,
+     "upca-addon5",
+     "UPC-A with 5-digit add-on",
+     "Code UPC-A Addon 5",
+     SymbolFamily::kLinear,
+     symbology_rows::kUpcAAddOnFacts,
+     "UPC-A with 5-digit add-on takes 11 or 12 digits and an add-on of 5 digits",
+     symbology_rows::kEanAddOnPage,
+     {9, 5}},
+    {21,
+     "upce-addon2",
+     "UPC-E with 2-digit add-on",
+     "Code UPC-E Addon 2",
+     SymbolFamily::kLinear,
+     symbology_rows::kUpcEAddOnFacts,
+     "UPC-E with 2-digit add-on takes 7 or 8 digits, the first 0 or 1, and an add-on of 2 digits",
+     symbology_rows::kEanAddOnPage,
+     {9, 5}},
+    {22,
+     "upce-addon5",
+     "UPC-E with 5-digit add-on",
+     "Code UPC-E Addon 5",
+     SymbolFamily::kLinear,
+     symbology_rows::kUpcEAddOnFacts,
+     "UPC-E with 5-digit add-on takes 7 or 8 digits, the first 0 or 1, and an add-on of 5 digits",
+     symbology_rows::kEanAddOnPage,
+     {9, 5}},
+    {23,
+     "imb",
+     "Intelligent Mail",
+     "Intelligent Mail",
+     SymbolFamily::kLinear,
+     "Intelligent Mail (US only): Contains a 20-digit tracking code (barcode ID, service type, "
+     "mailer ID, serial number) and a routing ZIP of 0, 5, 9 or 11 digits, typed as one number "
+     "of 20, 25, 29 or 31 digits. Numbers only. 65 bars of four states at 22 bars per inch; the "
+     "bar sizes are fixed by the postal rules.",
+     "Intelligent Mail takes 20, 25, 29 or 31 digits, the second digit 0 to 4",
+     symbology_rows::kPostnetPage,
+     {0, 0, 0, 3.175f, 0.7112f}},
+    {33,
+     "microqr",
+     "Micro QR",
+     "",
+     SymbolFamily::kMicroQr,
+     "Micro QR: One finder pattern, 11 to 17 modules a side (M1 to M4). Holds up to 35 digits, 21 "
+     "capitals or 15 bytes. Levels L, M and Q (M1 detects errors only). Leave 2 modules of white "
+     "around the symbol.",
+     "Micro QR takes at most what M4 holds at the chosen level; M1 holds digits only, M2 no "
+     "lower-case letters or other bytes",
+     {},
+     {2, 2, 2}},
+    {34,
+     "rmqr",
+     "rMQR",
+     "",
+     SymbolFamily::kMicroQr,
+     "rMQR: Rectangular Micro QR, 7 to 17 modules high and 27 to 139 wide. Holds up to 361 digits, "
+     "219 capitals or 150 bytes. Levels M and H. Leave 2 modules of white around the symbol.",
+     "rMQR takes at most what R17x139 holds at the chosen level",
+     {},
+     {2, 2, 2}},
     {35,
      "maxicode",
      "MaxiCode",
@@ -252,15 +371,13 @@ inline constexpr int kSymbologyCount = static_cast<int>(std::size(kSymbologies))
 
 namespace symbology_rows {
 
-// Rising codes (rows of other branches may not have joined yet: a code
-// may be missing, and FindSymbology looks for it then).
+// Codes rise with the rows; rows of several engineers land at once, so the
+// codes between may be missing for a while.
 constexpr bool CodesInOrder() {
-  for (int i = 0; i < kSymbologyCount; ++i) {
-    if (kSymbologies[i].code < i || (i > 0 && kSymbologies[i].code <= kSymbologies[i - 1].code)) {
-      return false;
-    }
+  for (int i = 1; i < kSymbologyCount; ++i) {
+    if (kSymbologies[i].code <= kSymbologies[i - 1].code) return false;
   }
-  return true;
+  return kSymbologies[0].code == 0;
 }
 
 constexpr bool NamesUnique() {
@@ -273,12 +390,13 @@ constexpr bool NamesUnique() {
   return true;
 }
 
-// The window's code-type list holds the linear rows, in code order, from 0.
+// The window's code-type list holds the linear rows, in code order, from 0;
+// the linear rows of codes 16 and up follow the two-dimensional ones.
 constexpr bool LinearRowsFirst() {
   bool linear = true;
   for (int i = 0; i < kSymbologyCount; ++i) {
     const bool isLinear = kSymbologies[i].family == SymbolFamily::kLinear;
-    if (isLinear && !linear) return false;
+    if (isLinear && !linear && kSymbologies[i].code < 16) return false;
     if (isLinear && kSymbologies[i].listText.empty()) return false;
     linear = isLinear;
   }
@@ -293,9 +411,6 @@ static_assert(symbology_rows::LinearRowsFirst(), "the linear rows come first, ea
 
 // The row of a codeType, or nullptr when there is none.
 constexpr const Symbology* FindSymbology(int code) {
-  if (code >= 0 && code < kSymbologyCount && kSymbologies[code].code == code) {
-    return &kSymbologies[code];
-  }
   for (const Symbology& s : kSymbologies) {
     if (s.code == code) return &s;
   }
@@ -315,6 +430,28 @@ constexpr int LinearSymbologyCount() {
   int n = 0;
   for (const Symbology& s : kSymbologies) n += s.family == SymbolFamily::kLinear ? 1 : 0;
   return n;
+}
+
+// The code of the window's code-type list entry `index` (the linear rows in
+// table order), or -1 when there is none.
+constexpr int LinearCodeAtListIndex(int index) {
+  if (index < 0) return -1;
+  for (const Symbology& s : kSymbologies) {
+    if (s.family != SymbolFamily::kLinear) continue;
+    if (index-- == 0) return s.code;
+  }
+  return -1;
+}
+
+// The list entry of a linear code, or -1 for a code the list does not show.
+constexpr int LinearListIndexOfCode(int code) {
+  int index = 0;
+  for (const Symbology& s : kSymbologies) {
+    if (s.family != SymbolFamily::kLinear) continue;
+    if (s.code == code) return index;
+    ++index;
+  }
+  return -1;
 }
 
 }  // namespace qm

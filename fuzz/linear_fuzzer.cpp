@@ -1,7 +1,8 @@
 // RenderLinear with any code type and any LinearSettings.
 //
 // Input: codeType i16, moduleWidth i16, moduleHeight i16, ratio (typed
-// float, i32), flags u8 (checksum, showText, showStartStop, showChecksum, export),
+// float, i32), flags u8 (checksum, showText, showStartStop, showChecksum, export,
+// bearerBarsOnly),
 // codabarStartStop i16, textPosition i16, textAlignment i16, fontSize
 // i16, font u8, dpi i32 (1..100000), originX i16, originY i16 (0..4000),
 // add-on length u8 and bytes, then the data bytes.
@@ -31,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   s.showText = (flags >> 1) & 1;
   s.showStartStop = (flags >> 2) & 1;
   s.showChecksum = (flags >> 3) & 1;
+  s.bearerBarsOnly = (flags >> 5) & 1;
   s.codabarStartStop = in.Int16();
   const fuzz::RenderCase c = fuzz::ReadTextAndTarget(in, s);
 

@@ -24,20 +24,21 @@ def linear(code, data, addon=b"", width=50, height=2400, ratio=3000, flags=0b110
 
 
 def pdf417(data, width=50, row_ratio=3, rows=-1, ecc=-1, text=0, font_size=10, dpi=300,
-           export=True):
-    flags = text | (2 if export else 0)
+           export=True, extra=0):
+    flags = text | (2 if export else 0) | extra
     return struct.pack("<hhhhBhhhBihh", width, row_ratio, rows, ecc, flags, 1, 0, font_size, 0,
                        dpi, 0, 0) + data
 
 
-def datamatrix(data, size=50, text=0, font_size=10, dpi=300, export=True):
-    flags = text | (2 if export else 0)
+def datamatrix(data, size=50, text=0, font_size=10, dpi=300, export=True, extra=0):
+    flags = text | (2 if export else 0) | extra
     return struct.pack("<hBhhhBihh", size, flags, 1, 0, font_size, 0, dpi, 0, 0) + data
 
 
 def qrcode(data, size=50, text=0, export=True, eci=0, raise_level=0, gs1=0, level=1, version=0,
-           mask=-1, font_size=10, dpi=300):
-    flags = text | (2 if export else 0) | (eci << 2) | (raise_level << 3) | (gs1 << 4)
+           mask=-1, font_size=10, dpi=300, rmqr=0, height=0):
+    flags = (text | (2 if export else 0) | (eci << 2) | (raise_level << 3) | (gs1 << 4) |
+             (rmqr << 5) | (height << 6))
     return struct.pack("<hBBbbhhhBihh", size, flags, level, version, mask, 1, 0, font_size, 0,
                        dpi, 0, 0) + data
 
@@ -73,13 +74,24 @@ for name, code, data, addon in [
     ("industrial25", 10, b"12345", b""),
     ("codabar", 11, b"123456", b""),
     ("postnet", 12, b"12345678901", b""),
+    ("code93", 16, b"TEST93", b""),
+    ("code93_ascii", 17, b"Quellmark ~013 93", b""),
+    ("itf14", 18, b"1540014128876", b""),
+    ("upca_addon2", 19, b"03600029145", b"12"),
+    ("upce_addon5", 22, b"0425261", b"52495"),
+    ("imb", 23, b"0123456709498765432101234567891", b""),
 ]:
     write("linear", name, linear(code, data, addon))
+write("linear", "itf14_bars_only", linear(18, b"15400141288763", flags=0b111011))
 write("linear", "extremes", linear(7, bytes(range(1, 100)), width=-32768, height=32767, ratio=0,
                                    flags=0b11111, font_size=-1000, font=5, dpi=100000,
                                    origin=(4000, 4000)))
 
 write("pdf417", "text", pdf417(b"Hello PDF417"))
+# The fewest codewords (4), then columns (bits 8 to 128; 31 is an aspect of 1).
+write("pdf417", "smallest", pdf417(b"Mixed 1234567890123 text; \xe9 bytes \xe9\xe8", extra=4))
+write("pdf417", "columns", pdf417(b"Seven columns of data " * 5, extra=4 | (7 << 3)))
+write("pdf417", "aspect", pdf417(b"Square-ish symbol " * 8, extra=31 << 3))
 write("pdf417", "digits_with_text", pdf417(b"0123456789" * 10, text=1))
 write("pdf417", "all_bytes", pdf417(bytes(range(256)), export=False))
 write("pdf417", "rows_and_level", pdf417(b"Quellmark ~065~~", rows=90, ecc=8, row_ratio=9))
@@ -87,6 +99,13 @@ write("pdf417", "extremes", pdf417(b"x" * 40, width=-32768, row_ratio=-1000, row
                                    text=1, font_size=32767, dpi=100000))
 
 write("datamatrix", "digits", datamatrix(b"123456"))
+# The fewest codewords (4), the legacy 144 order (8), the size choice (16,
+# 32) and DMRE (64); a fixed size takes its rows from the first data byte.
+write("datamatrix", "smallest_schemes",
+      datamatrix(b"ABCDEFGH abcdefgh AB*CD>EF A.B,C-D/ \xe9\xe8\xe0\xe9\xe8\xe0 1234", extra=4))
+write("datamatrix", "smallest_rectangular", datamatrix(b"RECT 0123456789 rect", extra=4 | 16 | 64))
+write("datamatrix", "fixed_size", datamatrix(b"\x04 fixed 16 x 16", extra=4 | 48))
+write("datamatrix", "legacy144", datamatrix(b"\xc4" * 1556, extra=4 | 8))
 write("datamatrix", "text_shown", datamatrix(b"Quellmark Data Matrix " * 20, text=1))
 write("datamatrix", "all_bytes", datamatrix(bytes(range(256)), export=False))
 write("datamatrix", "escapes", datamatrix(b"~~~065~255~999~"))
@@ -98,6 +117,13 @@ write("qrcode", "gs1", qrcode(b"0109501101020917" b"10AB%12\x1d" b"21xyz", gs1=1
 write("qrcode", "forced", qrcode(b"12345678901234567890", version=1, mask=5, level=3))
 write("qrcode", "version40", qrcode(b"7" * 7089, level=0, version=40, export=False))
 write("qrcode", "extremes", qrcode(b"9" * 3200, size=32767, text=1, dpi=100000))
+# The same fields drive Micro QR (flag bit 5 clear) and rMQR (set, the
+# height index in bits 6 and 7).
+write("qrcode", "micro_m1", qrcode(b"12345", level=0))
+write("qrcode", "micro_forced", qrcode(b"AB12", level=1, version=3, mask=2, text=1))
+write("qrcode", "micro_bytes", qrcode(b"hello, micro", level=2))
+write("qrcode", "rmqr_height", qrcode(b"RMQR 0123456789", level=3, rmqr=1, height=1))
+write("qrcode", "rmqr_largest", qrcode(b"5" * 361, rmqr=1, version=32, export=False))
 write("datamatrix", "extremes", datamatrix(b"9" * 3200, size=32767, text=1, dpi=100000))
 
 dpi = struct.pack("<i", 300)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 
 #include "core/settings.h"
 
@@ -18,5 +19,10 @@ struct CheckDigitChange {
 // carries its own check digit: the typed and the drawn digit when they
 // differ. Nothing for any other data or symbology.
 std::optional<CheckDigitChange> ReplacedCheckDigit(const LinearSettings& settings);
+
+// For digits whose last one is a GS1 modulo-10 check digit over the others:
+// the typed and the right digit when they differ (ITF-14 refuses those).
+// Nothing when the check digit is right or the digits are not all digits.
+std::optional<CheckDigitChange> WrongCheckDigit(std::string_view digits);
 
 }  // namespace qm

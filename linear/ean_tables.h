@@ -21,6 +21,19 @@ extern const unsigned char kAddOnStart[3];       // bar first
 extern const unsigned char kAddOnDelineator[2];  // space first
 extern const unsigned char kGuardUpcEEnd[6];     // space first
 
+// Whether a UPC code type draws UPC-E (with or without an add-on) rather
+// than UPC-A.
+inline bool IsUpcE(int codeType) {
+  return codeType == kUpcE || codeType == kUpcEAddOn2 || codeType == kUpcEAddOn5;
+}
+
+// The add-on length a UPC code type asks for: 0, 2 or 5.
+inline int UpcAddOnLength(int codeType) {
+  if (codeType == kUpcAAddOn2 || codeType == kUpcEAddOn2) return 2;
+  if (codeType == kUpcAAddOn5 || codeType == kUpcEAddOn5) return 5;
+  return 0;
+}
+
 // Check digit over `count` digits, weights 3, 1, 3 ... from the rightmost.
 int EanCheckDigit(const char* digits, int count);
 

@@ -32,6 +32,19 @@ int EncodeCodabar(RenderTarget& target, const LinearSettings& settings, int32_t&
                   int32_t& symbolHeight, std::string& text);
 int EncodePostnet(RenderTarget& target, const LinearSettings& settings, int32_t& symbolWidth,
                   int32_t& symbolHeight, std::string& text);
+int EncodeCode93(RenderTarget& target, const LinearSettings& settings, int32_t& symbolWidth,
+                 int32_t& symbolHeight, std::string& text);
+int EncodeItf14(RenderTarget& target, const LinearSettings& settings, int32_t& symbolWidth,
+                int32_t& symbolHeight, std::string& text);
+int EncodeIntelligentMail(RenderTarget& target, const LinearSettings& settings,
+                          int32_t& symbolWidth, int32_t& symbolHeight, std::string& text);
+
+// The 2 of 5 Interleaved bars of an even count of digits: start, the pairs,
+// stop, drawn with `pen` from its offset with narrow elements `narrow` and
+// wide ones `wide`. ITF-14 draws through here too.
+class BarPen;
+void DrawInterleavedPairs(BarPen& pen, const std::string& digits, float narrow, float wide,
+                          float barHeight);
 
 // Whether the first `count` bytes are all '0' to '9'.
 inline bool AllDigits(const char* bytes, int count) {

@@ -30,6 +30,28 @@ constexpr LinearEncoder kEncoders[] = {
 };
 constexpr int kEncoderCount = static_cast<int>(sizeof kEncoders / sizeof kEncoders[0]);
 
+// Indexed by codeType from kCode93 on: the linear codes that follow the
+// two-dimensional ones.
+constexpr LinearEncoder kLaterEncoders[] = {
+    EncodeCode93, EncodeCode93, EncodeItf14, EncodeUpc,
+    EncodeUpc,    EncodeUpc,    EncodeUpc,   EncodeIntelligentMail,
+};
+constexpr int kLaterEncoderCount =
+    static_cast<int>(sizeof kLaterEncoders / sizeof kLaterEncoders[0]);
+
+// The encoder of a code type, or nullptr when it is no linear symbology.
+LinearEncoder EncoderFor(int codeType) {
+  if (codeType >= 0 && codeType < kEncoderCount) return kEncoders[codeType];
+  const int later = codeType - kCode93;
+  if (later >= 0 && later < kLaterEncoderCount) return kLaterEncoders[later];
+  return nullptr;
+}
+
+// EAN and UPC, add-ons included, draw their own digits.
+bool DrawsOwnDigits(int codeType) {
+  return codeType <= kUpcA || (codeType >= kUpcAAddOn2 && codeType <= kUpcEAddOn5);
+}
+
 // Bars plus text, truncated toward zero. A huge font wrapped in a narrow
 // symbol can measure taller than any extent: the height then stops at the
 // largest one instead of converting a float that int32 cannot hold.
@@ -45,7 +67,8 @@ int RenderLinear(RenderTarget& target, const LinearSettings& settings) {
   target.refusal = {};
   if (settings.dataLength == 0) return Refuse(target, Refusal::kNoData);
   std::string text;
-  if (settings.codeType < 0 || settings.codeType >= kEncoderCount) {
+  const LinearEncoder encoder = EncoderFor(settings.codeType);
+  if (encoder == nullptr) {
     return Refuse(target, Refusal::kInvalidData,
                   "code type " + std::to_string(settings.codeType) + " is no linear symbology");
   }
@@ -53,13 +76,12 @@ int RenderLinear(RenderTarget& target, const LinearSettings& settings) {
 
   int32_t symbolWidth = 0;
   int32_t symbolHeight = 0;
-  if (kEncoders[settings.codeType](target, settings, symbolWidth, symbolHeight, text) == 0) {
+  if (encoder(target, settings, symbolWidth, symbolHeight, text) == 0) {
     return 0;
   }
   ReportQuietZone(target, settings.codeType, ModulePixels(target, settings.moduleWidth));
 
-  // EAN and UPC draw their own digits.
-  if (settings.showText == 0 || settings.codeType <= kUpcA) {
+  if (settings.showText == 0 || DrawsOwnDigits(settings.codeType)) {
     target.width = symbolWidth;
     target.height = symbolHeight;
     return 1;

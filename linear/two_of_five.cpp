@@ -60,6 +60,27 @@ struct Pen {
 
 }  // namespace
 
+void DrawInterleavedPairs(BarPen& bars, const std::string& digits, float narrow, float wide,
+                          float barHeight) {
+  auto width = [&](char element) { return element == 'W' ? wide : narrow; };
+  auto barsOnly = [&](const char* pattern) {
+    for (const char* e = pattern; *e != '\0'; ++e) {
+      bars.Bar(width(*e), barHeight);
+      bars.Advance(narrow);
+    }
+  };
+  barsOnly(kInterleavedStart);
+  for (size_t p = 0; p + 1 < digits.size(); p += 2) {
+    const char* inBars = kDigitPatterns[digits[p] - '0'];
+    const char* inSpaces = kDigitPatterns[digits[p + 1] - '0'];
+    for (int i = 0; i < 5; ++i) {
+      bars.Bar(width(inBars[i]), barHeight);
+      bars.Advance(width(inSpaces[i]));
+    }
+  }
+  barsOnly(kInterleavedStop);
+}
+
 int EncodeInterleaved25(RenderTarget& target, const LinearSettings& settings, int32_t& symbolWidth,
                         int32_t& symbolHeight, std::string& text) {
   std::optional<std::string> data = Digits(target, settings);
@@ -107,16 +128,7 @@ int EncodeInterleaved25(RenderTarget& target, const LinearSettings& settings, in
     pen.bars.Band(-zone.left, -bearer, span, bearer);
     pen.bars.Band(-zone.left, barHeight, span, bearer);
   }
-  pen.Bars(kInterleavedStart);
-  for (int p = 0; p < pairs; ++p) {
-    const char* inBars = kDigitPatterns[digits[2 * p] - '0'];
-    const char* inSpaces = kDigitPatterns[digits[2 * p + 1] - '0'];
-    for (int i = 0; i < 5; ++i) {
-      pen.Bar(pen.Width(inBars[i]));
-      pen.Space(pen.Width(inSpaces[i]));
-    }
-  }
-  pen.Bars(kInterleavedStop);
+  DrawInterleavedPairs(pen.bars, digits, pen.narrow, pen.wide, barHeight);
 
   symbolWidth = *width;
   symbolHeight = *height;

@@ -1,6 +1,10 @@
-// UPC-A and UPC-E with their human-readable digits. They share the EAN
-// number sets, pen and geometry; the number-system and check digits stand
-// outside the bars, and UPC-E takes its parity from both of them.
+// UPC-A and UPC-E with their human-readable digits, and both with a 2- or
+// 5-digit add-on. They share the EAN number sets, pen, geometry and add-on;
+// the number-system and check digits stand outside the bars, and UPC-E
+// takes its parity from both of them.
+#include <cstring>
+
+#include "core/symbology.h"
 #include "linear/ean_tables.h"
 #include "linear/encoders.h"
 
@@ -48,7 +52,7 @@ void ExpandUpcE(const char* upcE, char* upcA) {
 int EncodeUpc(RenderTarget& target, const LinearSettings& settings, int32_t& symbolWidth,
               int32_t& symbolHeight, std::string& text) {
   text.clear();
-  const bool upcE = settings.codeType == kUpcE;
+  const bool upcE = IsUpcE(settings.codeType);
   const int length = settings.dataLength;
   if (upcE ? (length != 7 && length != 8) : (length != 11 && length != 12)) {
     return Refuse(target, Refusal::kInvalidData,
@@ -77,6 +81,22 @@ int EncodeUpc(RenderTarget& target, const LinearSettings& settings, int32_t& sym
   const char check = static_cast<char>('0' + EanCheckDigit(upcA, 11));
   digits[dataDigits] = check;
 
+  // The add-on types draw the add-on their name gives, and nothing else:
+  // an add-on of another length is refused rather than left out.
+  const int addOnLength = UpcAddOnLength(settings.codeType);
+  if (addOnLength > 0) {
+    const int typed = static_cast<int>(strnlen(settings.addOn, sizeof settings.addOn));
+    const std::string label(FindSymbology(settings.codeType)->label);
+    if (typed != addOnLength) {
+      return Refuse(target, Refusal::kInvalidData,
+                    label + " takes an add-on of " + std::to_string(addOnLength) + " digits, not " +
+                        std::to_string(typed));
+    }
+    if (!AllDigits(settings.addOn, addOnLength)) {
+      return Refuse(target, Refusal::kInvalidData, label + " takes an add-on of digits only");
+    }
+  }
+
   const bool showText = settings.showText != 0;
   const std::optional<EanSizes> sizes = EanSizesFor(target, settings);
   if (!sizes) return 0;
@@ -85,14 +105,19 @@ int EncodeUpc(RenderTarget& target, const LinearSettings& settings, int32_t& sym
   const int32_t shortening = sizes->shortening;
   int32_t height = sizes->height;
 
-  int32_t width = static_cast<int32_t>(module * 7.0f * (upcE ? 8.0f : 14.0f));
+  // The add-on budget is EAN's: 28 modules for two digits, 53 for five.
+  const float addOnUnits = addOnLength == 2 ? 4.0f : addOnLength == 5 ? 7.0f : 0.0f;
+  int32_t width = static_cast<int32_t>(module * 7.0f * ((upcE ? 8.0f : 14.0f) + addOnUnits));
+  if (addOnLength == 5) width = static_cast<int32_t>(4.0f * module + static_cast<float>(width));
   if (!UsableExtent(target, width, height)) return 0;
 
   EanPen pen = EanPenFor(target, settings, module);
   float digitWidth = 0;
+  float digitHeight = 0;
   if (showText) {
     const SizeF box = EanDigitBox(pen, width);
     digitWidth = box.width;
+    digitHeight = box.height;
     height += static_cast<int32_t>(0.5f * box.height);
     width += static_cast<int32_t>(2.0f * digitWidth);
     pen.originX += static_cast<int32_t>(digitWidth);
@@ -130,6 +155,7 @@ int EncodeUpc(RenderTarget& target, const LinearSettings& settings, int32_t& sym
     pen.Run(kGuardNormal, 3, true, barHeight);
   }
   if (showText) pen.Text(check, ox + pen.position - module, textY);
+  if (addOnLength > 0) pen.AddOn(settings.addOn, addOnLength, showText, barHeight, digitHeight);
 
   symbolWidth = width;
   symbolHeight = height;

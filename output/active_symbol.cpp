@@ -5,6 +5,7 @@
 #include "linear/linear_frame.h"
 #include "maxicode/maxicode_renderer.h"
 #include "pdf417/pdf417_renderer.h"
+#include "qrcode/micro_renderer.h"
 #include "qrcode/qrcode_renderer.h"
 
 namespace qm {
@@ -18,9 +19,20 @@ int NoRecord(RenderTarget& target, const Symbology& row) {
 
 }  // namespace
 
+MicroQrSettings microQrSettings;
+MaxiCodeSettings maxiCodeSettings;
+
+void SetDefaultFamilySettings() {
+  microQrSettings = MicroQrSettings{};
+  maxiCodeSettings = MaxiCodeSettings{};
+}
+
 SymbolSettings ActiveSymbolSettings() {
-  return SymbolSettings{linearSettings.codeType, &linearSettings, &pdf417Settings,
-                        &dataMatrixSettings,     &qrCodeSettings, &outputSettings};
+  SymbolSettings settings{linearSettings.codeType, &linearSettings, &pdf417Settings,
+                          &dataMatrixSettings,     &qrCodeSettings, &outputSettings};
+  settings.microQr = &microQrSettings;
+  settings.maxiCode = &maxiCodeSettings;
+  return settings;
 }
 
 int RenderSymbol(RenderTarget& target, const SymbolSettings& settings) {
@@ -53,6 +65,15 @@ int RenderSymbol(RenderTarget& target, const SymbolSettings& settings) {
     case SymbolFamily::kQrCode:
       if (settings.qrCode == nullptr) return NoRecord(target, *row);
       return RenderQrCode(target, *settings.qrCode);
+    case SymbolFamily::kMicroQr: {
+      if (settings.microQr == nullptr) return NoRecord(target, *row);
+      if (settings.microQr->codeType == settings.codeType) {
+        return RenderMicroQr(target, *settings.microQr);
+      }
+      MicroQrSettings kind = *settings.microQr;
+      kind.codeType = settings.codeType;
+      return RenderMicroQr(target, kind);
+    }
     case SymbolFamily::kMaxiCode:
       if (settings.maxiCode == nullptr) return NoRecord(target, *row);
       return RenderMaxiCode(target, *settings.maxiCode);

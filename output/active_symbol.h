@@ -10,6 +10,8 @@
 
 namespace qm {
 
+struct MicroQrSettings;
+
 // What one symbol is drawn from: the symbology and the records of its
 // family (a record not given refuses). The window's are the process-wide
 // records; a batch worker hands its own.
@@ -19,9 +21,19 @@ struct SymbolSettings {
   const Pdf417Settings* pdf417 = nullptr;
   const DataMatrixSettings* dataMatrix = nullptr;
   const QrCodeSettings* qrCode = nullptr;
-  const OutputSettings* output = nullptr;  // none: quiet zones, dots and reduction off
+  const OutputSettings* output = nullptr;    // none: quiet zones, dots and reduction off
+  const MicroQrSettings* microQr = nullptr;  // Micro QR and rMQR
   const MaxiCodeSettings* maxiCode = nullptr;
 };
+
+// The process-wide records of the families that came after the window's
+// first pages, beside core's (settings.h): the window's pages and the
+// command line write them as they write the others.
+extern MicroQrSettings microQrSettings;
+extern MaxiCodeSettings maxiCodeSettings;
+
+// Their start values (SetDefaultSettings stores core's).
+void SetDefaultFamilySettings();
 
 // The process-wide records, codeType from linearSettings.
 SymbolSettings ActiveSymbolSettings();

@@ -21,23 +21,35 @@ void Force(int32_t& field, int value) {
 // The symbologies whose human-readable text has optional parts.
 bool HasTextOptions(int codeType) { return codeType >= kCode39 && codeType <= kCodabar; }
 
+// Whether a text control is enabled while the text is shown: for the
+// codes from 16 on, as their row says.
+bool TextControlEnabled(int codeType, int id) {
+  if (codeType < kCode93) return HasTextOptions(codeType);
+  const Symbology* row = FindSymbology(codeType);
+  if (row == nullptr || row->family != SymbolFamily::kLinear) return false;
+  if (id == kLinearShowChecksum) return row->page.showChecksumBox;
+  if (id == kLinearShowStartStop) return row->page.startStopBox;
+  return row->page.fonts;
+}
+
 }  // namespace
 
 CLinearDlg::CLinearDlg(PageHost& host) : CPageDlg(129, host) {}
 
 int CLinearDlg::GetSelectedCodeType() const {
-  return Control<QComboBox>(kLinearCodeType)->currentIndex();
+  return LinearCodeAtListIndex(Control<QComboBox>(kLinearCodeType)->currentIndex());
 }
 
 bool CLinearDlg::OnInitDialog() {
   auto* codeTypes = Control<QComboBox>(kLinearCodeType);
-  // The linear rows of the symbology table, in code order from 0.
+  // Every linear row of the symbology table, in table order: codes 0 to 12,
+  // then those from 16 on (LinearCodeAtListIndex maps an entry to its code).
   for (const Symbology& s : kSymbologies) {
-    if (s.family != SymbolFamily::kLinear) break;
+    if (s.family != SymbolFamily::kLinear) continue;
     codeTypes->addItem(
         QString::fromUtf8(s.listText.data(), static_cast<qsizetype>(s.listText.size())));
   }
-  codeTypes->setCurrentIndex(0);
+  codeTypes->setCurrentIndex(LinearListIndexOfCode(kEan8));
   FillFontList(Control<QComboBox>(kLinearFont), FontFaceName(linearSettings.fontFace));
   FillSizeList(Control<QComboBox>(kLinearFontSize));
 
@@ -164,9 +176,9 @@ void CLinearDlg::OnRatioChange() {
 
 void CLinearDlg::OnShowTextSwitch() {
   UpdateData(true);
-  const bool e = linearSettings.showText == 1 && HasTextOptions(linearSettings.codeType);
+  const bool e = linearSettings.showText == 1;
   for (int id : {kLinearShowChecksum, kLinearShowStartStop, kLinearFont, kLinearFontSize}) {
-    Control<QWidget>(id)->setEnabled(e);
+    Control<QWidget>(id)->setEnabled(e && TextControlEnabled(linearSettings.codeType, id));
   }
   ApplySettings();
 }
@@ -174,7 +186,7 @@ void CLinearDlg::OnShowTextSwitch() {
 void CLinearDlg::OnChecksumSwitch() {
   UpdateData(true);
   const bool e = linearSettings.checksum == 1 && linearSettings.showText == 1 &&
-                 HasTextOptions(linearSettings.codeType);
+                 TextControlEnabled(linearSettings.codeType, kLinearShowChecksum);
   Control<QWidget>(kLinearShowChecksum)->setEnabled(e);
   ApplySettings();
 }

@@ -120,7 +120,7 @@ class Symbol {
   // Any option of quellmark-render(1) about the symbol, by its long name
   // without the dashes: "type", "data", "addon", "module-width",
   // "module-height", "module-size", "ratio", "rows", "row-ratio",
-  // "ecc-level", "version", "mask", "eci", "font", "font-size",
+  // "ecc-level", "qr-version", "mask", "eci", "font", "font-size",
   // "bar-width-reduction", and the switches ("text", "no-text", "checksum",
   // "show-checksum", "show-start-stop", "gs1", "quiet-zones",
   // "snap-to-dots", "bearer-bars", "raise-level" and their "no-" forms) with

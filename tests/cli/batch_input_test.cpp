@@ -113,6 +113,9 @@ TEST(BatchNames, PatternsExpand) {
       {"{{n}}{n}", 12, 2, "", "{n}12"},
       {"{data}.tiff", 1, 2, "..", "__.tiff"},
       {"{data}", 1, 2, ".", "_"},
+      // Widths past what a fixed buffer of 32 would hold.
+      {"{n:40}", 7, 9, "", "0000000000000000000000000000000000000007"},
+      {"a{line:32}.png", 7, 123456, "", "a00000000000000000000000000123456.png"},
   };
   for (const Case& c : cases) {
     std::string error;

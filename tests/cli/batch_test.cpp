@@ -138,9 +138,11 @@ TEST_F(Batch, MixedSymbologiesFromCsvMatchSingleRendersAndDecode) {
   };
   for (const Single& s : singles) {
     QStringList args = s.args;
-    args << "--module-height"
-         << "12"
-         << "-o"
+    // The batch's --module-height is a default for the linear lines only.
+    if (!args.contains("datamatrix") && !args.contains("pdf417"))
+      args << "--module-height"
+           << "12";
+    args << "-o"
          << "single.tiff";
     Outcome one = Render(args, dir.path());
     ASSERT_EQ(one.exitCode, 0) << one.err;

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "cli/options.h"
 #include "core/recording_surface.h"
@@ -14,6 +15,8 @@
 #include "core/settings.h"
 #include "core/symbology.h"
 #include "core/text_codec.h"
+#include "output/active_symbol.h"
+#include "qrcode/micro_renderer.h"
 #include "tests/support/images.h"
 
 namespace qm {
@@ -21,20 +24,30 @@ namespace {
 
 // Data each symbology draws at the start values.
 const char* GoodData(int code) {
-  static const char* const kData[] = {
-      "1234567", "590123412345", "978020137962",     "978020137962", "0425261", "03600029145",
-      "CODE39",  "Code 128",     "0112345678901231", "1234567",      "1234567", "1234567",
-      "12345",   "PDF417",       "123456",           "QR Code",
+  static const std::pair<int, const char*> kData[] = {
+      {0, "1234567"},        {1, "590123412345"}, {2, "978020137962"},
+      {3, "978020137962"},   {4, "0425261"},      {5, "03600029145"},
+      {6, "CODE39"},         {7, "Code 128"},     {8, "0112345678901231"},
+      {9, "1234567"},        {10, "1234567"},     {11, "1234567"},
+      {12, "12345"},         {13, "PDF417"},      {14, "123456"},
+      {15, "QR Code"},       {16, "CODE93"},      {17, "Code 93"},
+      {18, "1540014128876"}, {19, "03600029145"}, {20, "03600029145"},
+      {21, "0425261"},       {22, "0425261"},     {23, "01234567094987654321"},
+      {33, "Micro QR"},      {34, "rMQR"},        {35, "MaxiCode"},
   };
   static_assert(std::size(kData) == kSymbologyCount);
-  return kData[code];
+  for (const auto& [c, data] : kData) {
+    if (c == code) return data;
+  }
+  return "";
 }
 
 void Store(int code, const std::string& data) {
   SetDefaultSettings();
   linearSettings.codeType = static_cast<int16_t>(code);
   const std::u16string text = FromAnsi(data);
-  switch (kSymbologies[code].family) {
+  SetDefaultFamilySettings();
+  switch (FindSymbology(code)->family) {
     case SymbolFamily::kPdf417:
       StoreSymbolText(pdf417Settings.data, pdf417Settings.dataLength, text);
       break;
@@ -44,19 +57,26 @@ void Store(int code, const std::string& data) {
     case SymbolFamily::kQrCode:
       StoreSymbolText(qrCodeSettings.data, qrCodeSettings.dataLength, text);
       break;
+    case SymbolFamily::kMicroQr:
+      microQrSettings.data = data;
+      break;
+    case SymbolFamily::kMaxiCode:
+      maxiCodeSettings.data = data;
+      break;
     default:
       StoreLinearText(linearSettings, text,
-                      code == kEanAddOn2   ? u"05"
-                      : code == kEanAddOn5 ? u"90000"
-                                           : u"");
+                      code == kEanAddOn2 || code == kUpcAAddOn2 || code == kUpcEAddOn2   ? u"05"
+                      : code == kEanAddOn5 || code == kUpcAAddOn5 || code == kUpcEAddOn5 ? u"90000"
+                                                                                         : u"");
       break;
   }
 }
 
 bool UsesRatio(int code) {
-  return code == kCode39 || code == kInterleaved25 || code == kIndustrial25 || code == kCodabar;
+  return code == kCode39 || code == kInterleaved25 || code == kIndustrial25 || code == kCodabar ||
+         code == kItf14;
 }
-bool IsEanOrUpc(int code) { return code <= kUpcA; }
+bool IsEanOrUpc(int code) { return code <= kUpcA || (code >= kUpcAAddOn2 && code <= kUpcEAddOn5); }
 
 struct Case {
   int code;
@@ -81,6 +101,8 @@ std::vector<Case> AllCases() {
                        // The smallest Data Matrix needs larger modules to pass 32 bits.
                        if (code == kDataMatrix) dataMatrixSettings.moduleSize = 10000;
                        if (code == kQrCode) qrCodeSettings.moduleSize = 10000;
+                       microQrSettings.moduleSize = 10000;
+                       maxiCodeSettings.moduleSize = 10000;
                      }});
     cases.push_back({code, "0 pixels", Refusal::kExtentTooSmall,
                      "at 1 dpi the symbol would be 0 pixels; choose a higher resolution or "
@@ -90,14 +112,20 @@ std::vector<Case> AllCases() {
                        pdf417Settings.moduleWidth = 1;
                        dataMatrixSettings.moduleSize = 1;
                        qrCodeSettings.moduleSize = 1;
+                       microQrSettings.moduleSize = 1;
+                       maxiCodeSettings.moduleSize = 1;
                      }});
-    if (linear) {
+    // Intelligent Mail draws at the postal sizes, whatever the module and
+    // bar height.
+    if (linear && code != kIntelligentMail) {
       cases.push_back({code, "module width 0", Refusal::kModuleSize,
                        "the module width must be above 0 mm", 300,
                        [] { linearSettings.moduleWidth = 0; }});
       cases.push_back({code, "bar height -1", Refusal::kModuleSize,
                        "the bar height must be above 0 mm", 300,
                        [] { linearSettings.moduleHeight = -1; }});
+    }
+    if (linear) {
       cases.push_back({code, "resolution 0", Refusal::kModuleSize,
                        "the resolution must be at least 1 dpi", 0, [] {}});
     }
@@ -134,15 +162,20 @@ std::vector<Case> AllCases() {
       {kEanAddOn5, "9780201379620000", "EAN-13 takes 12 or 13 digits"},
       {kUpcE, "2425261", "UPC-E takes a first digit (the number system) of 0 or 1"},
       {kUpcA, "0360002914", "UPC-A takes 11 or 12 digits"},
-      {kCode39, "a\xe9", kSymbologies[kCode39].accepts.data()},
-      {kCode39, "~200", kSymbologies[kCode39].accepts.data()},
-      {kCode128, "~150", kSymbologies[kCode128].accepts.data()},
-      {kCode128EanUcc, "\x7f", kSymbologies[kCode128EanUcc].accepts.data()},
-      {kInterleaved25, "12a4", kSymbologies[kInterleaved25].accepts.data()},
-      {kIndustrial25, "12 4", kSymbologies[kIndustrial25].accepts.data()},
-      {kCodabar, "12A4", kSymbologies[kCodabar].accepts.data()},
-      {kPostnet, "1234", kSymbologies[kPostnet].accepts.data()},
+      {kCode39, "a\xe9", FindSymbology(kCode39)->accepts.data()},
+      {kCode39, "~200", FindSymbology(kCode39)->accepts.data()},
+      {kCode128, "~150", FindSymbology(kCode128)->accepts.data()},
+      {kCode128EanUcc, "\x7f", FindSymbology(kCode128EanUcc)->accepts.data()},
+      {kInterleaved25, "12a4", FindSymbology(kInterleaved25)->accepts.data()},
+      {kIndustrial25, "12 4", FindSymbology(kIndustrial25)->accepts.data()},
+      {kCodabar, "12A4", FindSymbology(kCodabar)->accepts.data()},
+      {kPostnet, "1234", FindSymbology(kPostnet)->accepts.data()},
       {kPostnet, "1234a", "Postnet takes digits only"},
+      {kCode93Ascii, "~200", "Code 93 Full ASCII takes codes 0 to 127, not 200"},
+      {kItf14, "15400141288767", "the GS1 check digit of 1540014128876 is 3, not 7"},
+      {kUpcEAddOn2, "2425261", "UPC-E takes a first digit (the number system) of 0 or 1"},
+      {kIntelligentMail, "05234567094987654321",
+       "the barcode ID's second digit must be 0 to 4, not 5"},
   };
   for (const Wrong& w : wrong) {
     const std::string data = w.data;
@@ -243,7 +276,7 @@ TEST(Refusals, EverySymbologyNamesItsReasonKeepsTheExtentAndTheCommandLineSaysIt
   }
 
   for (const Case& c : AllCases()) {
-    SCOPED_TRACE(std::string(kSymbologies[c.code].label) + ", " + c.what);
+    SCOPED_TRACE(std::string(FindSymbology(c.code)->label) + ", " + c.what);
     Store(c.code, GoodData(c.code));
     c.change();
     renderTarget.width = -7;

@@ -168,7 +168,6 @@ TEST(QuellmarkRender, RefusesDataThatWouldBeCutOrReplaced) {
       {{"--type", "code128", "--data", QString::fromUtf8("price \u03c0")}, "Windows-1252"},
       {{"--type", "code128", "--data", QString::fromUtf8("\U0001F600")},
        "holds \"\U0001F600\", which is not a Windows-1252 character"},
-      {{"--type", "ean13-addon2", "--data", "590123412345", "--addon", "123456"}, "at most 5"},
       {{"--type", "pdf417", "--data", QString::fromUtf8("\u65e5\u672c")}, "Windows-1252"},
       {{"--type", "datamatrix", "--data", QString::fromUtf8("\u0141odz")}, "Windows-1252"},
       {{"--type", "qrcode", "--data", QString::fromUtf8("\u0141odz")}, "Windows-1252"},

@@ -32,6 +32,7 @@
 #include "tests/support/decoders.h"
 #include "tests/support/images.h"
 #include "tests/support/select.h"
+#include "tests/support/wasm_reader.h"
 
 namespace qm {
 namespace {
@@ -219,7 +220,26 @@ std::optional<std::string> ReadPostnetPixels(const QImage& image) {
   return digits;
 }
 
-enum class Reader { kZxing, kZbar, kIndustrial, kPostnet, kZxingAndDmtx };
+// Intelligent Mail's bar states from the pixels (drawn without text): every
+// bar crosses the middle row; one reaching the top rows has an ascender,
+// one reaching the bottom rows a descender. F, A, D or T for each bar.
+std::optional<std::string> ReadImbPixels(const QImage& image) {
+  const auto [top, bottom] = DarkRows(image);
+  if (top < 0) return std::nullopt;
+  const int middle = (top + bottom) / 2;
+  std::string bars;
+  for (const auto& r : DarkRuns(image, middle)) {
+    const int x = r.first + r.second / 2;
+    int up = middle, down = middle;
+    while (up > top && test::IsDark(image, x, up - 1)) --up;
+    while (down < bottom && test::IsDark(image, x, down + 1)) ++down;
+    const bool ascender = up == top, descender = down == bottom;
+    bars += ascender ? (descender ? 'F' : 'A') : (descender ? 'D' : 'T');
+  }
+  return bars;
+}
+
+enum class Reader { kZxing, kZbar, kIndustrial, kPostnet, kZxingAndDmtx, kImb, kWasm };
 
 struct Symbology {
   const char* name;
@@ -319,13 +339,88 @@ const Symbology kSymbologies[] = {
      ZXing::BarcodeFormat::QRCode,
      {},
      "Quellmark QR Code 0123456789"},
+    {"code93",
+     kCode93,
+     u"QUELLMARK-93",
+     u"",
+     Reader::kZxing,
+     ZXing::BarcodeFormat::Code93,
+     {},
+     "QUELLMARK-93"},
+    {"code93-ascii",
+     kCode93Ascii,
+     u"Quellmark 93",
+     u"",
+     Reader::kZxing,
+     ZXing::BarcodeFormat::Code93,
+     {},
+     "Quellmark 93"},
+    // ZBar: zxing-cpp 1.4 wants a little more than ITF-14's ten modules of
+    // quiet zone inside the bearer box when its pixels round against it
+    // (the SVG at 400 dpi); tests/linear reads ITF-14 with both.
+    {"itf14", kItf14, u"1540014128876", u"", Reader::kZbar, {}, {}, "15400141288763"},
+    {"upca-addon2",
+     kUpcAAddOn2,
+     u"03600029145",
+     u"12",
+     Reader::kZxing,
+     ZXing::BarcodeFormat::UPCA,
+     {.readAddOn = true},
+     "036000291452 12"},
+    {"upca-addon5",
+     kUpcAAddOn5,
+     u"03600029145",
+     u"52495",
+     Reader::kZxing,
+     ZXing::BarcodeFormat::UPCA,
+     {.readAddOn = true},
+     "036000291452 52495"},
+    {"upce-addon2",
+     kUpcEAddOn2,
+     u"0425261",
+     u"12",
+     Reader::kZxing,
+     ZXing::BarcodeFormat::UPCE,
+     {.readAddOn = true},
+     "04252614 12"},
+    {"upce-addon5",
+     kUpcEAddOn5,
+     u"0425261",
+     u"90000",
+     Reader::kZxing,
+     ZXing::BarcodeFormat::UPCE,
+     {.readAddOn = true},
+     "04252614 90000"},
+    // The worked example of the postal standard, routing ZIP 01234567891.
+    {"imb",
+     kIntelligentMail,
+     u"0123456709498765432101234567891",
+     u"",
+     Reader::kImb,
+     {},
+     {},
+     "AADTFFDFTDADTAADAATFDTDDAAADDTDTTDAFADADDDTFFFDDTTTADFAAADFTDAADA"},
+    // Read by the newer zxing-cpp (the npm reader); `expected` is its format
+    // name, then the text.
+    {"microqr", 33, u"Micro QR", u"", Reader::kWasm, {}, {}, "MicroQRCode:Micro QR"},
+    {"rmqr", 34, u"rMQR", u"", Reader::kWasm, {}, {}, "RMQRCode:rMQR"},
+    {"maxicode",
+     kMaxiCode,
+     u"Quellmark MaxiCode",
+     u"",
+     Reader::kWasm,
+     {},
+     {},
+     "MaxiCode:Quellmark MaxiCode"},
 };
 static_assert(std::size(kSymbologies) == kSymbologyCount, "every symbology has a row");
 
 void Select(const Symbology& s) {
   test::SelectSymbol(s.codeType, s.data, s.addOn);
   // The pixel readers look at bars only.
-  if (s.reader == Reader::kIndustrial || s.reader == Reader::kPostnet) linearSettings.showText = 0;
+  if (s.reader == Reader::kIndustrial || s.reader == Reader::kPostnet || s.reader == Reader::kImb) {
+    linearSettings.showText = 0;
+  }
 }
 
 std::optional<std::string> Decode(const Symbology& s, const QImage& image) {
@@ -349,6 +444,15 @@ std::optional<std::string> Decode(const Symbology& s, const QImage& image) {
       return ReadIndustrialPixels(image);
     case Reader::kPostnet:
       return ReadPostnetPixels(image);
+    case Reader::kImb:
+      return ReadImbPixels(image);
+    case Reader::kWasm: {
+      const std::string format = s.expected.substr(0, s.expected.find(':'));
+      const std::vector<uint8_t> grey = test::GreyPixels(image);
+      auto read = test::DecodeWasmOne(grey, image.width(), image.height(), format);
+      if (!read) return std::nullopt;
+      return read->format + ":" + read->text;
+    }
   }
   return std::nullopt;
 }

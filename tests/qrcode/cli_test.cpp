@@ -36,7 +36,7 @@ TEST(QrCli, OptionsReachTheSymbol) {
   };
   const Case cases[] = {
       {{"--type", "qrcode", "--data", "HELLO WORLD"}, "HELLO WORLD", "M", 1},
-      {{"--type", "15", "--data", "HELLO WORLD", "--ecc-level", "q", "--version", "5"},
+      {{"--type", "15", "--data", "HELLO WORLD", "--ecc-level", "q", "--qr-version", "5"},
        "HELLO WORLD",
        "Q",
        5},
@@ -83,13 +83,13 @@ TEST(QrCli, RefusalsSayWhy) {
     std::string line;
   };
   const Case cases[] = {
-      {{"--version", "41"}, "--version takes a QR Code version 1 to 40, or 0 (auto), not 41"},
+      {{"--qr-version", "41"}, "--qr-version takes a QR Code version 1 to 40, or 0 (auto), not 41"},
       {{"--mask", "8"}, "--mask takes 0 to 7, or -1 (auto), not 8"},
       {{"--eci", "latin1"}, "--eci takes utf8 or none, not latin1"},
       {{"--ecc-level", "3"}, "--ecc-level takes L, M, Q or H for QR Code"},
-      {{"--version", "1", "--ecc-level", "H", "--data", "12345678901234567890"},
+      {{"--qr-version", "1", "--ecc-level", "H", "--data", "12345678901234567890"},
        "version 1 at level H holds 9 data codewords; this data needs version 2"},
-      {{"--module-size", "0"}, "--module-size must be above 0 mm"},
+      {{"--module-size", "0"}, "--module-size must be at least 0.01 mm, not 0"},
   };
   for (const Case& c : cases) {
     QStringList args{"--type", "qrcode", "--data", "A"};

@@ -14,7 +14,7 @@ using LinearPageTest = MainDialogTest;
 
 TEST_F(LinearPageTest, StartsWithEan8AndItsControlStates) {
   EXPECT_EQ(Page<QComboBox>(ui::kLinearCodeType)->currentText(), "Code EAN 8");
-  EXPECT_EQ(Page<QComboBox>(ui::kLinearCodeType)->count(), 13);
+  EXPECT_EQ(Page<QComboBox>(ui::kLinearCodeType)->count(), 21);
   EXPECT_EQ(Page<QPlainTextEdit>(ui::kLinearData)->toPlainText(), "1234567");
   EXPECT_EQ(Page<QLineEdit>(ui::kLinearAddOn)->text(), "");
   EXPECT_EQ(Page<QLineEdit>(ui::kLinearModuleWidth)->text(), "0.5");
@@ -70,6 +70,14 @@ constexpr TypeRow kRows[] = {
     {10, -1, 0, -1, true, true, false, true, false, true, "Code 2/5 Industrial:"},
     {11, 0, 0, 0, false, false, false, true, false, true, "Codabar:"},
     {12, 1, 0, 0, false, false, false, false, false, true, "Postnet (US only):"},
+    {16, 1, 0, 0, false, false, false, false, false, true, "Code 93:"},
+    {17, 1, 0, 0, false, false, false, false, false, true, "Code 93 Full ASCII:"},
+    {18, 1, 0, 1, false, false, false, true, false, true, "ITF-14:"},
+    {19, 1, 0, 1, false, false, false, false, true, false, "Code UPC-A with add-on:"},
+    {20, 1, 0, 1, false, false, false, false, true, false, "Code UPC-A with add-on:"},
+    {21, 1, 0, 1, false, false, false, false, true, false, "Code UPC-E with add-on:"},
+    {22, 1, 0, 1, false, false, false, false, true, false, "Code UPC-E with add-on:"},
+    {23, 1, 0, 0, false, false, false, false, false, true, "Intelligent Mail (US only):"},
 };
 
 // The check states the person set before choosing the code type, with
@@ -158,6 +166,23 @@ TEST_F(LinearPageTest, DisplayTextSwitchFollowsItsOwnRule) {
                    ui::kLinearFontSize}) {
       EXPECT_EQ(Page(id)->isEnabled(), c.enabledAfterRetick) << c.type << " " << id;
     }
+  }
+}
+
+// The codes from 16 on follow their row when the text is ticked again:
+// the fonts come back, the check boxes their row leaves off stay off.
+TEST_F(LinearPageTest, DisplayTextSwitchFollowsTheRowFromCode16On) {
+  for (int type : {kCode93, kItf14, kIntelligentMail}) {
+    ChooseCodeType(type);
+    EXPECT_EQ(Linear().GetSelectedCodeType(), type);
+    EXPECT_EQ(linearSettings.codeType, type);
+    Click(Page(ui::kLinearShowText));
+    EXPECT_FALSE(Page(ui::kLinearFont)->isEnabled()) << type;
+    Click(Page(ui::kLinearShowText));
+    EXPECT_TRUE(Page(ui::kLinearFont)->isEnabled()) << type;
+    EXPECT_TRUE(Page(ui::kLinearFontSize)->isEnabled()) << type;
+    EXPECT_FALSE(Page(ui::kLinearShowChecksum)->isEnabled()) << type;
+    EXPECT_FALSE(Page(ui::kLinearShowStartStop)->isEnabled()) << type;
   }
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/settings.h"
+#include "core/symbology.h"
 #include "ui/linear_dlg.h"
 #include "ui/main_dlg.h"
 #include "ui/message_box.h"
@@ -81,7 +82,11 @@ class MainDialogTest : public ::testing::Test {
     ASSERT_EQ(combo->currentIndex(), index);
   }
 
-  void ChooseCodeType(int type) { Choose(Page<QComboBox>(ui::kLinearCodeType), type); }
+  // The list shows the linear rows in table order, so codes from 16 on sit
+  // at other entries.
+  void ChooseCodeType(int type) {
+    Choose(Page<QComboBox>(ui::kLinearCodeType), LinearListIndexOfCode(type));
+  }
 
   static void Click(QWidget* w) {
     ASSERT_TRUE(w->isEnabled()) << "a disabled control cannot be clicked";
