@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "maxicode/encoder.h"
 #include "tests/maxicode/maxicode_oracles.h"
 #include "tests/support/wasm_reader.h"
 
@@ -212,6 +213,63 @@ TEST(MaxiCodeRoundTrip, StructuredAppend) {
   EXPECT_EQ(read->bytes, "90210" + kGs + "840" + kGs + "001" + kGs + "ABC");
   EXPECT_EQ(read->sequenceIndex, 1);
   EXPECT_EQ(read->sequenceSize, 3);
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+// Turns codeword `k` of a drawn symbol into its complement: a square of
+// half a pitch at the centre of each of its modules, where a reader
+// samples, painted the other way.
+void Damage(test::MaxiImage& image, const MaxiCodeSymbol& symbol, int k, float pitch) {
+  const float rowPitch = pitch * 0.8660254f;
+  const float half = pitch / 4;
+  for (int row = 0; row < kMaxiRows; ++row) {
+    for (int col = 0; col < kMaxiColumns; ++col) {
+      if (kMaxiModuleGrid[row][col] < 0 || kMaxiModuleGrid[row][col] / 6 != k) continue;
+      const float cx = (static_cast<float>(col) + 0.5f + (row % 2 == 1 ? 0.5f : 0)) * pitch;
+      const float cy = static_cast<float>(row) * rowPitch + pitch / 1.7320508f;
+      const uint8_t paint = symbol.Dark(row, col) ? 255 : 0;
+      for (int y = static_cast<int>(cy - half); y <= static_cast<int>(cy + half); ++y) {
+        for (int x = static_cast<int>(cx - half); x <= static_cast<int>(cx + half); ++x) {
+          image.grey[static_cast<size_t>(y) * image.width + x] = paint;
+        }
+      }
+    }
+  }
+}
+
+// Mode 4 corrects 10 codewords in each half of the secondary message (20
+// check codewords each), mode 5 14 (28 each): twelve wrong codewords at
+// even positions are read only in mode 5; five in the primary message (10
+// check codewords) are read in both.
+TEST(MaxiCodeRoundTrip, ErrorCorrectionOfEachMode) {
+  for (const int mode : {4, 5}) {
+    MaxiCodeSettings s;
+    s.mode = mode;
+    s.data = "Enhanced error correction";
+    s.moduleSize = 100;  // 11.8 pixels at 300 dpi
+    const auto symbol = EncodeMaxiCode(s.data, s).symbol;
+    ASSERT_TRUE(symbol);
+    const float pitch = 100 * 300 / 2540.0f;
+
+    auto image = DrawMaxi(s, 300);
+    for (int k = 0; k < 5; ++k) Damage(image, *symbol, 2 * k + 1, pitch);
+    auto read = ReadZxing(image);
+    ASSERT_TRUE(read) << mode;
+    EXPECT_EQ(read->bytes, s.data);
+
+    image = DrawMaxi(s, 300);
+    for (int k = 0; k < 12; ++k) Damage(image, *symbol, 30 + 2 * k, pitch);
+    read = ReadZxing(image);
+    EXPECT_EQ(read.has_value(), mode == 5) << mode;
+    if (read) {
+      EXPECT_EQ(read->bytes, s.data);
+    }
+  }
 }
 
 }  // namespace
