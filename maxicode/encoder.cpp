@@ -209,7 +209,8 @@ MaxiCodeEncodeResult EncodeMaxiCode(std::string_view bytes, const MaxiCodeSettin
         static_cast<uint8_t>(((settings.appendPosition - 1) << 3) | (settings.appendTotal - 1)));
   }
   stream.insert(stream.end(), message.codewords.begin(), message.codewords.end());
-  if (stream.empty()) return Fail(MaxiFailure::kNoData, "there is no data to encode");
+  // A carrier message may be its primary fields alone.
+  if (stream.empty() && !carrier) return Fail(MaxiFailure::kNoData, "there is no data to encode");
 
   const int secondaryData = mode == 5 ? 68 : 84;
   const int secondaryCheck = mode == 5 ? 56 : 40;

@@ -65,6 +65,15 @@ std::vector<Case> Cases() {
         s.serviceClass = 7;
       },
       "1234" + kGs + "276" + kGs + "007" + kGs + "Parcel 42", 2);
+  // The primary message alone.
+  add(
+      "mode 2, no secondary data",
+      [](auto& s) {
+        s.postalCode = "123456789";
+        s.country = 840;
+        s.serviceClass = 999;
+      },
+      "123456789" + kGs + "840" + kGs + "999" + kGs, 2);
   // A mode 3 postal code is six characters, padded with spaces.
   add(
       "mode 3, header",
