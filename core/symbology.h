@@ -12,7 +12,16 @@
 namespace qm {
 
 // Which renderer draws a symbology (and which page of the window sets it).
-enum class SymbolFamily : uint8_t { kLinear, kPdf417, kDataMatrix, kQrCode, kMicroQr, kMaxiCode };
+enum class SymbolFamily : uint8_t {
+  kLinear,
+  kPdf417,
+  kDataMatrix,
+  kQrCode,
+  kDataBar,
+  kMicroQr,
+  kAztec,
+  kMaxiCode,
+};
 
 // How the linear page treats its controls for a code type: the values it
 // forces into the record (-1 leaves the field alone) and the controls it
@@ -331,6 +340,102 @@ inline constexpr Symbology kSymbologies[] = {
      "Intelligent Mail takes 20, 25, 29 or 31 digits, the second digit 0 to 4",
      symbology_rows::kPostnetPage,
      {0, 0, 0, 3.175f, 0.7112f}},
+    // Codes 24 to 30: GS1 DataBar. Its guard patterns stand in for a quiet
+    // zone; Limited asks for 1 module of white on its left and 5 on its
+    // right, where readers look for the end of its last character.
+    {24,
+     "databar",
+     "GS1 DataBar",
+     "",
+     SymbolFamily::kDataBar,
+     "GS1 DataBar Omnidirectional: A GTIN-14 as (01) and 14 digits, or 13 or 14 digits. 96 "
+     "modules wide, 33 high, read in any direction. Module width from 0.26mm.",
+     "GS1 DataBar takes (01) and a 14-digit GTIN, or 13 or 14 digits",
+     {},
+     {0, 0, 0}},
+    {25,
+     "databar-truncated",
+     "GS1 DataBar Truncated",
+     "",
+     SymbolFamily::kDataBar,
+     "GS1 DataBar Truncated: A GTIN-14 as (01) and 14 digits, or 13 or 14 digits. 96 modules "
+     "wide, 13 high, for small items read by hand scanners. Module width from 0.26mm.",
+     "GS1 DataBar Truncated takes (01) and a 14-digit GTIN, or 13 or 14 digits",
+     {},
+     {0, 0, 0}},
+    {26,
+     "databar-stacked",
+     "GS1 DataBar Stacked",
+     "",
+     SymbolFamily::kDataBar,
+     "GS1 DataBar Stacked: A GTIN-14 as (01) and 14 digits, or 13 or 14 digits, in two rows of "
+     "50 modules, 13 high. Module width from 0.26mm.",
+     "GS1 DataBar Stacked takes (01) and a 14-digit GTIN, or 13 or 14 digits",
+     {},
+     {0, 0, 0}},
+    {27,
+     "databar-stacked-omni",
+     "GS1 DataBar Stacked Omnidirectional",
+     "",
+     SymbolFamily::kDataBar,
+     "GS1 DataBar Stacked Omnidirectional: A GTIN-14 as (01) and 14 digits, or 13 or 14 digits, "
+     "in two rows of 50 modules, 69 high, read in any direction. Module width from 0.26mm.",
+     "GS1 DataBar Stacked Omnidirectional takes (01) and a 14-digit GTIN, or 13 or 14 digits",
+     {},
+     {0, 0, 0}},
+    {28,
+     "databar-limited",
+     "GS1 DataBar Limited",
+     "",
+     SymbolFamily::kDataBar,
+     "GS1 DataBar Limited: A GTIN-14 whose first digit is 0 or 1, as (01) and 14 digits, or 13 "
+     "or 14 digits. 74 modules wide, 10 high. Module width from 0.26mm.",
+     "GS1 DataBar Limited takes (01) and a 14-digit GTIN whose first digit is 0 or 1",
+     {},
+     {1, 5, 0}},
+    {29,
+     "databar-expanded",
+     "GS1 DataBar Expanded",
+     "",
+     SymbolFamily::kDataBar,
+     "GS1 DataBar Expanded: GS1 data with its identifiers in brackets, up to 74 digits or 41 "
+     "letters. 34 modules high. Module width from 0.26mm.",
+     "GS1 DataBar Expanded takes GS1 data in brackets, at most 74 digits or 41 letters",
+     {},
+     {0, 0, 0}},
+    {30,
+     "databar-expanded-stacked",
+     "GS1 DataBar Expanded Stacked",
+     "",
+     SymbolFamily::kDataBar,
+     "GS1 DataBar Expanded Stacked: GS1 data with its identifiers in brackets, up to 74 digits "
+     "or 41 letters, in rows of 2 to 20 segments (4 by default), 34 modules high each.",
+     "GS1 DataBar Expanded Stacked takes GS1 data in brackets, at most 74 digits or 41 letters",
+     {},
+     {0, 0, 0}},
+    // Aztec Code needs no quiet zone: its finder is the bull's-eye at the
+    // centre, found without white around the symbol.
+    {31,
+     "aztec",
+     "Aztec Code",
+     "",
+     SymbolFamily::kAztec,
+     "Aztec Code: Encodes up to 3832 digits, 3067 letters or 1914 bytes. Module size from "
+     "0.30 mm. Needs no white space around it. 23% error correction suits most uses.",
+     "Aztec Code takes at most what the full-range 32-layer symbol holds at the chosen error "
+     "correction",
+     {},
+     {0, 0, 0}},
+    {32,
+     "aztec-runes",
+     "Aztec Runes",
+     "",
+     SymbolFamily::kAztec,
+     "Aztec Runes: One number from 0 to 255 in an 11 x 11 symbol. Module size from 0.30 mm. "
+     "Needs no white space around it.",
+     "an Aztec rune takes a number from 0 to 255",
+     {},
+     {0, 0, 0}},
     {33,
      "microqr",
      "Micro QR",
@@ -411,6 +516,8 @@ static_assert(symbology_rows::LinearRowsFirst(), "the linear rows come first, ea
 
 // The row of a codeType, or nullptr when there is none.
 constexpr const Symbology* FindSymbology(int code) {
+  if (code < 0) return nullptr;
+  if (code < kSymbologyCount && kSymbologies[code].code == code) return &kSymbologies[code];
   for (const Symbology& s : kSymbologies) {
     if (s.code == code) return &s;
   }

@@ -124,6 +124,21 @@ write("qrcode", "micro_forced", qrcode(b"AB12", level=1, version=3, mask=2, text
 write("qrcode", "micro_bytes", qrcode(b"hello, micro", level=2))
 write("qrcode", "rmqr_height", qrcode(b"RMQR 0123456789", level=3, rmqr=1, height=1))
 write("qrcode", "rmqr_largest", qrcode(b"5" * 361, rmqr=1, version=32, export=False))
+
+def aztec(data, size=50, text=0, runes=0, gs1=0, compact=1, eci=None, percent=18, layers=0,
+          font_size=10, dpi=300):
+    flags = text | (runes << 1) | (gs1 << 2) | (compact << 3) | ((eci is not None) << 4)
+    return struct.pack("<hBBbihhhBihh", size, flags, percent, layers, eci or 0, 1, 0, font_size,
+                       0, dpi, 0, 0) + data
+
+
+write("aztec", "hello", aztec(b"Hello, World! 0123456789\r\n. : ~~~065", text=1))
+write("aztec", "all_bytes", aztec(bytes(range(256))))
+write("aztec", "eci_utf8", aztec("Gr\u00fc\u00dfe \u20ac".encode(), eci=26))
+write("aztec", "gs1", aztec(b"(01)09501101530003(10)AB-123(21)XYZ", gs1=1))
+write("aztec", "fixed_full", aztec(b"A" * 40, layers=9, compact=0, percent=45))
+write("aztec", "largest", aztec(b"5" * 3832))
+write("aztec", "rune", aztec(b"255", runes=1, text=1))
 write("datamatrix", "extremes", datamatrix(b"9" * 3200, size=32767, text=1, dpi=100000))
 
 dpi = struct.pack("<i", 300)
@@ -186,6 +201,22 @@ write("data_exchange", "integer", exchange(0, -2**31, 2500, "  -72kqz"))
 write("data_exchange", "number", exchange(0, 300, -1, "\t+0.2899999e+1 "))
 write("data_exchange", "exponent_without_digits", exchange(0, 0, 2**31 - 1, "12e+"))
 write("data_exchange", "unicode", exchange(1, 2**31 - 1, 0, "\u00a0\u2003-12\u0663"))
+
+
+
+def databar(data, type_=0, width=33, text=0, segments=4, font_size=10, dpi=300):
+    return struct.pack("<hBBbhhhBihh", width, text, type_, segments, 1, 0, font_size, 0, dpi, 0,
+                       0) + data
+
+
+write("databar", "omni", databar(b"(01)09501101530003", text=1))
+write("databar", "digits", databar(b"0950110153000", type_=2))
+write("databar", "limited", databar(b"(01)15012345678907", type_=4))
+write("databar", "compressed", databar(b"(01)98898765432106(3202)012345(15)991231", type_=5))
+write("databar", "modes", databar(b"(01)09501101530003(10)AB-c(21)x!y(240)12", type_=6,
+                                  segments=6, text=1))
+write("databar", "capacity", databar(b"(91)" + b"Q" * 40, type_=5))
+write("databar", "extremes", databar(b"(01)09501101530003", type_=3, width=32767, dpi=100000))
 
 if len(sys.argv) > 1:
     with open(sys.argv[1], "rb") as f:

@@ -1,6 +1,8 @@
 #include "output/active_symbol.h"
 
+#include "aztec/aztec_renderer.h"
 #include "core/symbology.h"
+#include "databar/databar.h"
 #include "datamatrix/datamatrix_renderer.h"
 #include "linear/linear_frame.h"
 #include "maxicode/maxicode_renderer.h"
@@ -20,10 +22,14 @@ int NoRecord(RenderTarget& target, const Symbology& row) {
 }  // namespace
 
 MicroQrSettings microQrSettings;
+DataBarSettings dataBarSettings;
+AztecSettings aztecSettings;
 MaxiCodeSettings maxiCodeSettings;
 
 void SetDefaultFamilySettings() {
   microQrSettings = MicroQrSettings{};
+  dataBarSettings = DataBarSettings{};
+  aztecSettings = AztecSettings{};
   maxiCodeSettings = MaxiCodeSettings{};
 }
 
@@ -31,6 +37,8 @@ SymbolSettings ActiveSymbolSettings() {
   SymbolSettings settings{linearSettings.codeType, &linearSettings, &pdf417Settings,
                           &dataMatrixSettings,     &qrCodeSettings, &outputSettings};
   settings.microQr = &microQrSettings;
+  settings.dataBar = &dataBarSettings;
+  settings.aztec = &aztecSettings;
   settings.maxiCode = &maxiCodeSettings;
   return settings;
 }
@@ -74,6 +82,19 @@ int RenderSymbol(RenderTarget& target, const SymbolSettings& settings) {
       kind.codeType = settings.codeType;
       return RenderMicroQr(target, kind);
     }
+    case SymbolFamily::kDataBar: {
+      if (settings.dataBar == nullptr) return NoRecord(target, *row);
+      if (settings.dataBar->codeType == settings.codeType) {
+        return RenderDataBar(target, *settings.dataBar);
+      }
+      DataBarSettings dataBar = *settings.dataBar;
+      dataBar.codeType = settings.codeType;
+      return RenderDataBar(target, dataBar);
+    }
+    case SymbolFamily::kAztec:
+      if (settings.aztec == nullptr) return NoRecord(target, *row);
+      return row->code == kAztecRunes ? RenderAztecRunes(target, *settings.aztec)
+                                      : RenderAztec(target, *settings.aztec);
     case SymbolFamily::kMaxiCode:
       if (settings.maxiCode == nullptr) return NoRecord(target, *row);
       return RenderMaxiCode(target, *settings.maxiCode);

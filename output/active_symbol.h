@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "aztec/aztec_settings.h"
 #include "core/render_target.h"
 #include "core/settings.h"
 #include "maxicode/maxicode_settings.h"
@@ -11,6 +12,7 @@
 namespace qm {
 
 struct MicroQrSettings;
+struct DataBarSettings;
 
 // What one symbol is drawn from: the symbology and the records of its
 // family (a record not given refuses). The window's are the process-wide
@@ -23,6 +25,8 @@ struct SymbolSettings {
   const QrCodeSettings* qrCode = nullptr;
   const OutputSettings* output = nullptr;    // none: quiet zones, dots and reduction off
   const MicroQrSettings* microQr = nullptr;  // Micro QR and rMQR
+  const DataBarSettings* dataBar = nullptr;  // codes 24 to 30
+  const AztecSettings* aztec = nullptr;      // Aztec Code and Aztec Runes
   const MaxiCodeSettings* maxiCode = nullptr;
 };
 
@@ -30,6 +34,8 @@ struct SymbolSettings {
 // first pages, beside core's (settings.h): the window's pages and the
 // command line write them as they write the others.
 extern MicroQrSettings microQrSettings;
+extern DataBarSettings dataBarSettings;
+extern AztecSettings aztecSettings;
 extern MaxiCodeSettings maxiCodeSettings;
 
 // Their start values (SetDefaultSettings stores core's).

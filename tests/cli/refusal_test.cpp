@@ -15,6 +15,7 @@
 #include "core/settings.h"
 #include "core/symbology.h"
 #include "core/text_codec.h"
+#include "databar/databar.h"
 #include "output/active_symbol.h"
 #include "qrcode/micro_renderer.h"
 #include "tests/support/images.h"
@@ -25,15 +26,42 @@ namespace {
 // Data each symbology draws at the start values.
 const char* GoodData(int code) {
   static const std::pair<int, const char*> kData[] = {
-      {0, "1234567"},        {1, "590123412345"}, {2, "978020137962"},
-      {3, "978020137962"},   {4, "0425261"},      {5, "03600029145"},
-      {6, "CODE39"},         {7, "Code 128"},     {8, "0112345678901231"},
-      {9, "1234567"},        {10, "1234567"},     {11, "1234567"},
-      {12, "12345"},         {13, "PDF417"},      {14, "123456"},
-      {15, "QR Code"},       {16, "CODE93"},      {17, "Code 93"},
-      {18, "1540014128876"}, {19, "03600029145"}, {20, "03600029145"},
-      {21, "0425261"},       {22, "0425261"},     {23, "01234567094987654321"},
-      {33, "Micro QR"},      {34, "rMQR"},        {35, "MaxiCode"},
+      {0, "1234567"},
+      {1, "590123412345"},
+      {2, "978020137962"},
+      {3, "978020137962"},
+      {4, "0425261"},
+      {5, "03600029145"},
+      {6, "CODE39"},
+      {7, "Code 128"},
+      {8, "0112345678901231"},
+      {9, "1234567"},
+      {10, "1234567"},
+      {11, "1234567"},
+      {12, "12345"},
+      {13, "PDF417"},
+      {14, "123456"},
+      {15, "QR Code"},
+      {16, "CODE93"},
+      {17, "Code 93"},
+      {18, "1540014128876"},
+      {19, "03600029145"},
+      {20, "03600029145"},
+      {21, "0425261"},
+      {22, "0425261"},
+      {23, "01234567094987654321"},
+      {24, "(01)09501101530003"},
+      {25, "(01)09501101530003"},
+      {26, "(01)09501101530003"},
+      {27, "(01)09501101530003"},
+      {28, "(01)09501101530003"},
+      {29, "(01)09501101530003(10)ABC"},
+      {30, "(01)09501101530003(10)ABC"},
+      {31, "Aztec Code"},
+      {32, "42"},
+      {33, "Micro QR"},
+      {34, "rMQR"},
+      {35, "MaxiCode"},
   };
   static_assert(std::size(kData) == kSymbologyCount);
   for (const auto& [c, data] : kData) {
@@ -59,6 +87,12 @@ void Store(int code, const std::string& data) {
       break;
     case SymbolFamily::kMicroQr:
       microQrSettings.data = data;
+      break;
+    case SymbolFamily::kDataBar:
+      StoreSymbolText(dataBarSettings.data, dataBarSettings.dataLength, text);
+      break;
+    case SymbolFamily::kAztec:
+      aztecSettings.data = data;
       break;
     case SymbolFamily::kMaxiCode:
       maxiCodeSettings.data = data;
@@ -102,6 +136,8 @@ std::vector<Case> AllCases() {
                        if (code == kDataMatrix) dataMatrixSettings.moduleSize = 10000;
                        if (code == kQrCode) qrCodeSettings.moduleSize = 10000;
                        microQrSettings.moduleSize = 10000;
+                       dataBarSettings.moduleWidth = 10000;
+                       aztecSettings.moduleSize = 10000;
                        maxiCodeSettings.moduleSize = 10000;
                      }});
     cases.push_back({code, "0 pixels", Refusal::kExtentTooSmall,
@@ -113,6 +149,8 @@ std::vector<Case> AllCases() {
                        dataMatrixSettings.moduleSize = 1;
                        qrCodeSettings.moduleSize = 1;
                        microQrSettings.moduleSize = 1;
+                       dataBarSettings.moduleWidth = 1;
+                       aztecSettings.moduleSize = 1;
                        maxiCodeSettings.moduleSize = 1;
                      }});
     // Intelligent Mail draws at the postal sizes, whatever the module and

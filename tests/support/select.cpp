@@ -3,6 +3,7 @@
 #include "core/settings.h"
 #include "core/symbology.h"
 #include "core/text_codec.h"
+#include "databar/databar.h"
 #include "output/active_symbol.h"
 #include "qrcode/micro_renderer.h"
 
@@ -25,6 +26,12 @@ void SelectSymbol(int codeType, std::u16string_view data, std::u16string_view ad
       break;
     case SymbolFamily::kMicroQr:
       microQrSettings.data = ToAnsi(data);
+      break;
+    case SymbolFamily::kDataBar:
+      StoreSymbolText(dataBarSettings.data, dataBarSettings.dataLength, data);
+      break;
+    case SymbolFamily::kAztec:
+      aztecSettings.data = ToAnsi(data);
       break;
     case SymbolFamily::kMaxiCode:
       maxiCodeSettings.data = ToAnsi(data);
