@@ -112,8 +112,9 @@ int RenderMaxiCode(RenderTarget& target, const MaxiCodeSettings& settings, MaxiC
   const auto height = static_cast<int32_t>(heightF);
   if (width == 0 || height == 0) return Refuse(target, Refusal::kExtentTooSmall);
 
-  // Each point of a hexagon in slices about one device unit high, one to
-  // four of them.
+  // Each point of a hexagon in one to four slices: a device unit each up to
+  // about 11 units a module (300 dpi at the nominal size), four taller ones
+  // beyond, which already give a reader the shape.
   const int slices = std::clamp(static_cast<int>(hexHeight / 4), 1, 4);
   const auto x0 = static_cast<float>(target.originX);
   const auto y0 = static_cast<float>(target.originY);
