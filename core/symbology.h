@@ -20,6 +20,7 @@ enum class SymbolFamily : uint8_t {
   kDataBar,
   kMicroQr,
   kAztec,
+  kMaxiCode,
 };
 
 // How the linear page treats its controls for a code type: the values it
@@ -457,6 +458,18 @@ inline constexpr Symbology kSymbologies[] = {
      "rMQR takes at most what R17x139 holds at the chosen level",
      {},
      {2, 2, 2}},
+    {35,
+     "maxicode",
+     "MaxiCode",
+     "",
+     SymbolFamily::kMaxiCode,
+     "MaxiCode: A symbol of about one inch, 884 hexagonal modules around a bull's-eye, for parcel "
+     "sorting. Modes 2 and 3 carry a postal code, country and class of service; mode 4 up to 93 "
+     "capitals or 138 digits, mode 5 more error correction.",
+     "MaxiCode takes at most what its mode holds: 93 codewords in modes 4 and 6, 77 in mode 5, "
+     "84 after the postal code in modes 2 and 3",
+     {},
+     {1, 1, 1}},
 };
 
 inline constexpr int kSymbologyCount = static_cast<int>(std::size(kSymbologies));
