@@ -476,13 +476,12 @@ inline constexpr int kSymbologyCount = static_cast<int>(std::size(kSymbologies))
 
 namespace symbology_rows {
 
-// Codes rise with the rows; rows of several engineers land at once, so the
-// codes between may be missing for a while.
+// Each code is its row's index, so a code finds its row at once.
 constexpr bool CodesInOrder() {
-  for (int i = 1; i < kSymbologyCount; ++i) {
-    if (kSymbologies[i].code <= kSymbologies[i - 1].code) return false;
+  for (int i = 0; i < kSymbologyCount; ++i) {
+    if (kSymbologies[i].code != i) return false;
   }
-  return kSymbologies[0].code == 0;
+  return true;
 }
 
 constexpr bool NamesUnique() {
@@ -510,18 +509,14 @@ constexpr bool LinearRowsFirst() {
 
 }  // namespace symbology_rows
 
-static_assert(symbology_rows::CodesInOrder(), "codes rise from 0 in order");
+static_assert(symbology_rows::CodesInOrder(), "codes run 0 to N-1 in order");
 static_assert(symbology_rows::NamesUnique(), "command-line names and labels are unique");
 static_assert(symbology_rows::LinearRowsFirst(), "the linear rows come first, each with its text");
 
 // The row of a codeType, or nullptr when there is none.
 constexpr const Symbology* FindSymbology(int code) {
-  if (code < 0) return nullptr;
-  if (code < kSymbologyCount && kSymbologies[code].code == code) return &kSymbologies[code];
-  for (const Symbology& s : kSymbologies) {
-    if (s.code == code) return &s;
-  }
-  return nullptr;
+  if (code < 0 || code >= kSymbologyCount) return nullptr;
+  return &kSymbologies[code];
 }
 
 // The row of a command-line name, or nullptr when there is none.
