@@ -34,6 +34,7 @@ enum LinearCodeType : int16_t {
   kUpcEAddOn2 = 21,
   kUpcEAddOn5 = 22,
   kIntelligentMail = 23,
+  kMaxiCode = 35,
 };
 
 // Font names are UTF-16, 32 units with the terminating NUL.

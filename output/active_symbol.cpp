@@ -5,6 +5,7 @@
 #include "databar/databar.h"
 #include "datamatrix/datamatrix_renderer.h"
 #include "linear/linear_frame.h"
+#include "maxicode/maxicode_renderer.h"
 #include "pdf417/pdf417_renderer.h"
 #include "qrcode/micro_renderer.h"
 #include "qrcode/qrcode_renderer.h"
@@ -23,11 +24,13 @@ int NoRecord(RenderTarget& target, const Symbology& row) {
 MicroQrSettings microQrSettings;
 DataBarSettings dataBarSettings;
 AztecSettings aztecSettings;
+MaxiCodeSettings maxiCodeSettings;
 
 void SetDefaultFamilySettings() {
   microQrSettings = MicroQrSettings{};
   dataBarSettings = DataBarSettings{};
   aztecSettings = AztecSettings{};
+  maxiCodeSettings = MaxiCodeSettings{};
 }
 
 SymbolSettings ActiveSymbolSettings() {
@@ -36,6 +39,7 @@ SymbolSettings ActiveSymbolSettings() {
   settings.microQr = &microQrSettings;
   settings.dataBar = &dataBarSettings;
   settings.aztec = &aztecSettings;
+  settings.maxiCode = &maxiCodeSettings;
   return settings;
 }
 
@@ -91,6 +95,9 @@ int RenderSymbol(RenderTarget& target, const SymbolSettings& settings) {
       if (settings.aztec == nullptr) return NoRecord(target, *row);
       return row->code == kAztecRunes ? RenderAztecRunes(target, *settings.aztec)
                                       : RenderAztec(target, *settings.aztec);
+    case SymbolFamily::kMaxiCode:
+      if (settings.maxiCode == nullptr) return NoRecord(target, *row);
+      return RenderMaxiCode(target, *settings.maxiCode);
     case SymbolFamily::kLinear:
       break;
   }

@@ -463,6 +463,14 @@ const Symbology kSymbologies[] = {
     {"aztec-runes", 32, u"42", u"", Reader::kWasm, {}, {}, "Aztec:042"},
     {"microqr", 33, u"Micro QR", u"", Reader::kWasm, {}, {}, "MicroQRCode:Micro QR"},
     {"rmqr", 34, u"rMQR", u"", Reader::kWasm, {}, {}, "RMQRCode:rMQR"},
+    {"maxicode",
+     kMaxiCode,
+     u"Quellmark MaxiCode",
+     u"",
+     Reader::kWasm,
+     {},
+     {},
+     "MaxiCode:Quellmark MaxiCode"},
 };
 static_assert(std::size(kSymbologies) == kSymbologyCount, "every symbology has a row");
 
