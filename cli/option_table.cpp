@@ -104,6 +104,8 @@ constexpr Row kRows[] = {
     {"bits", 0, K::kRunValue, kEveryType},
     {"quiet", 'q', K::kRunSwitch, kEveryType},
     {"stop-on-error", 0, K::kRunSwitch, kEveryType},
+    {"start-line", 0, K::kRunValue, kEveryType},
+    {"allow-outside", 0, K::kRunSwitch, kEveryType},
     {"help", 'h', K::kRunSwitch, kEveryType},
     {"version", 0, K::kRunSwitch, kEveryType},
 };

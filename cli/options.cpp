@@ -75,11 +75,16 @@ constexpr const char* kOptionsHelp =
     "  -o, --output FILE      the file to write; - writes to standard output (needs --format)\n"
     "  --batch FILE           one symbol a line of FILE (- for standard input): plain data\n"
     "                         lines, or CSV/TSV whose header names options; -o is then a\n"
-    "                         pattern of names (never -): {n} {n:05} {line} {data}\n"
+    "                         pattern of names (never -): {n} {n:05} {line} {data}; its\n"
+    "                         missing folders are made; an output column's names are\n"
+    "                         relative to the pattern's folder and may not leave it\n"
     "  --batch-format FORMAT  auto (default), plain, csv or tsv\n"
-    "  -j, --jobs N           workers of a batch (default: one per core)\n"
+    "  -j, --jobs N           workers of a batch (default: one per core, fewer when the\n"
+    "                         memory would not hold that many of the largest labels)\n"
     "  -q, --quiet            no progress bar and no summary line in a batch\n"
     "  --stop-on-error        stop a batch at its first failing line\n"
+    "  --start-line N         skip the batch's lines before line N (resume a stopped run)\n"
+    "  --allow-outside        let an output column name files outside the -o folder\n"
     "  -h, --help             print this help and exit\n"
     "  --version              print the program's version and exit\n"
     "Long options take their value as --type=ean13 or --type ean13, and may be shortened\n"
@@ -89,7 +94,8 @@ constexpr const char* kOptionsHelp =
     "that line.\n"
     "exit status: 0 written (or help, version), 1 the data or settings are refused,\n"
     "  2 a usage error (unknown option, missing or bad value), 3 the file cannot be\n"
-    "  written or the system failed\n";
+    "  written, the batch's input cannot be read, or the system failed; a batch stopped\n"
+    "  by SIGINT or SIGTERM exits 130 or 143 after saying how far it came\n";
 
 bool ParseInt(const char* text, int& value) {
   errno = 0;

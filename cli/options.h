@@ -82,6 +82,8 @@ struct CliRequest {
   int jobs = 0;                      // workers; 0 is one per core
   bool quiet = false;
   bool stopOnError = false;
+  long startLine = 0;         // --start-line: lines before it are skipped
+  bool allowOutside = false;  // --allow-outside: an output column may leave -o's folder
 };
 
 // True when `name` (a long option without its dashes, such as "module-width")

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/recording_surface.h"
+#include "output/qt_image.h"
 #include "output/qt_surface.h"
 #include "output/symbol_bitmap.h"
 
@@ -110,11 +111,11 @@ void CheckBitmap(const RenderCase& c, const Outcome& qt) {
 
   SymbolBitmap bitmap = RenderSymbolBitmap(c.dpi);
   if (refused) {
-    if (!bitmap.image.isNull() || bitmap.error.empty()) Fail("an oversized bitmap was not refused");
+    if (bitmap.ok() || bitmap.error.empty()) Fail("an oversized bitmap was not refused");
     return;
   }
-  if (bitmap.image.isNull()) Fail("a small symbol gave no bitmap");
-  if (bitmap.image.width() != w || bitmap.image.height() != h) {
+  if (!bitmap.ok()) Fail("a small symbol gave no bitmap");
+  if (bitmap.raster.width != w || bitmap.raster.height != h) {
     Fail("the bitmap is not the measured symbol with its margin");
   }
   if (bitmap.symbolWidth != qt.width || bitmap.symbolHeight != qt.height) {

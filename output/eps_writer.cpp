@@ -1,7 +1,6 @@
 // Encapsulated PostScript of the symbol: the bars as filled rectangles and
 // the text as glyph outlines, so the file needs no font where it is placed
 // or printed.
-#include <QPainterPath>
 #include <cmath>
 #include <string>
 
@@ -11,31 +10,42 @@ namespace qm {
 
 namespace {
 
-// A text outline in PostScript path operators, in device units.
-void AppendPath(std::string& ps, const QPainterPath& path) {
-  auto point = [](const QPointF& p) { return DecimalText(p.x(), 2) + " " + DecimalText(p.y(), 2); };
-  for (int i = 0; i < path.elementCount(); ++i) {
-    const QPainterPath::Element e = path.elementAt(i);
-    switch (e.type) {
-      case QPainterPath::MoveToElement:
-        if (i > 0) ps += "closepath\n";
-        ps += point(e) + " moveto\n";
+// A text outline in PostScript path operators, in device units; quadratic
+// pieces become the cubic ones they are.
+void AppendPath(std::string& ps, const std::vector<text::PathElement>& path) {
+  auto point = [](double x, double y) { return DecimalText(x, 2) + " " + DecimalText(y, 2); };
+  double cx = 0, cy = 0;
+  for (const text::PathElement& e : path) {
+    switch (e.op) {
+      case text::PathOp::kMove:
+        ps += point(e.x[0], e.y[0]) + " moveto\n";
+        cx = e.x[0];
+        cy = e.y[0];
         break;
-      case QPainterPath::LineToElement:
-        ps += point(e) + " lineto\n";
+      case text::PathOp::kLine:
+        ps += point(e.x[0], e.y[0]) + " lineto\n";
+        cx = e.x[0];
+        cy = e.y[0];
         break;
-      case QPainterPath::CurveToElement:
-        if (i + 2 < path.elementCount()) {
-          ps += point(e) + " " + point(path.elementAt(i + 1)) + " " + point(path.elementAt(i + 2)) +
-                " curveto\n";
-          i += 2;
-        }
+      case text::PathOp::kQuad:
+        ps +=
+            point(cx + 2.0 / 3.0 * (e.x[0] - cx), cy + 2.0 / 3.0 * (e.y[0] - cy)) + " " +
+            point(e.x[1] + 2.0 / 3.0 * (e.x[0] - e.x[1]), e.y[1] + 2.0 / 3.0 * (e.y[0] - e.y[1])) +
+            " " + point(e.x[1], e.y[1]) + " curveto\n";
+        cx = e.x[1];
+        cy = e.y[1];
         break;
-      case QPainterPath::CurveToDataElement:
+      case text::PathOp::kCubic:
+        ps += point(e.x[0], e.y[0]) + " " + point(e.x[1], e.y[1]) + " " + point(e.x[2], e.y[2]) +
+              " curveto\n";
+        cx = e.x[2];
+        cy = e.y[2];
+        break;
+      case text::PathOp::kClose:
+        ps += "closepath\n";
         break;
     }
   }
-  if (path.elementCount() > 0) ps += "closepath\n";
 }
 
 }  // namespace
@@ -67,8 +77,8 @@ std::string WriteEps(const VectorDrawing& d) {
           FloatText(r.height) + " R\n";
   }
   for (const VectorText& t : d.texts) {
-    const QPainterPath outline = TextOutline(t);
-    if (outline.isEmpty()) continue;
+    const std::vector<text::PathElement> outline = TextOutline(t);
+    if (outline.empty()) continue;
     ps += "newpath\n";
     AppendPath(ps, outline);
     ps += "fill\n";

@@ -1,11 +1,5 @@
 #include "output/vector_drawing.h"
 
-#include <QFont>
-#include <QFontInfo>
-#include <QImage>
-#include <QRawFont>
-#include <QTextLayout>
-#include <QTransform>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -14,9 +8,9 @@
 #include "core/render_target.h"
 #include "core/scoped_render.h"
 #include "core/settings.h"
+#include "core/text_codec.h"
 #include "output/active_symbol.h"
-#include "output/symbol_bitmap.h"
-#include "output/text_layout.h"
+#include "output/bitmap_limits.h"
 
 namespace qm {
 
@@ -38,40 +32,31 @@ SizeF LayOut(std::u16string_view text, const FontSpec& fontSpec, float x, float 
   if (!(em > 0) || em > kMaxEm) return {};
   const double scale = em / kVectorReferencePixels;
 
-  // A 72-dpi device, so that the point size is the pixel size.
-  QImage device(1, 1, QImage::Format_RGB888);
-  device.setDotsPerMeterX(2835);
-  device.setDotsPerMeterY(2835);
-  QFont font(ToQString(fontSpec.family));
-  // A family that is not installed falls back to the sans-serif family.
-  font.setStyleHint(QFont::SansSerif);
-  font.setHintingPreference(QFont::PreferNoHinting);
-  font.setPointSizeF(kVectorReferencePixels);
+  // Unhinted, at the reference size, as on a 72-dpi device where the
+  // point size is the pixel size.
+  const text::TextBlock block =
+      text::LayOutText(text, fontSpec.family, kVectorReferencePixels, width > 0 ? width / scale : 0,
+                       align, text::Hinting::kVector);
 
-  const QString laidOut = LaidOutText(text);
-  QTextLayout layout(laidOut, font, &device);
-  const QSizeF block = LayOutLines(layout, width > 0 ? width / scale : 0, align);
-
-  if (out != nullptr) {
-    out->family = font.family();
-    const QString resolved = QFontInfo(font).family();
+  if (out != nullptr && block.face) {
+    out->family = ToUtf8(fontSpec.family);
+    const std::string& resolved = text::FamilyName(*block.face);
     if (resolved != out->family) out->resolvedFamily = resolved;
     out->em = em;
     out->align = align;
     out->originX = x;
     out->originY = y;
     out->scale = scale;
-    for (int i = 0; i < layout.lineCount(); ++i) {
-      QTextLine line = layout.lineAt(i);
-      QString lineText = laidOut.mid(line.textStart(), line.textLength());
-      lineText.remove(QChar::LineSeparator);
-      out->lines.push_back({lineText, x + line.cursorToX(line.textStart()) * scale,
-                            line.naturalTextWidth() * scale,
-                            y + (line.y() + line.ascent()) * scale});
+    out->face = block.face;
+    for (const text::TextLine& line : block.lines) {
+      out->lines.push_back(
+          {line.text, x + line.x * scale, line.width * scale, y + line.baseline * scale});
+      for (const text::PlacedGlyph& g : line.glyphs) {
+        out->glyphs.push_back({g.id, g.x, g.y, line.text.substr(g.cluster, g.clusterLength)});
+      }
     }
-    out->runs = layout.glyphRuns();
   }
-  return {static_cast<float>(block.width() * scale), static_cast<float>(block.height() * scale)};
+  return {static_cast<float>(block.width * scale), static_cast<float>(block.height * scale)};
 }
 
 }  // namespace
@@ -93,13 +78,13 @@ void VectorSurface::DrawString(std::u16string_view text, const FontSpec& font, c
                                StringAlignment align) {
   VectorText laid;
   LayOut(text, font, layout.x, layout.y, layout.width, align, &laid);
-  if (!laid.runs.isEmpty()) drawing_.texts.push_back(std::move(laid));
+  if (!laid.glyphs.empty()) drawing_.texts.push_back(std::move(laid));
 }
 
 void VectorSurface::DrawStringAt(std::u16string_view text, const FontSpec& font, float x, float y) {
   VectorText laid;
   LayOut(text, font, x, y, 0, StringAlignment::kNear, &laid);
-  if (!laid.runs.isEmpty()) drawing_.texts.push_back(std::move(laid));
+  if (!laid.glyphs.empty()) drawing_.texts.push_back(std::move(laid));
 }
 
 std::string RenderVectorDrawing(VectorDrawing& drawing) {
@@ -164,18 +149,20 @@ std::string RenderVectorDrawing(VectorDrawing& drawing, int32_t margin,
   return {};
 }
 
-QPainterPath TextOutline(const VectorText& text) {
-  QPainterPath outline;
-  outline.setFillRule(Qt::WindingFill);
-  for (const QGlyphRun& run : text.runs) {
-    const QRawFont font = run.rawFont();
-    const QList<quint32> glyphs = run.glyphIndexes();
-    const QList<QPointF> positions = run.positions();
-    for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
-      outline.addPath(font.pathForGlyph(glyphs[i]).translated(positions[i]));
+std::vector<text::PathElement> TextOutline(const VectorText& text) {
+  std::vector<text::PathElement> outline;
+  if (!text.face) return outline;
+  for (const VectorGlyph& g : text.glyphs) {
+    const text::GlyphOutline glyph = text::OutlineOf(*text.face, g.id, kVectorReferencePixels);
+    for (text::PathElement e : glyph.path) {
+      for (int i = 0; i < 3; ++i) {
+        e.x[i] = text.originX + (g.x + e.x[i]) * text.scale;
+        e.y[i] = text.originY + (g.y + e.y[i]) * text.scale;
+      }
+      outline.push_back(e);
     }
   }
-  return QTransform(text.scale, 0, 0, text.scale, text.originX, text.originY).map(outline);
+  return outline;
 }
 
 std::string FloatText(float value) {

@@ -4,10 +4,10 @@
 #include <QScrollBar>
 #include <algorithm>
 
-#include "core/scoped_render.h"
 #include "core/settings.h"
 #include "output/active_symbol.h"
-#include "output/qt_surface.h"
+#include "output/qt_image.h"
+#include "output/symbol_bitmap.h"
 #include "ui/symbol_measure.h"
 
 namespace qm::ui {
@@ -77,18 +77,12 @@ void PreviewArea::SetFit(bool fit) {
 
 void PreviewArea::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing, false);
   painter.fillRect(rect(), Qt::white);
-  QtSurface surface(painter);
-  // The surface ends with this call; the scope leaves no target pointing at
-  // it, and the resolution shown stays as the window's.
-  // With quiet zones on, the symbol sits as far in as its quiet zone.
-  const SymbolExtent at = outputSettings.quietZones != 0
-                              ? MeasureActiveSymbol(ShownDpi(), ScreenDpi())
-                              : SymbolExtent{};
-  ScopedRender render(surface, ShownDpi(), kOrigin + at.quietLeft, kOrigin + at.quietTop,
-                      ScopedRender::Resolution::kKeep);
-  RenderActiveSymbol(render.Target());
+  // The preview shows the engine's own raster of the symbol, the pixels a
+  // file or the clipboard gets; with quiet zones on, the raster's white
+  // margin is the quiet zone, so the symbol sits as far in as it.
+  const SymbolBitmap bitmap = RenderActiveBitmap(ShownDpi(), 0);
+  if (bitmap.ok()) painter.drawImage(QPoint(kOrigin, kOrigin), RasterImage(bitmap.raster));
 }
 
 PreviewScroll::PreviewScroll(QWidget* parent) : QScrollArea(parent) {
