@@ -33,6 +33,7 @@
 #include "output/bitmap_limits.h"
 #include "output/export.h"
 #include "output/file_save.h"
+#include "verify/verify.h"
 
 namespace qm {
 
@@ -62,7 +63,8 @@ struct Job {
   CliRequest request;
   std::string path;
   ExportOptions file;
-  std::string error;  // set when the line failed before it reached a worker
+  std::string error;    // set when the line failed before it reached a worker
+  bool joined = false;  // a label of one ZPL job: kept for the job's one file
 };
 
 struct Outcome {
@@ -70,12 +72,15 @@ struct Outcome {
   bool ok = false;
   long line = 0;
   std::string message;
+  bool unreadable = false;  // --verify refused it
+  std::string label;        // a joined job's label
 };
 
 // What a worker keeps from one symbol to the next.
 struct WorkerState {
   LabelRecords records;
   std::string bytes;
+  bool unreadable = false;  // the last symbol failed --verify
 };
 
 std::string Execute(const Job& job, const LabelRecords& start, int32_t margin, WorkerState& state) {
@@ -88,12 +93,26 @@ std::string Execute(const Job& job, const LabelRecords& start, int32_t margin, W
   if (!error.empty()) return error;
   auto paint = [&rec](RenderTarget& target) { return RenderSymbol(target, rec.Settings()); };
   RefusalReason refusal;
-  error = RenderSymbolFile(job.file, margin, paint, state.bytes, &refusal);
+  ExportOptions file = job.file;
+  const SymbolSettings settings = rec.Settings();
+  file.symbol = &settings;
+  state.unreadable = false;
+  if (job.request.verify.value_or(false)) {
+    file.verify = [&settings, &state](const GrayRaster& raster) -> std::string {
+      VerifyResult checked = VerifyRaster(raster, settings);
+      if (checked.status != VerifyStatus::kFailed) return {};
+      state.unreadable = true;
+      return "not written: " + checked.message;
+    };
+  }
+  error = RenderSymbolFile(file, margin, paint, state.bytes, &refusal);
+  if (state.unreadable) return error;
   if (!error.empty()) {
     const int32_t dpi = IsVectorFormat(job.file.format) ? kVectorDpi : job.request.resolution;
     return refusal.kind != Refusal::kNone ? RefusalMessage(refusal, rec.linear.codeType, dpi)
                                           : error;
   }
+  if (job.joined) return {};
   // A link found where a label goes is replaced, never written through.
   return SaveFileContents(job.path, state.bytes,
                           SaveOptions{.durable = false, .followLinks = false});
@@ -225,7 +244,15 @@ class Layout {
   long FirstLine() const { return headerLines_ + 1; }
   char separator() const { return separator_; }
   bool NamesAreUnique() const {
-    return outputColumn_ < 0 && pattern_ && pattern_->UniqueByConstruction();
+    return outputColumn_ < 0 && pattern_ && (pattern_->UniqueByConstruction() || OneZplJob());
+  }
+  // -o labels.zpl, a name without a field: every label goes into one job.
+  bool OneZplJob() const {
+    const CliRequest& base = config_->base;
+    const std::optional<FileFormat> format =
+        base.format ? FormatFromName(*base.format) : FormatFromExtension(base.output);
+    return outputColumn_ < 0 && pattern_ && base.output.find('{') == std::string::npos &&
+           format == FileFormat::kZpl;
   }
 
   // The file a record writes, or empty with `error` set.
@@ -563,6 +590,8 @@ BatchResult RunBatch(const BatchConfig& config, const BatchHooks& hooks) {
         o.ok = why.empty();
         o.line = job.line;
         o.message = std::move(why);
+        o.unreadable = state.unreadable;
+        if (job.joined && o.ok) o.label = std::move(state.bytes);
       }
       outcomeReady.notify_one();
     }
@@ -574,6 +603,10 @@ BatchResult RunBatch(const BatchConfig& config, const BatchHooks& hooks) {
     for (int i = 0; i < workers; ++i) threads.emplace_back(work);
   }
 
+  // One ZPL job: the labels in line order, written once at the end.
+  const bool joined = layout.OneZplJob();
+  std::string jobPath;
+  std::string zplJob;
   DurableFolders durable;
   std::unordered_set<std::string> madeFolders;
   long submitted = 0;
@@ -608,8 +641,10 @@ BatchResult RunBatch(const BatchConfig& config, const BatchHooks& hooks) {
       lock.unlock();
       if (done.ok) {
         ++result.written;
+        zplJob += done.label;
       } else {
         ++result.failed;
+        if (done.unreadable) ++result.unverified;
         say("line " + std::to_string(done.line) + ": " + done.message);
         if (config.base.stopOnError) stop = true;
       }
@@ -652,9 +687,13 @@ BatchResult RunBatch(const BatchConfig& config, const BatchHooks& hooks) {
       }
     }
     if (job.error.empty()) durable.Note(job.path);
+    job.joined = joined;
+    if (joined) jobPath = job.path;
     if (workers == 1) {
       std::string why = Execute(job, start, margin, inlineState);
-      finished({true, why.empty(), job.line, why});
+      const bool ok = why.empty();
+      finished({true, ok, job.line, why, inlineState.unreadable,
+                job.joined && ok ? std::move(inlineState.bytes) : std::string()});
       continue;
     }
     std::unique_lock lock(mutex);
@@ -682,6 +721,15 @@ BatchResult RunBatch(const BatchConfig& config, const BatchHooks& hooks) {
     say("the batch input could not be read to its end");
   }
   result.total = total;
+  if (joined && result.written > 0) {
+    // The labels that were made, in one file for lp -o raw.
+    const std::string why = SaveFileContents(jobPath, zplJob);
+    if (!why.empty()) {
+      say(why);
+      ++result.failed;
+      result.written = 0;
+    }
+  }
   std::string unsynced = durable.Sync();
   if (!unsynced.empty()) {
     say(unsynced);
@@ -805,6 +853,7 @@ int RunBatchCommand(const CliRequest& request) {
                  result.written, result.failed, result.seconds, rate);
   }
   if (result.inputError) return 3;
+  if (result.unverified > 0) return static_cast<int>(CliExit::kNotVerified);
   return result.failed == 0 && !result.cancelled ? 0 : 1;
 }
 

@@ -60,10 +60,12 @@ qm::CliResult RenderOne(const qm::CliRequest& request) {
   if (request.output == "-") {
     std::string bytes;
     quellmark::Result made = symbol.RenderFile(format, dpi, bytes, file.bits);
+    if (made.status == quellmark::Status::kNotVerified) return FromLibrary(made);
     if (!made) return qm::SystemError(std::move(made.message));
     return WriteStandardOutput(bytes);
   }
   quellmark::Result saved = symbol.Save(request.output, format, dpi, file.bits);
+  if (saved.status == quellmark::Status::kNotVerified) return FromLibrary(saved);
   if (!saved) return qm::SystemError(std::move(saved.message));
   return {};
 }

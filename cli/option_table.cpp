@@ -94,6 +94,15 @@ constexpr Row kRows[] = {
     // ITF-14's bearers: the whole box (the default) or the bars alone.
     Switch("bearer-bars-only", &CliRequest::bearerBarsOnly, true, TypeBit(kItf14)),
     Switch("bearer-box", &CliRequest::bearerBarsOnly, false, TypeBit(kItf14)),
+    // ZPL labels and verification: options of the output, which a batch
+    // may take from columns too.
+    Value("zpl", kEveryType),
+    Value("zpl-width", kEveryType),
+    Value("zpl-length", kEveryType),
+    Value("zpl-home", kEveryType),
+    Value("zpl-darkness", kEveryType),
+    Switch("verify", &CliRequest::verify, true, kEveryType),
+    Switch("no-verify", &CliRequest::verify, false, kEveryType),
     // A batch takes the output name from a column too; the rest are the
     // run's own options, never a column.
     {"output", 'o', K::kValue, kEveryType},

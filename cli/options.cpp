@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <tuple>
 
 #include "cli/option_table.h"
 #include "core/recording_surface.h"
@@ -72,6 +73,16 @@ constexpr const char* kOptionsHelp =
     "                         (.tif .tiff .png .svg .pdf .eps)\n"
     "  --bits 24|1            24-bit RGB (default) or 1-bit black and white, for TIFF\n"
     "                         (CCITT Group 4) and PNG\n"
+    "  --format zpl           a ZPL II label (.zpl) for a 203, 300 or 600 dpi printer\n"
+    "  --zpl native|graphic   the printer's own barcode command (default, where it makes the\n"
+    "                         same symbol; else a graphic, said in a ^FX comment) or the\n"
+    "                         1-bit raster as a ^GFA graphic field\n"
+    "  --zpl-width MM, --zpl-length MM\n"
+    "                         label width (^PW) and length (^LL); default the symbol's\n"
+    "  --zpl-home X,Y         label home (^LH) in dots\n"
+    "  --zpl-darkness N       darkness 0 to 30 (~SD); default the printer's\n"
+    "  --verify               read every image back (zxing-cpp) before it is written; a\n"
+    "                         symbol that does not read as its data is not written (exit 4)\n"
     "  -o, --output FILE      the file to write; - writes to standard output (needs --format)\n"
     "  --batch FILE           one symbol a line of FILE (- for standard input): plain data\n"
     "                         lines, or CSV/TSV whose header names options; -o is then a\n"
@@ -94,7 +105,8 @@ constexpr const char* kOptionsHelp =
     "that line.\n"
     "exit status: 0 written (or help, version), 1 the data or settings are refused,\n"
     "  2 a usage error (unknown option, missing or bad value), 3 the file cannot be\n"
-    "  written, the batch's input cannot be read, or the system failed; a batch stopped\n"
+    "  written, the batch's input cannot be read, or the system failed, 4 --verify read\n"
+    "  a symbol back as other than its data (nothing written for it); a batch stopped\n"
     "  by SIGINT or SIGTERM exits 130 or 143 after saying how far it came\n";
 
 bool ParseInt(const char* text, int& value) {
@@ -344,6 +356,42 @@ std::string SetValueOption(CliRequest& r, std::string_view name, const char* val
     r.reductionInDots = dots;
     return {};
   }
+  if (name == "zpl") {
+    if (std::strcmp(value, "native") == 0) {
+      r.zplMode = ZplMode::kNative;
+    } else if (std::strcmp(value, "graphic") == 0) {
+      r.zplMode = ZplMode::kGraphic;
+    } else {
+      return std::string("--zpl takes native or graphic, not ") + value;
+    }
+    return {};
+  }
+  if (name == "zpl-width" || name == "zpl-length") {
+    if (!ParseNumber(value, number) || number <= 0 || number > 10000) {
+      return option + " takes millimetres above 0, at most 10000, not " + value;
+    }
+    (name == "zpl-width" ? r.zplWidthMm : r.zplLengthMm) = number;
+    return {};
+  }
+  if (name == "zpl-home") {
+    // X,Y in dots, as ^LH takes them.
+    const char* comma = std::strchr(value, ',');
+    int x = 0;
+    int y = 0;
+    if (comma == nullptr || !ParseInt(std::string(value, comma).c_str(), x) ||
+        !ParseInt(comma + 1, y) || x < 0 || y < 0 || x > 32000 || y > 32000) {
+      return std::string("--zpl-home takes X,Y in dots, 0 to 32000 each, not ") + value;
+    }
+    r.zplHome = std::make_pair(x, y);
+    return {};
+  }
+  if (name == "zpl-darkness") {
+    if (!ParseInt(value, integer) || integer < 0 || integer > 30) {
+      return std::string("--zpl-darkness takes 0 to 30, not ") + value;
+    }
+    r.zplDarkness = integer;
+    return {};
+  }
   if (name == "data") {
     r.data = value;
   } else if (name == "addon") {
@@ -403,16 +451,17 @@ CliResult ChooseExport(const CliRequest& r, ExportOptions& options) {
   std::optional<FileFormat> format;
   if (r.format) {
     format = FormatFromName(*r.format);
-    if (!format) return UsageError("--format takes tiff, png, svg, pdf or eps, not " + *r.format);
+    if (!format)
+      return UsageError("--format takes tiff, png, svg, pdf, eps or zpl, not " + *r.format);
   } else if (r.output == "-") {
     return UsageError(
-        "-o - writes to standard output and needs --format (tiff, png, svg, pdf or eps)");
+        "-o - writes to standard output and needs --format (tiff, png, svg, pdf, eps or zpl)");
   } else {
     format = FormatFromExtension(r.output);
     if (!format) {
       return UsageError("the name " + r.output +
                         " has no extension of a format this program writes (.tif, .tiff, .png, "
-                        ".svg, .pdf, .eps); give --format");
+                        ".svg, .pdf, .eps, .zpl); give --format");
     }
   }
   const int bits = r.bits.value_or(24);
@@ -420,10 +469,30 @@ CliResult ChooseExport(const CliRequest& r, ExportOptions& options) {
     return UsageError(std::string("--bits 1 is for TIFF and PNG; ") + FormatName(*format) +
                       " is vector artwork");
   }
+  const bool zpl = *format == FileFormat::kZpl;
+  if (!zpl && (r.zplMode || r.zplWidthMm || r.zplLengthMm || r.zplHome || r.zplDarkness)) {
+    return UsageError("the --zpl options are for ZPL labels (--format zpl or a .zpl name)");
+  }
+  if (zpl && !IsZplResolution(r.resolution)) {
+    return UsageError(
+        "a ZPL label is for a printer of 203, 300 or 600 dpi: give --resolution "
+        "203, 300 or 600, not " +
+        std::to_string(r.resolution));
+  }
+  if (zpl && bits == 1) return UsageError("--bits 1 is for TIFF and PNG; a ZPL label is 1-bit");
   options.format = *format;
   options.bits = bits;
   options.dpi = r.resolution;
+  ApplyZplRequest(r, options);
   return {};
+}
+
+void ApplyZplRequest(const CliRequest& r, ExportOptions& options) {
+  if (r.zplMode) options.zpl.mode = *r.zplMode;
+  if (r.zplWidthMm) options.zpl.widthMm = *r.zplWidthMm;
+  if (r.zplLengthMm) options.zpl.lengthMm = *r.zplLengthMm;
+  if (r.zplHome) std::tie(options.zpl.homeX, options.zpl.homeY) = *r.zplHome;
+  if (r.zplDarkness) options.zpl.darkness = *r.zplDarkness;
 }
 
 namespace {

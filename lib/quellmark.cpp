@@ -23,6 +23,7 @@
 #include "output/file_save.h"
 #include "output/symbol_bitmap.h"
 #include "output/vector_drawing.h"
+#include "verify/verify.h"
 
 namespace quellmark {
 
@@ -96,6 +97,8 @@ const char* FormatName(Format format) {
       return "pdf";
     case Format::kEps:
       return "eps";
+    case Format::kZpl:
+      return "zpl";
     case Format::kTiff:
       break;
   }
@@ -323,12 +326,25 @@ Result Symbol::Impl::FileOf(std::string_view format, int dpi, std::string& bytes
   options.format = *chosen;
   options.dpi = dpi;
   options.bits = bits;
+  qm::ApplyZplRequest(request, options);
+  const qm::SymbolSettings settings = records.Settings();
+  options.symbol = &settings;
+  bool unreadable = false;
+  if (request.verify.value_or(false)) {
+    options.verify = [&settings, &unreadable](const qm::GrayRaster& raster) -> std::string {
+      qm::VerifyResult checked = qm::VerifyRaster(raster, settings);
+      if (checked.status != qm::VerifyStatus::kFailed) return {};
+      unreadable = true;
+      return "not written: " + checked.message;
+    };
+  }
   qm::RefusalReason refusal;
   std::string made;
   std::string error = qm::RenderSymbolFile(
       options, kMargin,
       [&records](qm::RenderTarget& target) { return RenderRecords(records, target); }, made,
       &refusal);
+  if (unreadable) return Fail(Status::kNotVerified, std::move(error));
   if (!error.empty()) {
     // Vector files are drawn at a resolution of their own.
     if (refusal.kind != qm::Refusal::kNone)

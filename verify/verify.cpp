@@ -1,0 +1,86 @@
+#include "verify/verify.h"
+
+#include <ZXing/DecodeHints.h>
+#include <ZXing/ReadBarcode.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace qm {
+
+namespace {
+
+// Bytes for a message: printable ASCII as it is, the rest as \xHH.
+std::string Shown(std::string_view bytes) {
+  std::string out = "\"";
+  for (char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 0x20 && b < 0x7F && c != '"' && c != '\\') {
+      out.push_back(c);
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", b);
+      out += hex;
+    }
+  }
+  return out + "\"";
+}
+
+// The raster with white around it: the margin the outputs keep is a
+// millimetre, and a reader wants a quiet zone to find a symbol by; that
+// is the printed label's business, not the image's content.
+std::vector<uint8_t> Padded(const GrayRaster& raster, int32_t pad, int32_t& width,
+                            int32_t& height) {
+  width = raster.width + 2 * pad;
+  height = raster.height + 2 * pad;
+  std::vector<uint8_t> out(static_cast<size_t>(width) * static_cast<size_t>(height), 255);
+  for (int32_t y = 0; y < raster.height; ++y) {
+    std::copy_n(raster.Row(y), raster.width,
+                out.begin() + static_cast<ptrdiff_t>(y + pad) * width + pad);
+  }
+  return out;
+}
+
+}  // namespace
+
+VerifyResult VerifyRaster(const GrayRaster& raster, const SymbolSettings& symbol) {
+  std::string why;
+  std::optional<ExpectedReading> expected = ExpectedReadingOf(symbol, why);
+  if (!expected) return {VerifyStatus::kNotVerified, why};
+  if (raster.width <= 0 || raster.height <= 0 ||
+      raster.pixels.size() != static_cast<size_t>(raster.width) * raster.height) {
+    return {VerifyStatus::kFailed, "there is no image to read"};
+  }
+  const int32_t pad = std::clamp(std::max(raster.width, raster.height) / 8, 20, 400);
+  int32_t width = 0;
+  int32_t height = 0;
+  std::vector<uint8_t> pixels = Padded(raster, pad, width, height);
+  ZXing::ImageView view(pixels.data(), width, height, ZXing::ImageFormat::Lum);
+  ZXing::DecodeHints hints;
+  hints.setFormats(static_cast<ZXing::BarcodeFormat>(expected->format));
+  hints.setTryHarder(true);
+  hints.setTryRotate(false);
+  hints.setTryCode39ExtendedMode(expected->code39Extended);
+  if (expected->addOn) hints.setEanAddOnSymbol(ZXing::EanAddOnSymbol::Require);
+  const ZXing::Result result = ZXing::ReadBarcode(view, hints);
+  if (!result.isValid()) {
+    return {VerifyStatus::kFailed,
+            "the image does not read back: zxing-cpp found no symbol (expected " +
+                Shown(expected->bytes) + ")"};
+  }
+  const ZXing::ByteArray& bytes = result.bytes();
+  std::string read(bytes.begin(), bytes.end());
+  // An add-on is read as the reader's text gives it, after a space.
+  if (expected->addOn) read = result.text();
+  const std::string identifier = result.symbologyIdentifier();
+  const bool sameId = identifier.compare(0, expected->identifier.size(), expected->identifier) == 0;
+  if (read != expected->bytes || !sameId) {
+    return {VerifyStatus::kFailed, "the image reads back as " + Shown(read) + " " + identifier +
+                                       ", not " + Shown(expected->bytes) + " " +
+                                       expected->identifier};
+  }
+  return {VerifyStatus::kPassed, {}};
+}
+
+}  // namespace qm
