@@ -139,8 +139,10 @@ std::optional<ExpectedReading> ExpectedReadingOf(const SymbolSettings& s, std::s
       break;
     }
     case kCode39: {
+      // Read as its characters; verify.cpp checks the check character and
+      // turns full ASCII pairs back into bytes.
       r = {Format(BarcodeFormat::Code39), Escaped(data), "]A"};
-      r.code39Extended = true;
+      r.code39Check = l->checksum != 0;
       break;
     }
     case kCode128:
@@ -193,7 +195,9 @@ std::optional<ExpectedReading> ExpectedReadingOf(const SymbolSettings& s, std::s
         if (!element) return std::nullopt;
         r = {Format(BarcodeFormat::QRCode), *element, "]Q3"};
       } else {
-        r = {Format(BarcodeFormat::QRCode), Escaped(stored), s.qrCode->eci != 0 ? "]Q2" : "]Q1"};
+        // zxing-cpp 1.4 names a symbol with an ECI ]Q1 as well: the
+        // modifier is left to it there.
+        r = {Format(BarcodeFormat::QRCode), Escaped(stored), s.qrCode->eci != 0 ? "]Q" : "]Q1"};
       }
       break;
     }
@@ -201,11 +205,19 @@ std::optional<ExpectedReading> ExpectedReadingOf(const SymbolSettings& s, std::s
     case 25:
     case 29: {
       if (s.dataBar == nullptr) break;
-      std::optional<std::string> element =
-          ElementString(StoredData(s.dataBar->data, s.dataBar->dataLength), why);
-      if (!element) return std::nullopt;
-      r = {Format(code == 29 ? BarcodeFormat::DataBarExpanded : BarcodeFormat::DataBar), *element,
-           "]e0"};
+      gs1::ElementString parsed;
+      why = gs1::ParseBracketed(StoredData(s.dataBar->data, s.dataBar->dataLength), parsed);
+      if (!why.empty()) return std::nullopt;
+      // zxing-cpp 1.4 gives DataBar's GTIN alone, and DataBar Expanded's
+      // element string with its identifiers in brackets.
+      if (code == 29) {
+        r = {Format(BarcodeFormat::DataBarExpanded), parsed.text, "]e0"};
+      } else if (parsed.fields.size() == 1) {
+        r = {Format(BarcodeFormat::DataBar), parsed.fields[0].value, "]e0"};
+      } else {
+        why = "a DataBar holds a GTIN alone";
+        return std::nullopt;
+      }
       break;
     }
     case 31: {

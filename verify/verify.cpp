@@ -42,6 +42,64 @@ std::vector<uint8_t> Padded(const GrayRaster& raster, int32_t pad, int32_t& widt
   return out;
 }
 
+constexpr std::string_view kCode39Set = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%";
+
+// Code 39's characters as the bytes they stand for in full ASCII, after
+// the check character (when there is one) is found right; nothing when
+// it is wrong or a pair is none of full ASCII's.
+std::optional<std::string> Code39Bytes(std::string chars, bool check) {
+  if (check) {
+    if (chars.empty()) return std::nullopt;
+    int sum = 0;
+    for (size_t i = 0; i + 1 < chars.size(); ++i) {
+      const size_t v = kCode39Set.find(chars[i]);
+      if (v == std::string_view::npos) return std::nullopt;
+      sum += static_cast<int>(v);
+    }
+    if (kCode39Set[static_cast<size_t>(sum % 43)] != chars.back()) return std::nullopt;
+    chars.pop_back();
+  }
+  std::string out;
+  for (size_t i = 0; i < chars.size(); ++i) {
+    const char c = chars[i];
+    if (c != '$' && c != '%' && c != '/' && c != '+') {
+      out.push_back(c);
+      continue;
+    }
+    if (i + 1 == chars.size()) return std::nullopt;
+    const char n = chars[++i];
+    if (n < 'A' || n > 'Z') return std::nullopt;
+    const int k = n - 'A';
+    if (c == '$') {
+      out.push_back(static_cast<char>(k + 1));
+    } else if (c == '+') {
+      out.push_back(static_cast<char>('a' + k));
+    } else if (c == '/') {
+      if (k <= 14) {
+        out.push_back(static_cast<char>('!' + k));
+      } else if (n == 'Z') {
+        out.push_back(':');
+      } else {
+        return std::nullopt;
+      }
+    } else {
+      static constexpr char kPercent[] = "\x1B\x1C\x1D\x1E\x1F;<=>?[\\]^_{|}~\x7F";
+      if (k < 20) {
+        out.push_back(kPercent[k]);
+      } else if (n == 'U') {
+        out.push_back('\0');
+      } else if (n == 'V') {
+        out.push_back('@');
+      } else if (n == 'W') {
+        out.push_back('`');
+      } else {
+        out.push_back('\x7F');
+      }
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 VerifyResult VerifyRaster(const GrayRaster& raster, const SymbolSettings& symbol) {
@@ -61,7 +119,7 @@ VerifyResult VerifyRaster(const GrayRaster& raster, const SymbolSettings& symbol
   hints.setFormats(static_cast<ZXing::BarcodeFormat>(expected->format));
   hints.setTryHarder(true);
   hints.setTryRotate(false);
-  hints.setTryCode39ExtendedMode(expected->code39Extended);
+  hints.setTryCode39ExtendedMode(false);
   if (expected->addOn) hints.setEanAddOnSymbol(ZXing::EanAddOnSymbol::Require);
   const ZXing::Result result = ZXing::ReadBarcode(view, hints);
   if (!result.isValid()) {
@@ -73,6 +131,15 @@ VerifyResult VerifyRaster(const GrayRaster& raster, const SymbolSettings& symbol
   std::string read(bytes.begin(), bytes.end());
   // An add-on is read as the reader's text gives it, after a space.
   if (expected->addOn) read = result.text();
+  if (expected->format == static_cast<int>(ZXing::BarcodeFormat::Code39)) {
+    std::optional<std::string> bytes39 = Code39Bytes(read, expected->code39Check);
+    if (!bytes39) {
+      return {VerifyStatus::kFailed, "the image reads back as Code 39 characters " + Shown(read) +
+                                         " that are not the full ASCII of " +
+                                         Shown(expected->bytes) + " with its check character"};
+    }
+    read = *bytes39;
+  }
   const std::string identifier = result.symbologyIdentifier();
   const bool sameId = identifier.compare(0, expected->identifier.size(), expected->identifier) == 0;
   if (read != expected->bytes || !sameId) {

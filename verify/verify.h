@@ -25,7 +25,7 @@ struct ExpectedReading {
   std::string bytes;       // the content bytes
   std::string identifier;  // "]E0", or only its symbology part ("]A") where the
                            // modifier is the reader's choice
-  bool code39Extended = false;
+  bool code39Check = false;  // the last character is Code 39's check character
   bool addOn = false;
 };
 
