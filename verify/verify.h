@@ -21,10 +21,10 @@ struct VerifyResult {
 
 // What a reader has to read from the symbol.
 struct ExpectedReading {
-  int format = 0;          // a ZXing::BarcodeFormat
-  std::string bytes;       // the content bytes
-  std::string identifier;  // "]E0", or only its symbology part ("]A") where the
-                           // modifier is the reader's choice
+  int format = 0;            // a ZXing::BarcodeFormat
+  std::string bytes;         // the content bytes
+  std::string identifier;    // "]E0", or only its symbology part ("]A") where the
+                             // modifier is the reader's choice
   bool code39Check = false;  // the last character is Code 39's check character
   bool addOn = false;
 };

@@ -95,7 +95,10 @@ const std::vector<Case>& Corpus() {
       {"datamatrix", "(01)09501101530003(17)250630(10)ABC", {{"gs1", "yes"}}},
       {"qrcode", "QR Code ~013 bytes", {}},
       {"qrcode", "(01)09501101530003(10)XYZ", {{"gs1", "yes"}}},
-      {"qrcode", "Gr\xC3\xBC\xC3\x9F" "e", {{"eci", "utf8"}}},
+      {"qrcode",
+       "Gr\xC3\xBC\xC3\x9F"
+       "e",
+       {{"eci", "utf8"}}},
       {"databar", "(01)09501101530003", {}},
       {"databar-truncated", "(01)09501101530003", {}},
       {"databar-expanded", "(01)09501101530003(10)ABC", {}},
@@ -199,9 +202,8 @@ TEST(Verify, CommandLineAndBatch) {
   ASSERT_TRUE(list.open(QIODevice::WriteOnly));
   list.write("ABC\nDEF\n");
   list.close();
-  const test::RunResult batch =
-      test::RunRender({"--batch", list.fileName(), "--type", "code128", "--verify", "-q", "-o",
-                       dir.filePath("b{n}.png")});
+  const test::RunResult batch = test::RunRender({"--batch", list.fileName(), "--type", "code128",
+                                                 "--verify", "-q", "-o", dir.filePath("b{n}.png")});
   qunsetenv("QUELLMARK_TEST_FLIP_MODULES");
   EXPECT_EQ(batch.exitCode, 4) << batch.err;
   EXPECT_NE(batch.err.find("line 1: not written"), std::string::npos) << batch.err;
