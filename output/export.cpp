@@ -68,15 +68,23 @@ std::string MakeZpl(const ExportOptions& options, int32_t margin,
                     std::string& made) {
   std::string why = "a graphic was asked for";
   if (options.zpl.mode != ZplMode::kGraphic && options.symbol != nullptr && paint != nullptr) {
+    // The printer draws whole dots: the label is the symbol the program
+    // draws with --snap-to-dots, measured, placed and verified as such.
+    OutputSettings snapped =
+        options.symbol->output != nullptr ? *options.symbol->output : OutputSettings{};
+    snapped.snapToDots = 1;
+    SymbolSettings whole = *options.symbol;
+    whole.output = &snapped;
+    const SymbolPainter wholePaint = [&whole](RenderTarget& t) { return RenderSymbol(t, whole); };
     RecordingSurface surface;
     RenderTarget measured;
     measured.graphics = &surface;
     measured.margin = margin;
     measured.dpi = options.dpi;
-    if ((*paint)(measured) != 0) {
+    if (wholePaint(measured) != 0) {
       if (std::optional<ZplNativeField> field =
               MakeZplNativeField(*options.symbol, measured, options.dpi, why)) {
-        SymbolBitmap image = bitmap();
+        SymbolBitmap image = RenderSymbolBitmap(options.dpi, margin, wholePaint);
         if (!image.ok()) return image.error.empty() ? "There is no symbol to output." : image.error;
         std::string error = CheckRaster(options, image.raster);
         if (!error.empty()) return error;
