@@ -1,5 +1,6 @@
 #include "formats/zpl_native.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -382,9 +383,62 @@ std::optional<ZplNativeField> MakeZplNativeField(const SymbolSettings& symbol,
                std::to_string(encoded.symbol->mask);
       break;
     }
+    case kAztecCode: {
+      const AztecSettings* a = symbol.aztec;
+      if (a == nullptr || a->gs1 != 0 || a->eci != kAztecNoEci || a->showText != 0) {
+        why = "the printer's ^BO takes no GS1, ECI or text";
+        return std::nullopt;
+      }
+      f.moduleDots = static_cast<int32_t>(ModulePixels(dots, a->moduleSize));
+      if (f.moduleDots < 1 || f.moduleDots > 10) {
+        why = "the module is outside ^BO's 1 to 10 dots";
+        return std::nullopt;
+      }
+      // ^BO's size: 101 to 104 compact layers, 201 to 232 full-range ones,
+      // or else the error-correction percentage the program asks for.
+      const int32_t size = a->layers > 0 ? (a->compact != 0 ? 100 : 200) + a->layers
+                                         : std::clamp(a->eccPercent, 1, 99);
+      std::optional<ExpandedEscapes> bytes = ExpandByteEscapes(a->data);
+      f.command = "^BO";
+      f.heightDots = f.moduleDots;
+      f.fieldData = ZplFieldHex(bytes ? bytes->bytes : std::string());
+      f.text = "^BON," + std::to_string(f.moduleDots) + ",N," + std::to_string(size) + ",N,1";
+      break;
+    }
+    case kMaxiCode: {
+      const MaxiCodeSettings* m = symbol.maxiCode;
+      // The printer draws MaxiCode at its one nominal size; modes 2 and 3
+      // take their primary message in a form of the printer's own.
+      std::optional<ExpandedEscapes> bytes =
+          m != nullptr ? ExpandByteEscapes(m->data) : std::nullopt;
+      const bool carrier = bytes && bytes->bytes.rfind(
+                                        "[)>\x1E"
+                                        "01\x1D",
+                                        0) == 0;
+      const int mode = m == nullptr                        ? 0
+                       : m->mode != 0                      ? m->mode
+                       : carrier || !m->postalCode.empty() ? 2
+                                                           : 4;
+      if (m == nullptr || mode < 4 || m->moduleSize != kMaxiDefaultModuleSize || !bytes) {
+        why = "the printer's ^BD draws modes 4 to 6 at the nominal size only";
+        return std::nullopt;
+      }
+      f.command = "^BD";
+      f.fieldData = ZplFieldHex(bytes->bytes);
+      const int position = m->appendTotal >= 2 ? m->appendPosition : 1;
+      const int total = m->appendTotal >= 2 ? m->appendTotal : 1;
+      f.text = "^BD" + std::to_string(mode) + "," + std::to_string(position) + "," +
+               std::to_string(total);
+      break;
+    }
     default:
       why = "the printer has no command for " + name + " here";
       return std::nullopt;
+  }
+  if (f.command == "^BD") {
+    // MaxiCode has no ^BY: its size is the printer's.
+    f.text += "^FH_^FD" + f.fieldData + "^FS";
+    return f;
   }
   std::string by = "^BY" + std::to_string(f.moduleDots);
   if (f.ratio > 0) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "aztec/aztec_settings.h"
 #include "cli/options.h"
 #include "core/output_geometry.h"
 #include "core/recording_surface.h"
@@ -21,6 +22,7 @@
 #include "formats/zpl_native.h"
 #include "linear/code128.h"
 #include "linear/code128_tables.h"
+#include "maxicode/maxicode_settings.h"
 #include "output/export.h"
 #include "output/qt_image.h"
 #include "output/symbol_bitmap.h"
@@ -393,6 +395,41 @@ TEST(Zpl, NativeMatrixFields) {
   EXPECT_EQ(field.params,
             (std::vector<std::string>{"N", "18", "4", std::to_string(measured.report.columns),
                                       std::to_string(measured.report.rows), "N"}));
+}
+
+// Aztec and MaxiCode: ^BO with the module and the size or level asked for,
+// ^BD with the mode (MaxiCode has one size on the printer).
+TEST(Zpl, NativeAztecAndMaxiCode) {
+  AztecSettings aztec;
+  aztec.data = "Aztec ~065 label";
+  SymbolSettings symbol;
+  symbol.codeType = kAztecCode;
+  symbol.aztec = &aztec;
+  RecordingSurface surface;
+  RenderTarget measured;
+  measured.graphics = &surface;
+  measured.dpi = 300;
+  std::string why;
+  std::optional<ZplNativeField> field = MakeZplNativeField(symbol, measured, 300, why);
+  ASSERT_TRUE(field.has_value()) << why;
+  EXPECT_EQ(field->text, "^BY6,3.0^BON,6,N,23,N,1^FH_^FDAztec A label^FS");
+  aztec.layers = 3;
+  aztec.compact = 0;
+  field = MakeZplNativeField(symbol, measured, 300, why);
+  ASSERT_TRUE(field.has_value()) << why;
+  EXPECT_EQ(field->text.substr(0, 25), "^BY6,3.0^BON,6,N,203,N,1^");
+  aztec.gs1 = 1;
+  EXPECT_FALSE(MakeZplNativeField(symbol, measured, 300, why).has_value());
+
+  MaxiCodeSettings maxi;
+  maxi.data = "MaxiCode ~094 label";
+  symbol.codeType = kMaxiCode;
+  symbol.maxiCode = &maxi;
+  field = MakeZplNativeField(symbol, measured, 203, why);
+  ASSERT_TRUE(field.has_value()) << why;
+  EXPECT_EQ(field->text, "^BD4,1,1^FH_^FDMaxiCode _5E label^FS");
+  maxi.postalCode = "152382802";
+  EXPECT_FALSE(MakeZplNativeField(symbol, measured, 203, why).has_value());
 }
 
 // Where the printer has no command that makes the same symbol, the label
