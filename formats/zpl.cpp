@@ -1,6 +1,7 @@
 #include "formats/zpl.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -90,7 +91,11 @@ std::string ZplLabel(const ZplLabelOptions& options, int32_t dpi, int32_t widthD
   const int32_t width = options.widthMm > 0 ? ZplDots(options.widthMm, dpi) : widthDots;
   const int32_t length = options.lengthMm > 0 ? ZplDots(options.lengthMm, dpi) : heightDots;
   std::string out = "^XA\n";
-  if (options.darkness >= 0) out += "~SD" + std::to_string(options.darkness) + "\n";
+  if (options.darkness >= 0) {
+    char darkness[16];
+    std::snprintf(darkness, sizeof darkness, "~SD%02d\n", options.darkness);
+    out += darkness;
+  }
   out += "^PW" + std::to_string(width) + "\n^LL" + std::to_string(length) + "\n^LH" +
          std::to_string(options.homeX) + "," + std::to_string(options.homeY) + "\n";
   out += fields;

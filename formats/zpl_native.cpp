@@ -146,7 +146,6 @@ std::optional<ZplNativeField> MakeZplNativeField(const SymbolSettings& symbol,
   const int code = symbol.codeType;
   const Symbology* row = FindSymbology(code);
   const std::string name = row != nullptr ? std::string(row->label) : "this symbology";
-  (void)measured;
   if (symbol.output != nullptr && symbol.output->barWidthReduction > 0) {
     why = "the printer's commands have no bar width reduction";
     return std::nullopt;

@@ -248,8 +248,8 @@ Result Symbol::Check(int dpi) const {
 Result Symbol::Check(std::string_view format, int dpi) const {
   std::optional<qm::FileFormat> chosen = qm::FormatFromName(format);
   if (!chosen) {
-    return Fail(Status::kBadOption,
-                "unknown file format " + std::string(format) + " (tiff, png, svg, pdf or eps)");
+    return Fail(Status::kBadOption, "unknown file format " + std::string(format) +
+                                        " (tiff, png, svg, pdf, eps or zpl)");
   }
   const bool vector = qm::IsVectorFormat(*chosen);
   return Guarded([&] { return Get().DryRun(dpi, vector ? qm::kVectorDpi : dpi, !vector); });
@@ -308,8 +308,8 @@ Result Symbol::Impl::ImageOf(int dpi, Image& image) const {
 Result Symbol::Impl::FileOf(std::string_view format, int dpi, std::string& bytes, int bits) const {
   std::optional<qm::FileFormat> chosen = qm::FormatFromName(format);
   if (!chosen) {
-    return Fail(Status::kBadOption,
-                "unknown file format " + std::string(format) + " (tiff, png, svg, pdf or eps)");
+    return Fail(Status::kBadOption, "unknown file format " + std::string(format) +
+                                        " (tiff, png, svg, pdf, eps or zpl)");
   }
   if (bits != 24 && bits != 1) {
     return Fail(Status::kBadOption,
@@ -319,6 +319,10 @@ Result Symbol::Impl::FileOf(std::string_view format, int dpi, std::string& bytes
     return Fail(Status::kBadOption, std::string(qm::FormatName(*chosen)) +
                                         " files are drawn in black and white anyway;"
                                         " 1 bit is for tiff and png");
+  }
+  if (*chosen == qm::FileFormat::kZpl && !qm::IsZplResolution(dpi)) {
+    return Fail(Status::kBadOption,
+                "a ZPL label is for a printer of 203, 300 or 600 dpi, not " + std::to_string(dpi));
   }
   Records records;
   if (Result r = Prepare(dpi, records); !r) return r;
@@ -360,7 +364,7 @@ Result Symbol::Save(const std::string& path, int dpi, int bits) const {
   if (!format) {
     return Fail(Status::kBadOption, "the file " + path +
                                         " has no extension of a known format (.tif, .tiff, .png,"
-                                        " .svg, .pdf, .eps)");
+                                        " .svg, .pdf, .eps, .zpl)");
   }
   return Save(path, qm::FormatName(*format), dpi, bits);
 }

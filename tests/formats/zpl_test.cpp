@@ -156,6 +156,9 @@ TEST(Zpl, GraphicLabel) {
       EXPECT_EQ(label.frame.at("^LL"), std::to_string(ZplDots(30, dpi)));
       EXPECT_EQ(label.frame.at("^LH"), "10,20");
       EXPECT_EQ(label.frame.at("~SD"), "25");
+      EXPECT_NE(
+          Label(made, dpi, ZplMode::kGraphic, {ZplMode::kGraphic, 0, 0, 0, 0, 5}).find("~SD05\n"),
+          std::string::npos);
       ASSERT_EQ(label.fields.size(), 1u);
       EXPECT_EQ(label.fields[0].rows, Packed(Bitmap(made, dpi))) << options[0].second << " " << dpi;
     }
