@@ -52,6 +52,11 @@ struct RenderTarget {
   // Result: the size and codewords of the drawn symbol (reset by the
   // renderers that fill it).
   SymbolReport report;
+  // Result: what the encoder chose, in words ("16 x 16 modules, 10 of 12
+  // data codewords"), for --verbose and the library; RenderSymbol fills it
+  // from the report or from what the newer renderers tell it, empty when a
+  // type chooses nothing.
+  std::string choice;
 };
 
 // Records why nothing was drawn and returns the renderers' 0.
