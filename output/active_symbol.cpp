@@ -58,7 +58,8 @@ std::string ReportChoice(const SymbolReport& report, SymbolFamily family) {
            codewords;
   }
   return std::to_string(report.rows) + " rows x " + std::to_string(report.columns) +
-         " data columns, level " + std::to_string(report.eccLevel) + ", " + codewords;
+         (report.columns == 1 ? " data column" : " data columns") + ", level " +
+         std::to_string(report.eccLevel) + ", " + codewords;
 }
 
 int DrawFamily(RenderTarget& target, const SymbolSettings& settings, const Symbology* row);
