@@ -74,6 +74,8 @@ constexpr const char* kOptionsHelp =
     "                         (TIFF, PNG and print; the nearest to the width asked for)\n"
     "  --bar-width-reduction N  every bar N micrometres narrower (or N dots: 1dots), the\n"
     "                         spaces wider by the same, for ink spread\n"
+    "  --bearer-bars-only | --bearer-box\n"
+    "                         ITF-14: bearer bars above and below only, or the whole box\n"
     "  --bearer-bars | --no-bearer-bars\n"
     "                         bearer bars above and below 2 of 5 Interleaved\n"
     "  --font FAMILY          font of the human-readable text\n"
