@@ -325,6 +325,33 @@ TEST(NewerOptions, ValuesOutsideTheirBoundsAreRefusedNamingTheBound) {
             "R7x43\n");
 }
 
+TEST(NewerOptions, TheSymbologyNumbersAreTheTypesOfTheList) {
+  const std::pair<quellmark::Symbology, const char*> numbers[] = {
+      {quellmark::Symbology::kCode93, "code93"},
+      {quellmark::Symbology::kCode93Ascii, "code93-ascii"},
+      {quellmark::Symbology::kItf14, "itf14"},
+      {quellmark::Symbology::kUpcAAddOn2, "upca-addon2"},
+      {quellmark::Symbology::kUpcEAddOn5, "upce-addon5"},
+      {quellmark::Symbology::kIntelligentMail, "imb"},
+      {quellmark::Symbology::kDataBarOmni, "databar"},
+      {quellmark::Symbology::kDataBarLimited, "databar-limited"},
+      {quellmark::Symbology::kDataBarExpandedStacked, "databar-expanded-stacked"},
+      {quellmark::Symbology::kAztecCode, "aztec"},
+      {quellmark::Symbology::kAztecRunes, "aztec-runes"},
+      {quellmark::Symbology::kMicroQrCode, "microqr"},
+      {quellmark::Symbology::kRmqrCode, "rmqr"},
+      {quellmark::Symbology::kMaxiCode, "maxicode"},
+  };
+  const std::vector<quellmark::SymbologyInfo> list = quellmark::Symbologies();
+  ASSERT_EQ(list.size(), 36u);
+  for (const auto& [number, name] : numbers) {
+    EXPECT_EQ(list[static_cast<size_t>(number)].name, name);
+    quellmark::Symbol symbol;
+    ASSERT_TRUE(symbol.SetSymbology(number));
+    EXPECT_EQ(symbol.symbology(), static_cast<int>(number));
+  }
+}
+
 TEST(NewerOptions, LibraryMessagesNameOptionsNotFlagsOrColumns) {
   quellmark::Symbol symbol;
   ASSERT_TRUE(symbol.SetSymbology("datamatrix"));
