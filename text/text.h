@@ -35,6 +35,7 @@ struct PlacedGlyph {
   double y = 0;
   uint32_t cluster = 0;
   uint32_t clusterLength = 0;
+  uint16_t face = 0;  // in TextBlock::faces
 };
 
 struct TextLine {
@@ -52,7 +53,10 @@ struct TextBlock {
   double height = 0;   // the lines' heights added up
   double pixelEm = 0;  // the em the glyphs were laid out at
   Hinting hinting = Hinting::kBitmap;
-  std::shared_ptr<const Face> face;
+  std::shared_ptr<const Face> face;  // the family's own face
+  // The faces the glyphs come from: the family's own first, then those Qt
+  // falls back to for characters it lacks.
+  std::vector<std::shared_ptr<const Face>> faces;
   std::vector<TextLine> lines;
 };
 
