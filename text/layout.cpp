@@ -384,7 +384,9 @@ TextBlock LayOutText(std::u16string_view text, std::u16string_view family, doubl
                      double wrapWidth, StringAlignment align, Hinting hinting) {
   TextBlock block;
   if (!(pixelEm > 0) || !std::isfinite(pixelEm) || pixelEm > 1e6) return block;
-  const int px = std::max(1, PixelSize(pixelEm));
+  // Below half a pixel Qt's font has no size: nothing is laid out.
+  const int px = PixelSize(pixelEm);
+  if (px < 1) return block;
   std::shared_ptr<const Face> face = ResolveFace(family);
   if (!face) return block;
   const int32_t em26 = px * 64;

@@ -187,6 +187,18 @@ TEST(TextEngine, BitmapLayoutIsQts) {
           {0, 20, 37.5, 60, 100.3, 250});
 }
 
+// Below half a pixel Qt's font has no size, and the block measures nothing.
+TEST(TextEngine, TextTooSmallForAPixelMeasuresNothing) {
+  for (double em : {0.3, 0.49, 0.5, 0.7}) {
+    const Measured qt =
+        QtLayOut(u"12 34", QStringLiteral("Arial"), em, 100, StringAlignment::kNear, false);
+    const text::TextBlock ours = text::LayOutText(u"12 34", u"Arial", em, 100,
+                                                  StringAlignment::kNear, text::Hinting::kBitmap);
+    EXPECT_EQ(ours.width, qt.width) << em;
+    EXPECT_EQ(ours.height, qt.height) << em;
+  }
+}
+
 TEST(TextEngine, VectorLayoutIsQts) { Compare(true, {1000.0}, {0, 20, 37.5, 60, 100.3, 250, 1.0}); }
 
 // Strings drawn at random from letters, digits, punctuation, symbols,
