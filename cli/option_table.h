@@ -17,11 +17,17 @@ namespace qm {
 
 // A set of symbologies, one bit a code.
 using TypeSet = uint64_t;
-static_assert(kSymbologyCount <= 64, "a TypeSet holds every symbology");
+static_assert(kSymbologies[kSymbologyCount - 1].code < 64, "a TypeSet holds every symbology");
 
 constexpr TypeSet TypeBit(int code) { return TypeSet{1} << code; }
-inline constexpr TypeSet kEveryType =
-    kSymbologyCount == 64 ? ~TypeSet{0} : (TypeSet{1} << kSymbologyCount) - 1;
+// Every symbology of the table (codes need not be contiguous while rows are
+// added).
+constexpr TypeSet EveryType() {
+  TypeSet set = 0;
+  for (const Symbology& s : kSymbologies) set |= TypeBit(s.code);
+  return set;
+}
+inline constexpr TypeSet kEveryType = EveryType();
 
 enum class OptionKind : uint8_t {
   kSwitch,     // a switch of the symbol (--no-text): sets `flag` to `flagValue`

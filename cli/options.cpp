@@ -452,9 +452,9 @@ std::string CheckAddOn(const CliRequest& r, int& codeType) {
   if (codeType == family->base) {
     codeType = wanted;
   } else if (codeType != wanted) {
-    return std::string("--type ") + std::string(kSymbologies[codeType].name) + " takes a " +
+    return std::string("--type ") + std::string(FindSymbology(codeType)->name) + " takes a " +
            (length == 2 ? "5" : "2") + "-digit add-on; a " + std::to_string(length) +
-           "-digit one is --type " + std::string(kSymbologies[wanted].name);
+           "-digit one is --type " + std::string(FindSymbology(wanted)->name);
   }
   return {};
 }

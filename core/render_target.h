@@ -18,6 +18,16 @@ struct SideMargins {
   float bottom = 0;
 };
 
+// What a two-dimensional renderer chose, for the status line, the verbose
+// output and the library: zero (eccLevel -1) when it reports nothing.
+struct SymbolReport {
+  int32_t rows = 0;           // Data Matrix modules; PDF417 rows
+  int32_t columns = 0;        // Data Matrix modules; PDF417 data columns
+  int32_t eccLevel = -1;      // PDF417's error-correction level
+  int32_t dataCodewords = 0;  // codewords the data took, before padding
+  int32_t capacity = 0;       // data codewords the symbol holds
+};
+
 struct RenderTarget {
   Surface* graphics = nullptr;  // owned by the output that set it
   int32_t originX = 0;
@@ -39,6 +49,9 @@ struct RenderTarget {
   // Result: the quiet zone the drawn symbol asks for (zero unless
   // quietZones); the outputs widen their margins to it.
   SideMargins quiet;
+  // Result: the size and codewords of the drawn symbol (reset by the
+  // renderers that fill it).
+  SymbolReport report;
 };
 
 // Records why nothing was drawn and returns the renderers' 0.

@@ -68,11 +68,20 @@ void SetDefaultSettings(LinearSettings& l, Pdf417Settings& p, DataMatrixSettings
   p.moduleWidth = 50;
   p.showText = 0;
   SetTextDefaults(p);
+  p.smallest = 0;
+  p.columns = 0;
+  p.aspect = 0;
 
   d.moduleSize = 50;
   d.showText = 0;
   SetTextDefaults(d);
   d.gs1 = 0;
+  d.smallest = 0;
+  d.sizeChoice = 0;
+  d.fixedRows = 0;
+  d.fixedColumns = 0;
+  d.dmre = 0;
+  d.legacy144 = 0;
 
   q.moduleSize = 50;
   q.eccLevel = kQrLevelM;

@@ -86,6 +86,13 @@ struct Pdf417Settings {
   int32_t textAlignment;
   char16_t fontFace[kFontFaceUnits];
   int32_t fontSize;
+  // bool: the fewest codewords over text, byte and numeric compaction and
+  // the text sub-modes (off: the leading latch and one-by-one shifts)
+  int32_t smallest;
+  int32_t columns;  // data columns: 0 automatic, 1 to 30
+  // rows : columns of the whole symbol in modules that the automatic row
+  // and column counts come closest to; 0 keeps rowRatio's rows
+  float aspect;
 };
 
 struct DataMatrixSettings {
@@ -100,6 +107,15 @@ struct DataMatrixSettings {
   // bool: the data is GS1 data with its identifiers in brackets, encoded
   // after FNC1 in first position
   int32_t gs1;
+  // bool: the fewest codewords over all six schemes for the size reached
+  // (off: ASCII, C40 and Text by the run rule)
+  int32_t smallest;
+  int32_t sizeChoice;    // DataMatrixSizeChoice: 0 square, 1 rectangular, 2 any, 3 fixed
+  int32_t fixedRows;     // with sizeChoice 3: the symbol's rows and columns
+  int32_t fixedColumns;  // (square, rectangular or rectangular extension)
+  int32_t dmre;          // bool: automatic rectangular and any shape may take DMRE sizes
+  // bool: the 144 x 144 error correction in the order of the older ZXing
+  int32_t legacy144;
 };
 
 // Error-correction levels of QrCodeSettings::eccLevel.

@@ -12,7 +12,15 @@
 namespace qm {
 
 // Which renderer draws a symbology (and which page of the window sets it).
-enum class SymbolFamily : uint8_t { kLinear, kPdf417, kDataMatrix, kQrCode };
+enum class SymbolFamily : uint8_t {
+  kLinear,
+  kPdf417,
+  kDataMatrix,
+  kQrCode,
+  kDataBar,
+  kMicroQr,
+  kAztec,
+};
 
 // How the linear page treats its controls for a code type: the values it
 // forces into the record (-1 leaves the field alone) and the controls it
@@ -172,7 +180,8 @@ inline constexpr Symbology kSymbologies[] = {
      SymbolFamily::kLinear,
      "Code 128 EAN/UCC: Contains between 2 and 40 digits. Checksum mandatory. Full ASCII, numbers "
      "only will result in more compact Code 128C subset. Module width: from 0.30mm.",
-     "Code 128 EAN/UCC takes ASCII but DEL; an escape ~nnn must give 0 to 126, 196, 197, 202 or 999",
+     "Code 128 EAN/UCC takes ASCII but DEL; an escape ~nnn must give 0 to 126, 196, 197, 202 or "
+     "999",
      symbology_rows::kCode128Page,
      {10, 10}},
     {9,
@@ -330,17 +339,137 @@ inline constexpr Symbology kSymbologies[] = {
      "Intelligent Mail takes 20, 25, 29 or 31 digits, the second digit 0 to 4",
      symbology_rows::kPostnetPage,
      {0, 0, 0, 3.175f, 0.7112f}},
+    // Codes 24 to 30: GS1 DataBar. Its guard patterns stand in for a quiet
+    // zone; Limited asks for 1 module of white on its left and 5 on its
+    // right, where readers look for the end of its last character.
+    {24,
+     "databar",
+     "GS1 DataBar",
+     "",
+     SymbolFamily::kDataBar,
+     "GS1 DataBar Omnidirectional: A GTIN-14 as (01) and 14 digits, or 13 or 14 digits. 96 "
+     "modules wide, 33 high, read in any direction. Module width from 0.26mm.",
+     "GS1 DataBar takes (01) and a 14-digit GTIN, or 13 or 14 digits",
+     {},
+     {0, 0, 0}},
+    {25,
+     "databar-truncated",
+     "GS1 DataBar Truncated",
+     "",
+     SymbolFamily::kDataBar,
+     "GS1 DataBar Truncated: A GTIN-14 as (01) and 14 digits, or 13 or 14 digits. 96 modules "
+     "wide, 13 high, for small items read by hand scanners. Module width from 0.26mm.",
+     "GS1 DataBar Truncated takes (01) and a 14-digit GTIN, or 13 or 14 digits",
+     {},
+     {0, 0, 0}},
+    {26,
+     "databar-stacked",
+     "GS1 DataBar Stacked",
+     "",
+     SymbolFamily::kDataBar,
+     "GS1 DataBar Stacked: A GTIN-14 as (01) and 14 digits, or 13 or 14 digits, in two rows of "
+     "50 modules, 13 high. Module width from 0.26mm.",
+     "GS1 DataBar Stacked takes (01) and a 14-digit GTIN, or 13 or 14 digits",
+     {},
+     {0, 0, 0}},
+    {27,
+     "databar-stacked-omni",
+     "GS1 DataBar Stacked Omnidirectional",
+     "",
+     SymbolFamily::kDataBar,
+     "GS1 DataBar Stacked Omnidirectional: A GTIN-14 as (01) and 14 digits, or 13 or 14 digits, "
+     "in two rows of 50 modules, 69 high, read in any direction. Module width from 0.26mm.",
+     "GS1 DataBar Stacked Omnidirectional takes (01) and a 14-digit GTIN, or 13 or 14 digits",
+     {},
+     {0, 0, 0}},
+    {28,
+     "databar-limited",
+     "GS1 DataBar Limited",
+     "",
+     SymbolFamily::kDataBar,
+     "GS1 DataBar Limited: A GTIN-14 whose first digit is 0 or 1, as (01) and 14 digits, or 13 "
+     "or 14 digits. 74 modules wide, 10 high. Module width from 0.26mm.",
+     "GS1 DataBar Limited takes (01) and a 14-digit GTIN whose first digit is 0 or 1",
+     {},
+     {1, 5, 0}},
+    {29,
+     "databar-expanded",
+     "GS1 DataBar Expanded",
+     "",
+     SymbolFamily::kDataBar,
+     "GS1 DataBar Expanded: GS1 data with its identifiers in brackets, up to 74 digits or 41 "
+     "letters. 34 modules high. Module width from 0.26mm.",
+     "GS1 DataBar Expanded takes GS1 data in brackets, at most 74 digits or 41 letters",
+     {},
+     {0, 0, 0}},
+    {30,
+     "databar-expanded-stacked",
+     "GS1 DataBar Expanded Stacked",
+     "",
+     SymbolFamily::kDataBar,
+     "GS1 DataBar Expanded Stacked: GS1 data with its identifiers in brackets, up to 74 digits "
+     "or 41 letters, in rows of 2 to 20 segments (4 by default), 34 modules high each.",
+     "GS1 DataBar Expanded Stacked takes GS1 data in brackets, at most 74 digits or 41 letters",
+     {},
+     {0, 0, 0}},
+    // Aztec Code needs no quiet zone: its finder is the bull's-eye at the
+    // centre, found without white around the symbol.
+    {31,
+     "aztec",
+     "Aztec Code",
+     "",
+     SymbolFamily::kAztec,
+     "Aztec Code: Encodes up to 3832 digits, 3067 letters or 1914 bytes. Module size from "
+     "0.30 mm. Needs no white space around it. 23% error correction suits most uses.",
+     "Aztec Code takes at most what the full-range 32-layer symbol holds at the chosen error "
+     "correction",
+     {},
+     {0, 0, 0}},
+    {32,
+     "aztec-runes",
+     "Aztec Runes",
+     "",
+     SymbolFamily::kAztec,
+     "Aztec Runes: One number from 0 to 255 in an 11 x 11 symbol. Module size from 0.30 mm. "
+     "Needs no white space around it.",
+     "an Aztec rune takes a number from 0 to 255",
+     {},
+     {0, 0, 0}},
+    {33,
+     "microqr",
+     "Micro QR",
+     "",
+     SymbolFamily::kMicroQr,
+     "Micro QR: One finder pattern, 11 to 17 modules a side (M1 to M4). Holds up to 35 digits, 21 "
+     "capitals or 15 bytes. Levels L, M and Q (M1 detects errors only). Leave 2 modules of white "
+     "around the symbol.",
+     "Micro QR takes at most what M4 holds at the chosen level; M1 holds digits only, M2 no "
+     "lower-case letters or other bytes",
+     {},
+     {2, 2, 2}},
+    {34,
+     "rmqr",
+     "rMQR",
+     "",
+     SymbolFamily::kMicroQr,
+     "rMQR: Rectangular Micro QR, 7 to 17 modules high and 27 to 139 wide. Holds up to 361 digits, "
+     "219 capitals or 150 bytes. Levels M and H. Leave 2 modules of white around the symbol.",
+     "rMQR takes at most what R17x139 holds at the chosen level",
+     {},
+     {2, 2, 2}},
 };
 
 inline constexpr int kSymbologyCount = static_cast<int>(std::size(kSymbologies));
 
 namespace symbology_rows {
 
+// Codes rise with the rows; rows of several engineers land at once, so the
+// codes between may be missing for a while.
 constexpr bool CodesInOrder() {
-  for (int i = 0; i < kSymbologyCount; ++i) {
-    if (kSymbologies[i].code != i) return false;
+  for (int i = 1; i < kSymbologyCount; ++i) {
+    if (kSymbologies[i].code <= kSymbologies[i - 1].code) return false;
   }
-  return true;
+  return kSymbologies[0].code == 0;
 }
 
 constexpr bool NamesUnique() {
@@ -368,14 +497,18 @@ constexpr bool LinearRowsFirst() {
 
 }  // namespace symbology_rows
 
-static_assert(symbology_rows::CodesInOrder(), "codes run 0 to N-1 in order");
+static_assert(symbology_rows::CodesInOrder(), "codes rise from 0 in order");
 static_assert(symbology_rows::NamesUnique(), "command-line names and labels are unique");
 static_assert(symbology_rows::LinearRowsFirst(), "the linear rows come first, each with its text");
 
 // The row of a codeType, or nullptr when there is none.
 constexpr const Symbology* FindSymbology(int code) {
-  if (code < 0 || code >= kSymbologyCount) return nullptr;
-  return &kSymbologies[code];
+  if (code < 0) return nullptr;
+  if (code < kSymbologyCount && kSymbologies[code].code == code) return &kSymbologies[code];
+  for (const Symbology& s : kSymbologies) {
+    if (s.code == code) return &s;
+  }
+  return nullptr;
 }
 
 // The row of a command-line name, or nullptr when there is none.

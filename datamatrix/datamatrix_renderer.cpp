@@ -1,5 +1,6 @@
 #include "datamatrix/datamatrix_renderer.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "core/text_codec.h"
 #include "core/units.h"
 #include "datamatrix/encodation.h"
+#include "datamatrix/minimal_encodation.h"
 #include "datamatrix/placement.h"
 #include "datamatrix/reed_solomon.h"
 #include "datamatrix/size_table.h"
@@ -22,6 +24,7 @@ namespace qm {
 
 int RenderDataMatrix(RenderTarget& target, const DataMatrixSettings& settings) {
   target.refusal = {};
+  target.report = {};
   const std::string_view typed = StoredData(settings.data, settings.dataLength);
   if (typed.empty()) return Refuse(target, Refusal::kNoData);
   if (RefusedForNoSurface(target)) return 0;
@@ -31,15 +34,31 @@ int RenderDataMatrix(RenderTarget& target, const DataMatrixSettings& settings) {
 
   bool inputLimit = false;
   std::optional<DataMatrixEncoding> encoding;
+  std::optional<MinimalPlan> plan;
   if (settings.gs1 != 0) {
     gs1::ElementString element;
     if (std::string refusal = gs1::ParseBracketed(typed, element); !refusal.empty()) {
       return Refuse(target, Refusal::kInvalidData, std::move(refusal));
     }
-    encoding = EncodeGs1DataMatrix(element.data, std::move(element.text));
+    if (settings.smallest != 0) {
+      plan = PlanMinimalEncodation(element.data, true);
+      encoding = DataMatrixEncoding{};
+      encoding->text = std::move(element.text);
+    } else {
+      encoding = EncodeGs1DataMatrix(element.data, std::move(element.text));
+    }
+  } else if (settings.smallest != 0) {
+    std::optional<ExpandedData> expanded = ExpandTildeEscapes(typed);
+    inputLimit = !expanded;
+    if (expanded) {
+      plan = PlanMinimalEncodation(expanded->bytes, false);
+      encoding = DataMatrixEncoding{};
+      encoding->text = std::move(expanded->text);
+    }
   } else {
     encoding = EncodeDataMatrix(settings.data.data(), settings.dataLength, &inputLimit);
   }
+  if (settings.smallest != 0 && !plan) encoding.reset();
   if (!encoding && inputLimit) {
     return Refuse(target, Refusal::kInputLimit,
                   "Data Matrix takes at most " + std::to_string(kDataMatrixBufferBytes - 1) +
@@ -51,10 +70,58 @@ int RenderDataMatrix(RenderTarget& target, const DataMatrixSettings& settings) {
       " codewords of the largest Data Matrix symbol (" + std::to_string(largest.symbolRows) +
       " x " + std::to_string(largest.symbolColumns) + ")";
   if (!encoding) return Refuse(target, Refusal::kTooMuchData, tooMuch);
-  const DataMatrixSymbolSize* size = SmallestSymbolFor(encoding->codewordCount);
+  const int32_t needed = plan ? MinimalCodewords(*plan) : encoding->codewordCount;
+  auto fits = [&](const DataMatrixSymbolSize& s) {
+    return plan ? FitsCapacity(*plan, s.dataCapacity) : encoding->codewordCount <= s.dataCapacity;
+  };
+  const DataMatrixSymbolSize* size = nullptr;
+  if (settings.sizeChoice == kDataMatrixFixedSize) {
+    size = FindDataMatrixSize(settings.fixedRows, settings.fixedColumns);
+    const std::string asked =
+        std::to_string(settings.fixedRows) + " x " + std::to_string(settings.fixedColumns);
+    if (size == nullptr) {
+      return Refuse(target, Refusal::kInvalidData, "Data Matrix has no size " + asked);
+    }
+    if (!fits(*size)) {
+      return Refuse(target, Refusal::kTooMuchData,
+                    "the data needs " + std::to_string(needed) + " codewords; the " + asked +
+                        " symbol holds " + std::to_string(size->dataCapacity));
+    }
+  } else {
+    // A choice the page never stores is taken as the square default.
+    const int32_t choice =
+        settings.sizeChoice == kDataMatrixRectangular || settings.sizeChoice == kDataMatrixAnyShape
+            ? settings.sizeChoice
+            : kDataMatrixSquare;
+    const std::vector<const DataMatrixSymbolSize*> candidates =
+        DataMatrixCandidates(choice, settings.dmre != 0);
+    for (const DataMatrixSymbolSize* candidate : candidates) {
+      if (fits(*candidate)) {
+        size = candidate;
+        break;
+      }
+    }
+    if (size == nullptr && choice == kDataMatrixRectangular) {
+      const DataMatrixSymbolSize* widest = candidates.back();
+      return Refuse(target, Refusal::kTooMuchData,
+                    "the data needs " + std::to_string(needed) +
+                        " codewords; the largest rectangular size (" +
+                        std::to_string(widest->symbolRows) + " x " +
+                        std::to_string(widest->symbolColumns) + ") holds " +
+                        std::to_string(widest->dataCapacity));
+    }
+  }
   if (size == nullptr) return Refuse(target, Refusal::kTooMuchData, tooMuch);
+  if (plan) {
+    std::optional<std::vector<uint8_t>> codewords = EmitMinimal(*plan, size->dataCapacity);
+    if (!codewords) return Refuse(target, Refusal::kTooMuchData, tooMuch);
+    encoding->codewords.assign(kDataMatrixBufferBytes, 0);
+    std::copy(codewords->begin(), codewords->end(), encoding->codewords.begin());
+    encoding->codewordCount = static_cast<int32_t>(codewords->size());
+  }
+  const int32_t used = encoding->codewordCount;
   PadCodewords(*encoding, size->dataCapacity);
-  AddErrorCorrection(*encoding, *size);
+  AddErrorCorrection(*encoding, *size, settings.legacy144 != 0);
   std::vector<uint8_t> modules = BuildSymbolModules(*size, encoding->codewords);
   if (modules.empty()) return Refuse(target, Refusal::kTooMuchData, tooMuch);
 
@@ -95,6 +162,7 @@ int RenderDataMatrix(RenderTarget& target, const DataMatrixSettings& settings) {
   target.width = width;
   target.height = height;
   ReportQuietZone(target, kDataMatrix, o);
+  target.report = {size->symbolRows, size->symbolColumns, -1, used, size->dataCapacity};
   return 1;
 }
 

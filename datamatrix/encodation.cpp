@@ -78,6 +78,20 @@ void PushTriple(std::vector<uint8_t>& out, int a, int b, int c) {
 
 }  // namespace
 
+int SchemeValues(uint8_t byte, bool text, uint8_t values[4]) {
+  const Scheme scheme = text ? Scheme::kText : Scheme::kC40;
+  int count = 0;
+  if (byte >= 128) {
+    values[count++] = 1;
+    values[count++] = 30;
+    byte = static_cast<uint8_t>(byte - 128);
+  }
+  const SetValue sv = Lookup(byte, scheme);
+  if (sv.set != 0) values[count++] = static_cast<uint8_t>(sv.set - 1);
+  values[count++] = sv.value;
+  return count;
+}
+
 std::optional<ExpandedData> ExpandTildeEscapes(std::string_view input) {
   // A longer input cannot come back within the work area.
   std::optional<ExpandedData> out =

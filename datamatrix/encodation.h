@@ -49,6 +49,11 @@ std::optional<ExpandedData> ExpandTildeEscapes(std::string_view input);
 std::optional<std::vector<uint8_t>> SelectEncodation(std::string_view bytes,
                                                      bool gs1Separators = false);
 
+// The C40 (or with `text` the Text) values of one byte, shifts included
+// (a byte from 128 on starts with Shift 2 and Upper Shift): 1 to 4 values
+// written to `values`, their count returned.
+int SchemeValues(uint8_t byte, bool text, uint8_t values[4]);
+
 // The value stream packed into codewords (three values in two codewords);
 // every segment ends with an unlatch, so the codewords end in ASCII.
 std::optional<std::vector<uint8_t>> PackValues(const std::vector<uint8_t>& values);

@@ -16,6 +16,16 @@ int32_t& Cell(PlacementGrid& grid, int32_t row, int32_t col) {
   return grid.cells[static_cast<size_t>(row) * grid.columns + col];
 }
 
+// The rectangular size whose mapping is six rows by `columns`, or null.
+const DataMatrixSymbolSize* FindMappingOfSixRows(int32_t columns) {
+  for (auto list : {DataMatrixRectangularSizes(), DataMatrixDmreSizes()}) {
+    for (const DataMatrixSymbolSize& size : list) {
+      if (size.mappingRows == 6 && size.mappingColumns == columns) return &size;
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 void PlaceModule(PlacementGrid& grid, int32_t row, int32_t col, int32_t n, int32_t b) {
@@ -76,7 +86,10 @@ void PlaceCorner(PlacementGrid& grid, int corner, int32_t n) {
 }
 
 std::vector<int32_t> BuildPlacementMatrix(int32_t rows, int32_t columns) {
-  if (rows < 8 || columns < 8 || rows > 1024 || columns > 1024) return {};
+  if (rows < 6 || columns < 8 || rows > 1024 || columns > 1024) return {};
+  // Below eight rows the sweep is known to place every bit only in the
+  // six-row mappings of the rectangular sizes.
+  if (rows < 8 && FindMappingOfSixRows(columns) == nullptr) return {};
   PlacementGrid grid{rows, columns,
                      std::vector<int32_t>(static_cast<size_t>(rows) * columns, kFree)};
   auto isFree = [&](int32_t row, int32_t col) {

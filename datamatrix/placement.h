@@ -31,7 +31,8 @@ void PlaceUtah(PlacementGrid& grid, int32_t row, int32_t col, int32_t n);
 void PlaceCorner(PlacementGrid& grid, int corner, int32_t n);
 
 // The placement matrix of a mapping matrix, row by row: bit numbers,
-// kPlacementLight or kPlacementFixedDark. Empty for sizes below 8 x 8.
+// kPlacementLight or kPlacementFixedDark. Empty for sizes below 8 x 8
+// other than the six-row mappings of the rectangular sizes.
 std::vector<int32_t> BuildPlacementMatrix(int32_t rows, int32_t columns);
 
 // The symbol's modules, row by row (symbolRows x symbolColumns, 1 dark):

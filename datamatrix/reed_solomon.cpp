@@ -38,7 +38,8 @@ void ReedSolomonEncode(uint8_t* block, int k, int n) {
                     Field().Generator(n, 1), std::span<uint8_t>(block + k, static_cast<size_t>(n)));
 }
 
-void AddErrorCorrection(DataMatrixEncoding& encoding, const DataMatrixSymbolSize& size) {
+void AddErrorCorrection(DataMatrixEncoding& encoding, const DataMatrixSymbolSize& size,
+                        bool legacy144) {
   const int data = size.dataCapacity;
   const int ecc = size.eccCodewords;
   if (static_cast<size_t>(data + ecc) > encoding.codewords.size()) return;
@@ -64,8 +65,10 @@ void AddErrorCorrection(DataMatrixEncoding& encoding, const DataMatrixSymbolSize
     Field().Remainder(std::span<const uint8_t>(block.data(), static_cast<size_t>(length)),
                       generator,
                       std::span<uint8_t>(block.data() + length, static_cast<size_t>(blockEcc)));
+    // The legacy order puts the two short blocks first in every column.
+    const int column = legacy144 && size.symbolRows == 144 ? (j + 2) % blocks : j;
     for (int l = 0; l < blockEcc; ++l)
-      encoding.codewords[data + l * blocks + j] = block[length + l];
+      encoding.codewords[data + l * blocks + column] = block[length + l];
   }
 }
 

@@ -22,7 +22,11 @@ std::vector<uint8_t> GeneratorPolynomial(int n);
 void ReedSolomonEncode(uint8_t* block, int k, int n);
 
 // Appends the symbol's error correction after its dataCapacity padded data
-// codewords.
-void AddErrorCorrection(DataMatrixEncoding& encoding, const DataMatrixSymbolSize& size);
+// codewords. The 144 x 144 symbol's blocks are unequal (eight of 156 data
+// codewords, two of 155); its error correction is interleaved block j in
+// column j, or with `legacy144` block (j + 8) mod 10 in column j, the order
+// readers built on the older ZXing expect.
+void AddErrorCorrection(DataMatrixEncoding& encoding, const DataMatrixSymbolSize& size,
+                        bool legacy144 = false);
 
 }  // namespace qm

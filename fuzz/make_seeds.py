@@ -24,20 +24,21 @@ def linear(code, data, addon=b"", width=50, height=2400, ratio=3000, flags=0b110
 
 
 def pdf417(data, width=50, row_ratio=3, rows=-1, ecc=-1, text=0, font_size=10, dpi=300,
-           export=True):
-    flags = text | (2 if export else 0)
+           export=True, extra=0):
+    flags = text | (2 if export else 0) | extra
     return struct.pack("<hhhhBhhhBihh", width, row_ratio, rows, ecc, flags, 1, 0, font_size, 0,
                        dpi, 0, 0) + data
 
 
-def datamatrix(data, size=50, text=0, font_size=10, dpi=300, export=True):
-    flags = text | (2 if export else 0)
+def datamatrix(data, size=50, text=0, font_size=10, dpi=300, export=True, extra=0):
+    flags = text | (2 if export else 0) | extra
     return struct.pack("<hBhhhBihh", size, flags, 1, 0, font_size, 0, dpi, 0, 0) + data
 
 
 def qrcode(data, size=50, text=0, export=True, eci=0, raise_level=0, gs1=0, level=1, version=0,
-           mask=-1, font_size=10, dpi=300):
-    flags = text | (2 if export else 0) | (eci << 2) | (raise_level << 3) | (gs1 << 4)
+           mask=-1, font_size=10, dpi=300, rmqr=0, height=0):
+    flags = (text | (2 if export else 0) | (eci << 2) | (raise_level << 3) | (gs1 << 4) |
+             (rmqr << 5) | (height << 6))
     return struct.pack("<hBBbbhhhBihh", size, flags, level, version, mask, 1, 0, font_size, 0,
                        dpi, 0, 0) + data
 
@@ -87,6 +88,10 @@ write("linear", "extremes", linear(7, bytes(range(1, 100)), width=-32768, height
                                    origin=(4000, 4000)))
 
 write("pdf417", "text", pdf417(b"Hello PDF417"))
+# The fewest codewords (4), then columns (bits 8 to 128; 31 is an aspect of 1).
+write("pdf417", "smallest", pdf417(b"Mixed 1234567890123 text; \xe9 bytes \xe9\xe8", extra=4))
+write("pdf417", "columns", pdf417(b"Seven columns of data " * 5, extra=4 | (7 << 3)))
+write("pdf417", "aspect", pdf417(b"Square-ish symbol " * 8, extra=31 << 3))
 write("pdf417", "digits_with_text", pdf417(b"0123456789" * 10, text=1))
 write("pdf417", "all_bytes", pdf417(bytes(range(256)), export=False))
 write("pdf417", "rows_and_level", pdf417(b"Quellmark ~065~~", rows=90, ecc=8, row_ratio=9))
@@ -94,6 +99,13 @@ write("pdf417", "extremes", pdf417(b"x" * 40, width=-32768, row_ratio=-1000, row
                                    text=1, font_size=32767, dpi=100000))
 
 write("datamatrix", "digits", datamatrix(b"123456"))
+# The fewest codewords (4), the legacy 144 order (8), the size choice (16,
+# 32) and DMRE (64); a fixed size takes its rows from the first data byte.
+write("datamatrix", "smallest_schemes",
+      datamatrix(b"ABCDEFGH abcdefgh AB*CD>EF A.B,C-D/ \xe9\xe8\xe0\xe9\xe8\xe0 1234", extra=4))
+write("datamatrix", "smallest_rectangular", datamatrix(b"RECT 0123456789 rect", extra=4 | 16 | 64))
+write("datamatrix", "fixed_size", datamatrix(b"\x04 fixed 16 x 16", extra=4 | 48))
+write("datamatrix", "legacy144", datamatrix(b"\xc4" * 1556, extra=4 | 8))
 write("datamatrix", "text_shown", datamatrix(b"Quellmark Data Matrix " * 20, text=1))
 write("datamatrix", "all_bytes", datamatrix(bytes(range(256)), export=False))
 write("datamatrix", "escapes", datamatrix(b"~~~065~255~999~"))
@@ -105,6 +117,28 @@ write("qrcode", "gs1", qrcode(b"0109501101020917" b"10AB%12\x1d" b"21xyz", gs1=1
 write("qrcode", "forced", qrcode(b"12345678901234567890", version=1, mask=5, level=3))
 write("qrcode", "version40", qrcode(b"7" * 7089, level=0, version=40, export=False))
 write("qrcode", "extremes", qrcode(b"9" * 3200, size=32767, text=1, dpi=100000))
+# The same fields drive Micro QR (flag bit 5 clear) and rMQR (set, the
+# height index in bits 6 and 7).
+write("qrcode", "micro_m1", qrcode(b"12345", level=0))
+write("qrcode", "micro_forced", qrcode(b"AB12", level=1, version=3, mask=2, text=1))
+write("qrcode", "micro_bytes", qrcode(b"hello, micro", level=2))
+write("qrcode", "rmqr_height", qrcode(b"RMQR 0123456789", level=3, rmqr=1, height=1))
+write("qrcode", "rmqr_largest", qrcode(b"5" * 361, rmqr=1, version=32, export=False))
+
+def aztec(data, size=50, text=0, runes=0, gs1=0, compact=1, eci=None, percent=18, layers=0,
+          font_size=10, dpi=300):
+    flags = text | (runes << 1) | (gs1 << 2) | (compact << 3) | ((eci is not None) << 4)
+    return struct.pack("<hBBbihhhBihh", size, flags, percent, layers, eci or 0, 1, 0, font_size,
+                       0, dpi, 0, 0) + data
+
+
+write("aztec", "hello", aztec(b"Hello, World! 0123456789\r\n. : ~~~065", text=1))
+write("aztec", "all_bytes", aztec(bytes(range(256))))
+write("aztec", "eci_utf8", aztec("Gr\u00fc\u00dfe \u20ac".encode(), eci=26))
+write("aztec", "gs1", aztec(b"(01)09501101530003(10)AB-123(21)XYZ", gs1=1))
+write("aztec", "fixed_full", aztec(b"A" * 40, layers=9, compact=0, percent=45))
+write("aztec", "largest", aztec(b"5" * 3832))
+write("aztec", "rune", aztec(b"255", runes=1, text=1))
 write("datamatrix", "extremes", datamatrix(b"9" * 3200, size=32767, text=1, dpi=100000))
 
 dpi = struct.pack("<i", 300)
@@ -167,6 +201,22 @@ write("data_exchange", "integer", exchange(0, -2**31, 2500, "  -72kqz"))
 write("data_exchange", "number", exchange(0, 300, -1, "\t+0.2899999e+1 "))
 write("data_exchange", "exponent_without_digits", exchange(0, 0, 2**31 - 1, "12e+"))
 write("data_exchange", "unicode", exchange(1, 2**31 - 1, 0, "\u00a0\u2003-12\u0663"))
+
+
+
+def databar(data, type_=0, width=33, text=0, segments=4, font_size=10, dpi=300):
+    return struct.pack("<hBBbhhhBihh", width, text, type_, segments, 1, 0, font_size, 0, dpi, 0,
+                       0) + data
+
+
+write("databar", "omni", databar(b"(01)09501101530003", text=1))
+write("databar", "digits", databar(b"0950110153000", type_=2))
+write("databar", "limited", databar(b"(01)15012345678907", type_=4))
+write("databar", "compressed", databar(b"(01)98898765432106(3202)012345(15)991231", type_=5))
+write("databar", "modes", databar(b"(01)09501101530003(10)AB-c(21)x!y(240)12", type_=6,
+                                  segments=6, text=1))
+write("databar", "capacity", databar(b"(91)" + b"Q" * 40, type_=5))
+write("databar", "extremes", databar(b"(01)09501101530003", type_=3, width=32767, dpi=100000))
 
 if len(sys.argv) > 1:
     with open(sys.argv[1], "rb") as f:

@@ -1,7 +1,8 @@
 // RenderPdf417 with any Pdf417Settings and data of any length and byte.
 //
 // Input: moduleWidth i16, rowRatio i16, rows i16, eccLevel i16 (each
-// -1000..1000 but the width), flags u8 (showText, export), textPosition i16,
+// -1000..1000 but the width), flags u8 (showText, export, smallest, five
+// bits of columns: 0 to 30, 31 for an aspect of 1), textPosition i16,
 // textAlignment i16, fontSize i16, font u8, dpi i32 (1..100000), originX
 // i16, originY i16 (0..4000), then the data bytes.
 #include "core/settings.h"
@@ -25,6 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   s.eccLevel = in.Int16In(-1000, 1000);
   const uint8_t flags = in.Byte();
   s.showText = flags & 1;
+  s.smallest = (flags >> 2) & 1;
+  const int32_t columns = flags >> 3;
+  s.columns = columns <= 30 ? columns : 0;
+  s.aspect = columns == 31 ? 1.0f : 0.0f;
   const fuzz::RenderCase c = fuzz::ReadTextAndTarget(in, s);
   // Through the page's own conversion: every byte comes back as itself.
   StoreSymbolText(s.data, s.dataLength, FromAnsi(in.Rest()));

@@ -1,5 +1,7 @@
 // The QR Code encoder and RenderQrCode with any QrCodeSettings and data of
-// any length and byte.
+// any length and byte; then the Micro QR and rMQR encoders and
+// RenderMicroQr with the same fields (the kind from flag bit 5, the rMQR
+// height from bits 6 and 7) and the data bytes as they are.
 //
 // Input: moduleSize i16, flags u8 (showText, export, eci, raiseLevel, gs1),
 // eccLevel u8 (0..3 mostly, any value reaches the renderer), version i8,
@@ -14,7 +16,10 @@
 #include "fuzz/fuzz_input.h"
 #include "fuzz/fuzz_support.h"
 #include "qrcode/encoder.h"
+#include "qrcode/micro_encoder.h"
+#include "qrcode/micro_renderer.h"
 #include "qrcode/qrcode_renderer.h"
+#include "qrcode/rmqr_encoder.h"
 
 namespace {
 
@@ -67,6 +72,96 @@ void CheckSymbol(const std::string& data, const qm::QrEncodeOptions& options) {
   }
 }
 
+// What every Micro QR or rMQR symbol the encoders give must be: the
+// options kept, the matrix of its size, segments that cover the data and
+// fit, and no smaller symbol that would have held them.
+void CheckMicroSymbol(const std::string& data, const qm::MicroQrSettings& s) {
+  using namespace qm;
+  const auto level = static_cast<QrLevel>(s.eccLevel);
+  std::optional<QrFailure> failure;
+  std::string detail;
+  std::vector<QrSegment> segments;
+  int64_t capacity = 0;
+  QrSegmentRules rules;
+  if (s.codeType == kRmqrCode) {
+    RmqrEncodeResult r = EncodeRmqr(data, {level, s.version, s.rmqrHeight});
+    if (!r.symbol) {
+      failure = r.failure;
+      detail = r.detail;
+    } else {
+      const RmqrSymbol& m = *r.symbol;
+      const RmqrVersionInfo& info = RmqrVersionTable(m.version);
+      if (s.version != 0 && m.version != s.version) fuzz::Fail("forced rMQR size lost");
+      if (s.rmqrHeight != 0 && info.height != s.rmqrHeight) fuzz::Fail("rMQR height lost");
+      if (m.matrix.width != info.width || m.matrix.height != info.height) {
+        fuzz::Fail("rMQR matrix size");
+      }
+      if (m.codewords.size() != info.totalCodewords) fuzz::Fail("rMQR codeword count");
+      if (s.version == 0) {
+        for (int v : RmqrVersionsByArea()) {
+          if (v == m.version) break;
+          if (s.rmqrHeight != 0 && RmqrVersionTable(v).height != s.rmqrHeight) continue;
+          const QrSegmentation fewer = SegmentQrData(data, RmqrSegmentRules(v), {});
+          if (fewer.encodable &&
+              QrSegmentationBits(data, fewer.segments, RmqrSegmentRules(v), {}) &&
+              fewer.bits <= 8 * RmqrDataCodewords(v, level)) {
+            fuzz::Fail("a smaller rMQR holds the data");
+          }
+        }
+      }
+      segments = m.segments;
+      rules = RmqrSegmentRules(m.version);
+      capacity = 8 * RmqrDataCodewords(m.version, level);
+    }
+  } else {
+    MicroQrEncodeResult r = EncodeMicroQr(data, {level, s.version, s.mask});
+    if (!r.symbol) {
+      failure = r.failure;
+      detail = r.detail;
+    } else {
+      const MicroQrSymbol& m = *r.symbol;
+      const MicroQrSymbolInfo& info = MicroQrSymbolTable(m.symbolNumber);
+      if (s.version != 0 && info.version != s.version) fuzz::Fail("forced Micro QR version lost");
+      if (s.mask >= 0 && m.mask != s.mask) fuzz::Fail("forced Micro QR mask lost");
+      if (info.level != level) fuzz::Fail("Micro QR level changed");
+      if (m.matrix.width != info.size || m.matrix.height != info.size) {
+        fuzz::Fail("Micro QR matrix size");
+      }
+      if (m.codewords.size() != size_t{info.dataCodewords} + info.ecCodewords) {
+        fuzz::Fail("Micro QR codeword count");
+      }
+      if (s.version == 0) {
+        for (int v = 1; v < info.version; ++v) {
+          const int n = MicroQrSymbolNumber(v, level);
+          if (n < 0) continue;
+          const QrSegmentation fewer = SegmentQrData(data, MicroQrSegmentRules(v), {});
+          if (fewer.encodable &&
+              QrSegmentationBits(data, fewer.segments, MicroQrSegmentRules(v), {}) &&
+              fewer.bits <= MicroQrSymbolTable(n).dataBits) {
+            fuzz::Fail("a smaller Micro QR holds the data");
+          }
+        }
+      }
+      segments = m.segments;
+      rules = MicroQrSegmentRules(info.version);
+      capacity = info.dataBits;
+    }
+  }
+  if (failure) {
+    if (*failure == QrFailure::kNone) fuzz::Fail("no symbol and no failure");
+    if (detail.empty() && *failure != QrFailure::kNoData) fuzz::Fail("no reason");
+    return;
+  }
+  int32_t at = 0;
+  for (const QrSegment& segment : segments) {
+    if (segment.begin != at || segment.end <= segment.begin) fuzz::Fail("segments not contiguous");
+    at = segment.end;
+  }
+  if (at != static_cast<int32_t>(data.size())) fuzz::Fail("segments do not cover the data");
+  const auto bits = QrSegmentationBits(data, segments, rules, {});
+  if (!bits || *bits > capacity) fuzz::Fail("segments do not fit the symbol");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -108,5 +203,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   linearSettings.codeType = kQrCode;
   fuzz::CheckRendering([](RenderTarget& t) { return RenderQrCode(t, qrCodeSettings); }, c,
                        s.showText != 0, (flags & 2) != 0);
+
+  static constexpr int32_t kHeights[] = {0, 7, 11, 17};
+  MicroQrSettings micro;
+  micro.codeType = (flags >> 5) & 1 ? kRmqrCode : kMicroQrCode;
+  micro.data = bytes;
+  micro.eccLevel = s.eccLevel;
+  micro.version = s.version;
+  micro.rmqrHeight = kHeights[flags >> 6];
+  micro.mask = s.mask;
+  micro.moduleSize = s.moduleSize;
+  micro.showText = s.showText;
+  micro.textPosition = s.textPosition;
+  micro.textAlignment = s.textAlignment;
+  std::copy(std::begin(s.fontFace), std::end(s.fontFace), std::begin(micro.fontFace));
+  micro.fontSize = s.fontSize;
+  if (micro.eccLevel >= 0 && micro.eccLevel <= 3) CheckMicroSymbol(bytes, micro);
+  fuzz::CheckRendering([&micro](RenderTarget& t) { return RenderMicroQr(t, micro); }, c,
+                       micro.showText != 0, false);
   return 0;
 }

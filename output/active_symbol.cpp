@@ -1,9 +1,12 @@
 #include "output/active_symbol.h"
 
+#include "aztec/aztec_renderer.h"
 #include "core/symbology.h"
+#include "databar/databar.h"
 #include "datamatrix/datamatrix_renderer.h"
 #include "linear/linear_frame.h"
 #include "pdf417/pdf417_renderer.h"
+#include "qrcode/micro_renderer.h"
 #include "qrcode/qrcode_renderer.h"
 
 namespace qm {
@@ -17,9 +20,23 @@ int NoRecord(RenderTarget& target, const Symbology& row) {
 
 }  // namespace
 
+MicroQrSettings microQrSettings;
+DataBarSettings dataBarSettings;
+AztecSettings aztecSettings;
+
+void SetDefaultFamilySettings() {
+  microQrSettings = MicroQrSettings{};
+  dataBarSettings = DataBarSettings{};
+  aztecSettings = AztecSettings{};
+}
+
 SymbolSettings ActiveSymbolSettings() {
-  return SymbolSettings{linearSettings.codeType, &linearSettings, &pdf417Settings,
-                        &dataMatrixSettings,     &qrCodeSettings, &outputSettings};
+  SymbolSettings settings{linearSettings.codeType, &linearSettings, &pdf417Settings,
+                          &dataMatrixSettings,     &qrCodeSettings, &outputSettings};
+  settings.microQr = &microQrSettings;
+  settings.dataBar = &dataBarSettings;
+  settings.aztec = &aztecSettings;
+  return settings;
 }
 
 int RenderSymbol(RenderTarget& target, const SymbolSettings& settings) {
@@ -52,6 +69,28 @@ int RenderSymbol(RenderTarget& target, const SymbolSettings& settings) {
     case SymbolFamily::kQrCode:
       if (settings.qrCode == nullptr) return NoRecord(target, *row);
       return RenderQrCode(target, *settings.qrCode);
+    case SymbolFamily::kMicroQr: {
+      if (settings.microQr == nullptr) return NoRecord(target, *row);
+      if (settings.microQr->codeType == settings.codeType) {
+        return RenderMicroQr(target, *settings.microQr);
+      }
+      MicroQrSettings kind = *settings.microQr;
+      kind.codeType = settings.codeType;
+      return RenderMicroQr(target, kind);
+    }
+    case SymbolFamily::kDataBar: {
+      if (settings.dataBar == nullptr) return NoRecord(target, *row);
+      if (settings.dataBar->codeType == settings.codeType) {
+        return RenderDataBar(target, *settings.dataBar);
+      }
+      DataBarSettings dataBar = *settings.dataBar;
+      dataBar.codeType = settings.codeType;
+      return RenderDataBar(target, dataBar);
+    }
+    case SymbolFamily::kAztec:
+      if (settings.aztec == nullptr) return NoRecord(target, *row);
+      return row->code == kAztecRunes ? RenderAztecRunes(target, *settings.aztec)
+                                      : RenderAztec(target, *settings.aztec);
     case SymbolFamily::kLinear:
       break;
   }

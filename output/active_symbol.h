@@ -4,10 +4,14 @@
 #include <cstdint>
 #include <string>
 
+#include "aztec/aztec_settings.h"
 #include "core/render_target.h"
 #include "core/settings.h"
 
 namespace qm {
+
+struct MicroQrSettings;
+struct DataBarSettings;
 
 // What one symbol is drawn from: the symbology and the records of its
 // family (a record not given refuses). The window's are the process-wide
@@ -18,8 +22,21 @@ struct SymbolSettings {
   const Pdf417Settings* pdf417 = nullptr;
   const DataMatrixSettings* dataMatrix = nullptr;
   const QrCodeSettings* qrCode = nullptr;
-  const OutputSettings* output = nullptr;  // none: quiet zones, dots and reduction off
+  const OutputSettings* output = nullptr;    // none: quiet zones, dots and reduction off
+  const MicroQrSettings* microQr = nullptr;  // Micro QR and rMQR
+  const DataBarSettings* dataBar = nullptr;  // codes 24 to 30
+  const AztecSettings* aztec = nullptr;      // Aztec Code and Aztec Runes
 };
+
+// The process-wide records of the families that came after the window's
+// first pages, beside core's (settings.h): the window's pages and the
+// command line write them as they write the others.
+extern MicroQrSettings microQrSettings;
+extern DataBarSettings dataBarSettings;
+extern AztecSettings aztecSettings;
+
+// Their start values (SetDefaultSettings stores core's).
+void SetDefaultFamilySettings();
 
 // The process-wide records, codeType from linearSettings.
 SymbolSettings ActiveSymbolSettings();

@@ -63,6 +63,11 @@ class RunLengths {
 // TAB, LF, CR and 0x20 to 0x7E: the bytes text compaction can hold.
 bool IsTextByte(unsigned char byte);
 
+// The value of a byte in a text sub-mode (0 Alpha, 1 Lower, 2 Mixed,
+// 3 Punctuation), or -1 when the sub-mode lacks it; space is 26 in the
+// first three.
+int TextSubModeValue(int subMode, unsigned char c);
+
 // Appends the codewords of one text segment (text bytes only).
 void CompactText(std::string_view segment, std::vector<int32_t>& codewords);
 // Appends the codewords of 1 to 6 bytes: one per byte below six, five for six.
@@ -75,5 +80,15 @@ void CompactNumericGroup(BigSession& session, std::string_view digits,
 // early once more than kMaxPdf417Slots slots are used, since such data is
 // refused anyway; the display text is always complete.
 Pdf417Compaction CompactPdf417(const Pdf417Settings& settings);
+
+// The same data in the fewest codewords: a shortest path over text
+// compaction's four sub-modes (Alpha in force at the start, so no leading
+// latch), its latches and shifts, the byte shift, and byte and numeric
+// compaction. Compaction stops early as CompactPdf417 does.
+Pdf417Compaction CompactPdf417Smallest(const Pdf417Settings& settings);
+
+// The codewords (the length descriptor's slot excluded) of those bytes as
+// CompactPdf417Smallest writes them.
+std::vector<int32_t> CompactSmallest(std::string_view data);
 
 }  // namespace qm

@@ -1,6 +1,7 @@
 #include "pdf417/layout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "pdf417/codeword_patterns.h"
@@ -28,6 +29,52 @@ void AppendPattern(std::string& row, int cluster, int32_t codeword) {
   row.append(digits, 8);
 }
 
+// The padding, descriptor, error correction and row patterns of a symbol
+// whose level, rows and columns are chosen.
+bool FillSymbol(std::vector<int32_t> codewords, int32_t n, int32_t m, Pdf417Symbol& symbol,
+                bool automaticRows) {
+  symbol.pad = symbol.rows * symbol.cols - m;
+  const int32_t descriptor = n + symbol.pad;
+  if (descriptor >= kPdf417CodewordCount) {
+    symbol.refusal =
+        automaticRows
+            ? "no number of rows pads the data to at most 928 codewords of a PDF417 symbol"
+            : "with " + std::to_string(symbol.rows) +
+                  " rows the data pads the PDF417 symbol beyond 928 codewords; choose another "
+                  "number of rows, or -1 for automatic";
+    return false;
+  }
+
+  codewords.resize(n);
+  codewords.insert(codewords.end(), symbol.pad, kLatchText);
+  codewords[0] = descriptor;
+  for (int32_t i = 1; i < descriptor; ++i) {
+    if (codewords[i] < 0 || codewords[i] >= kPdf417CodewordCount) {
+      symbol.refusal = "a codeword outside 0 to 928";
+      return false;
+    }
+  }
+  std::vector<int32_t> ecc = ComputePdf417Ecc(codewords.data(), descriptor, symbol.level);
+  codewords.insert(codewords.end(), ecc.begin(), ecc.end());
+  symbol.codewords = std::move(codewords);
+
+  symbol.rowPatterns.assign(symbol.rows, std::string());
+  for (int32_t r = 0; r < symbol.rows; ++r) {
+    const int cluster = r % 3;
+    const RowIndicators indicators = Pdf417RowIndicators(r, symbol.rows, symbol.cols, symbol.level);
+    std::string& row = symbol.rowPatterns[r];
+    row.reserve(8 * symbol.cols + 33);
+    row += kStartPattern;
+    AppendPattern(row, cluster, indicators.left);
+    for (int32_t c = 0; c < symbol.cols; ++c) {
+      AppendPattern(row, cluster, symbol.codewords[r * symbol.cols + c]);
+    }
+    AppendPattern(row, cluster, indicators.right);
+    row += kStopPattern;
+  }
+  return true;
+}
+
 }  // namespace
 
 Pdf417Defaults ChoosePdf417Defaults(int32_t dataLength) {
@@ -48,8 +95,106 @@ Pdf417Defaults ChoosePdf417Defaults(int32_t dataLength) {
     const int32_t t = h + 64;
     d.eccLevel = 5;
     d.rows = t < 590 ? t / 8 : t / 9;
+  } else {
+    // Longer data keeps the highest recommended level; the layout lowers
+    // it to what fits.
+    d.eccLevel = 5;
   }
   return d;
+}
+
+int32_t RecommendedPdf417Level(int32_t n) {
+  if (n <= 40) return 2;
+  if (n <= 160) return 3;
+  if (n <= 320) return 4;
+  return 5;
+}
+
+std::string ChoosePdf417Grid(int32_t n, int32_t eccLevel, int32_t rows, int32_t columns,
+                             float aspect, int32_t rowRatio, Pdf417Grid& grid) {
+  if (n < 1 || static_cast<size_t>(n) > kMaxPdf417Slots) {
+    return "PDF417 holds at most 922 data codewords";
+  }
+  if (columns < 0 || columns > kMaxColumns) {
+    return "PDF417 has 1 to 30 data columns, or 0 for automatic";
+  }
+  if (!(aspect >= 0) || aspect > 1000) return "the aspect must be 0 (automatic) or above";
+  if (rows != -1) rows = std::clamp(rows, kMinPdf417Rows, kMaxPdf417Rows);
+  const bool automaticLevel = eccLevel < 0;
+  const int32_t top = ChooseEccLevel(automaticLevel ? RecommendedPdf417Level(n) : eccLevel, n);
+  const int32_t bottom = automaticLevel ? 0 : top;
+  // Pads up to the grid must leave the length descriptor a codeword.
+  auto fits = [&](int32_t r, int32_t c, int32_t m) {
+    return r >= kMinPdf417Rows && r <= kMaxPdf417Rows && c >= 1 && c <= kMaxColumns && r * c >= m &&
+           n + r * c - m < kPdf417CodewordCount;
+  };
+  auto rowsFor = [](int32_t m, int32_t c) { return std::max(kMinPdf417Rows, (m + c - 1) / c); };
+  for (int32_t level = top; level >= bottom; --level) {
+    const int32_t m = n + (2 << level);
+    int32_t r = 0;
+    int32_t c = 0;
+    if (rows != -1 && columns != 0) {
+      r = rows;
+      c = columns;
+    } else if (columns != 0) {
+      r = rowsFor(m, columns);
+      c = columns;
+    } else if (rows != -1) {
+      r = rows;
+      c = (m + rows - 1) / rows;
+    } else {
+      // The closest aspect; of equals the fewer codewords.
+      double best = 0;
+      for (int32_t cc = 1; cc <= kMaxColumns; ++cc) {
+        const int32_t rr = rowsFor(m, cc);
+        if (!fits(rr, cc, m)) continue;
+        const double ratio = static_cast<double>(rr) * rowRatio / static_cast<double>(17 * cc + 69);
+        const double off = std::abs(ratio - static_cast<double>(aspect));
+        if (c == 0 || off < best || (off == best && rr * cc < r * c)) {
+          best = off;
+          r = rr;
+          c = cc;
+        }
+      }
+    }
+    if (fits(r, c, m)) {
+      grid = {r, c, level};
+      return {};
+    }
+  }
+  // What the asked shape holds at the lowest level tried.
+  const int32_t ecc = 2 << bottom;
+  const int32_t r = rows != -1 ? rows : kMaxPdf417Rows;
+  const int32_t c = columns != 0 ? columns : kMaxColumns;
+  const int32_t holds = std::max(0, std::min(r * c, 928) - ecc);
+  std::string shape = rows != -1 ? std::to_string(rows) + " rows" : "";
+  if (columns != 0) {
+    shape += (shape.empty() ? "" : " and ") + std::to_string(columns) +
+             (columns == 1 ? " column" : " columns");
+  }
+  if (shape.empty()) shape = "any row and column count";
+  return "with " + shape + " a PDF417 symbol holds " + std::to_string(holds) +
+         " data codewords at level " + std::to_string(bottom) + "; the data needs " +
+         std::to_string(n);
+}
+
+bool LayOutPdf417Grid(std::vector<int32_t> codewords, const Pdf417Grid& grid,
+                      Pdf417Symbol& symbol) {
+  const int32_t n = static_cast<int32_t>(std::min(codewords.size(), kMaxPdf417Slots + 1));
+  if (n < 1 || static_cast<size_t>(n) > kMaxPdf417Slots) {
+    symbol.refusal = "PDF417 holds at most 922 data codewords";
+    return false;
+  }
+  symbol.level = grid.level;
+  symbol.eccCount = 2 << grid.level;
+  symbol.rows = grid.rows;
+  symbol.cols = grid.cols;
+  const int32_t m = n + symbol.eccCount;
+  if (symbol.rows * symbol.cols < m) {
+    symbol.refusal = "the grid is too small for the data";
+    return false;
+  }
+  return FillSymbol(std::move(codewords), n, m, symbol, false);
 }
 
 int32_t ChooseEccLevel(int32_t level, int32_t n) {
@@ -111,46 +256,7 @@ bool LayOutPdf417(std::vector<int32_t> codewords, int32_t eccLevel, int32_t rows
     if (found != 0) symbol.rows = found;
   }
   symbol.cols = (m + symbol.rows - 1) / symbol.rows;
-  symbol.pad = symbol.rows * symbol.cols - m;
-  const int32_t descriptor = n + symbol.pad;
-  if (descriptor >= kPdf417CodewordCount) {
-    symbol.refusal =
-        automaticRows
-            ? "no number of rows pads the data to at most 928 codewords of a PDF417 symbol"
-            : "with " + std::to_string(symbol.rows) +
-                  " rows the data pads the PDF417 symbol beyond 928 codewords; choose another "
-                  "number of rows, or -1 for automatic";
-    return false;
-  }
-
-  codewords.resize(n);
-  codewords.insert(codewords.end(), symbol.pad, kLatchText);
-  codewords[0] = descriptor;
-  for (int32_t i = 1; i < descriptor; ++i) {
-    if (codewords[i] < 0 || codewords[i] >= kPdf417CodewordCount) {
-      symbol.refusal = "a codeword outside 0 to 928";
-      return false;
-    }
-  }
-  std::vector<int32_t> ecc = ComputePdf417Ecc(codewords.data(), descriptor, symbol.level);
-  codewords.insert(codewords.end(), ecc.begin(), ecc.end());
-  symbol.codewords = std::move(codewords);
-
-  symbol.rowPatterns.assign(symbol.rows, std::string());
-  for (int32_t r = 0; r < symbol.rows; ++r) {
-    const int cluster = r % 3;
-    const RowIndicators indicators = Pdf417RowIndicators(r, symbol.rows, symbol.cols, symbol.level);
-    std::string& row = symbol.rowPatterns[r];
-    row.reserve(8 * symbol.cols + 33);
-    row += kStartPattern;
-    AppendPattern(row, cluster, indicators.left);
-    for (int32_t c = 0; c < symbol.cols; ++c) {
-      AppendPattern(row, cluster, symbol.codewords[r * symbol.cols + c]);
-    }
-    AppendPattern(row, cluster, indicators.right);
-    row += kStopPattern;
-  }
-  return true;
+  return FillSymbol(std::move(codewords), n, m, symbol, automaticRows);
 }
 
 }  // namespace qm

@@ -52,6 +52,31 @@ struct Pdf417Symbol {
   std::string refusal;
 };
 
+// The lowest level recommended for n data codewords (the length
+// descriptor included): 2 up to 40, 3 up to 160, 4 up to 320, 5 above.
+int32_t RecommendedPdf417Level(int32_t n);
+
+// Rows, data columns and level of a symbol laid out from explicit choices.
+struct Pdf417Grid {
+  int32_t rows = 0;
+  int32_t cols = 0;
+  int32_t level = 0;
+};
+
+// The grid for n slots from the record's choices: `eccLevel` -1 for the
+// recommended level (lowered, where the grid cannot hold it, to the highest
+// that fits), `rows` -1 and `columns` 0 for automatic, and with both
+// automatic the row and column count whose symbol (rows x rowRatio modules
+// high, 17 x columns + 69 wide) comes closest to `aspect`. Empty on
+// success, else why the combination cannot hold the data.
+std::string ChoosePdf417Grid(int32_t n, int32_t eccLevel, int32_t rows, int32_t columns,
+                             float aspect, int32_t rowRatio, Pdf417Grid& grid);
+
+// Lays out n = codewords.size() slots in the grid given (as
+// ChoosePdf417Grid chose it); false with the refusal when the padding
+// would carry the length descriptor past 928.
+bool LayOutPdf417Grid(std::vector<int32_t> codewords, const Pdf417Grid& grid, Pdf417Symbol& symbol);
+
 // Lays out n = codewords.size() slots (slot 0 reserved) at the requested
 // level and rows (-1 is not accepted here; the defaults are applied first).
 // With `automaticRows`, `rows` is the automatic count, and when its pad

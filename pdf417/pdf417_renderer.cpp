@@ -41,16 +41,24 @@ void DrawRows(RenderTarget& target, const Pdf417Symbol& symbol, int32_t rowRatio
 
 int RenderPdf417(RenderTarget& target, const Pdf417Settings& settings) {
   target.refusal = {};
+  target.report = {};
   if (StoredData(settings.data, settings.dataLength).empty()) {
     return Refuse(target, Refusal::kNoData);
   }
   if (RefusedForNoSurface(target)) return 0;
 
+  Pdf417Compaction compaction =
+      settings.smallest != 0 ? CompactPdf417Smallest(settings) : CompactPdf417(settings);
+  const auto slots =
+      static_cast<int32_t>(std::min(compaction.codewords.size(), kMaxPdf417Slots + 1));
   // The automatic values serve this drawing only; the record keeps its -1s.
+  // The automatic level is the one recommended for the codewords the data
+  // took (the typed length misjudged it), lowered by the layout to what
+  // fits.
   const Pdf417Defaults automatic = ChoosePdf417Defaults(settings.dataLength);
   // A level below -1 means nothing else, so it is taken as automatic too.
   const int32_t eccLevel =
-      Resolve(settings.eccLevel < -1 ? -1 : settings.eccLevel, automatic.eccLevel);
+      Resolve(settings.eccLevel < -1 ? -1 : settings.eccLevel, RecommendedPdf417Level(slots));
   const int32_t rows = Resolve(settings.rows, automatic.rows);
   const int32_t rowRatio = Resolve(settings.rowRatio, automatic.rowRatio);
   const int32_t moduleWidth = Resolve(settings.moduleWidth, automatic.moduleWidth);
@@ -61,13 +69,32 @@ int RenderPdf417(RenderTarget& target, const Pdf417Settings& settings) {
     return Refuse(target, Refusal::kModuleSize, "the row ratio must be at least 1, or -1");
   }
 
-  Pdf417Compaction compaction = CompactPdf417(settings);
   const bool overCapacity = compaction.codewords.size() > kMaxPdf417Slots;
+  const std::string overMessage =
+      "the data needs more than the 923 codewords a PDF417 symbol holds";
   Pdf417Symbol symbol;
-  if (!LayOutPdf417(std::move(compaction.codewords), eccLevel, rows, symbol, settings.rows == -1)) {
-    return Refuse(target, Refusal::kTooMuchData,
-                  overCapacity ? "the data needs more than the 923 codewords a PDF417 symbol holds"
-                               : symbol.refusal);
+  if (settings.columns != 0 || settings.aspect != 0) {
+    if (settings.columns < 0 || settings.columns > 30) {
+      return Refuse(target, Refusal::kInvalidData,
+                    "PDF417 has 1 to 30 data columns, or 0 for automatic");
+    }
+    if (!(settings.aspect >= 0) || settings.aspect > 1000) {
+      return Refuse(target, Refusal::kInvalidData, "the aspect must be 0 (automatic) or above");
+    }
+    if (overCapacity) return Refuse(target, Refusal::kTooMuchData, overMessage);
+    Pdf417Grid grid;
+    const int32_t level = settings.eccLevel < 0 ? -1 : settings.eccLevel;
+    if (std::string refusal = ChoosePdf417Grid(slots, level, settings.rows, settings.columns,
+                                               settings.aspect, rowRatio, grid);
+        !refusal.empty()) {
+      return Refuse(target, Refusal::kTooMuchData, std::move(refusal));
+    }
+    if (!LayOutPdf417Grid(std::move(compaction.codewords), grid, symbol)) {
+      return Refuse(target, Refusal::kTooMuchData, symbol.refusal);
+    }
+  } else if (!LayOutPdf417(std::move(compaction.codewords), eccLevel, rows, symbol,
+                           settings.rows == -1)) {
+    return Refuse(target, Refusal::kTooMuchData, overCapacity ? overMessage : symbol.refusal);
   }
 
   const float mw = ModulePixels(target, moduleWidth);
@@ -111,6 +138,8 @@ int RenderPdf417(RenderTarget& target, const Pdf417Settings& settings) {
   target.width = w;
   target.height = h;
   ReportQuietZone(target, kPdf417, mw);
+  target.report = {symbol.rows, symbol.cols, symbol.level, slots,
+                   symbol.rows * symbol.cols - symbol.eccCount};
   return 1;
 }
 

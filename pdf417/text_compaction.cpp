@@ -57,6 +57,22 @@ size_t RunOf(const ClassTable& table, std::string_view s, size_t p) {
 
 }  // namespace
 
+int TextSubModeValue(int subMode, unsigned char c) {
+  if (c == ' ' && subMode >= 0 && subMode < 3) return 26;
+  switch (subMode) {
+    case 0:
+      return kAlpha[c];
+    case 1:
+      return kLower[c];
+    case 2:
+      return kMixed[c];
+    case 3:
+      return kPunctuation[c];
+    default:
+      return -1;
+  }
+}
+
 void CompactText(std::string_view segment, std::vector<int32_t>& codewords) {
   std::vector<int> values;
   values.reserve(2 * segment.size() + 2);

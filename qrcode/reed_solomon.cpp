@@ -29,7 +29,10 @@ QM_NO_COVERAGE std::vector<uint8_t> QrErrorCorrection(std::span<const uint8_t> d
 }
 
 std::vector<uint8_t> QrInterleave(std::span<const uint8_t> data, int version, QrLevel level) {
-  const QrBlockLayout& layout = QrVersionTable(version).levels[static_cast<int>(level)];
+  return QrInterleave(data, QrVersionTable(version).levels[static_cast<int>(level)]);
+}
+
+std::vector<uint8_t> QrInterleave(std::span<const uint8_t> data, const QrBlockLayout& layout) {
   const int blocks = layout.group1Blocks + layout.group2Blocks;
   std::vector<std::span<const uint8_t>> blockData;
   std::vector<std::vector<uint8_t>> blockEc;
@@ -41,7 +44,7 @@ std::vector<uint8_t> QrInterleave(std::span<const uint8_t> data, int version, Qr
     at += length;
   }
   std::vector<uint8_t> out;
-  out.reserve(static_cast<size_t>(QrVersionTable(version).totalCodewords));
+  out.reserve(data.size() + static_cast<size_t>(blocks) * layout.ecPerBlock);
   const size_t longest = layout.group2Blocks > 0 ? layout.group2Data : layout.group1Data;
   for (size_t i = 0; i < longest; ++i) {
     for (const auto& block : blockData) {

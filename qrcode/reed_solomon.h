@@ -23,5 +23,8 @@ std::vector<uint8_t> QrErrorCorrection(std::span<const uint8_t> data, int n);
 // the level's blocks, each given its error correction, then both
 // interleaved (data first, then error correction).
 std::vector<uint8_t> QrInterleave(std::span<const uint8_t> data, int version, QrLevel level);
+// The same for the blocks of any symbol (rMQR's sizes have tables of their
+// own).
+std::vector<uint8_t> QrInterleave(std::span<const uint8_t> data, const QrBlockLayout& layout);
 
 }  // namespace qm

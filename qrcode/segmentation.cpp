@@ -10,7 +10,6 @@ namespace {
 
 constexpr unsigned char kGroupSeparator = 0x1D;
 constexpr int kEciUtf8 = 26;
-constexpr uint32_t kModeIndicator[] = {0x1, 0x2, 0x4};
 constexpr uint32_t kEciIndicator = 0x7;
 constexpr uint32_t kFnc1FirstIndicator = 0x5;
 
@@ -81,6 +80,14 @@ int QrCountBits(QrMode mode, int versionGroup) {
   return kBits[static_cast<int>(mode)][versionGroup];
 }
 
+QrSegmentRules QrCodeSegmentRules(int versionGroup) {
+  QrSegmentRules rules;
+  for (int m = 0; m < 3; ++m) {
+    rules.countBits[m] = static_cast<uint8_t>(QrCountBits(static_cast<QrMode>(m), versionGroup));
+  }
+  return rules;
+}
+
 int QrAlphanumericValue(unsigned char byte) {
   if (IsDigit(byte)) return byte - '0';
   if (byte >= 'A' && byte <= 'Z') return byte - 'A' + 10;
@@ -120,6 +127,26 @@ int QrSegmentPayloadBits(QrMode mode, int32_t units) {
   return 0;
 }
 
+int32_t QrModeCapacity(QrMode mode, const QrSegmentRules& rules, int64_t capacityBits) {
+  const int countBits = rules.countBits[static_cast<int>(mode)];
+  if (countBits == 0) return 0;
+  const int64_t left = capacityBits - rules.indicatorBits - countBits;
+  if (left < 0) return 0;
+  int64_t n = 0;
+  switch (mode) {
+    case QrMode::kNumeric:
+      n = 3 * (left / 10) + (left % 10 >= 7 ? 2 : left % 10 >= 4 ? 1 : 0);
+      break;
+    case QrMode::kAlphanumeric:
+      n = 2 * (left / 11) + (left % 11 >= 6 ? 1 : 0);
+      break;
+    case QrMode::kByte:
+      n = left / 8;
+      break;
+  }
+  return static_cast<int32_t>(std::min<int64_t>(n, (int64_t{1} << countBits) - 1));
+}
+
 int QrHeaderBits(const QrDataOptions& options) {
   return (options.eciUtf8 ? 12 : 0) + (options.gs1 ? 4 : 0);
 }
@@ -129,6 +156,11 @@ int QrHeaderBits(const QrDataOptions& options) {
 // characters) it holds, so every character has a whole number of bits:
 // digits 4, 3, 3; alphanumeric characters 6, 5; bytes 8.
 QrSegmentation SegmentQrData(std::string_view data, int versionGroup,
+                             const QrDataOptions& options) {
+  return SegmentQrData(data, QrCodeSegmentRules(versionGroup), options);
+}
+
+QrSegmentation SegmentQrData(std::string_view data, const QrSegmentRules& rules,
                              const QrDataOptions& options) {
   QrSegmentation result;
   const auto n = static_cast<int32_t>(data.size());
@@ -140,6 +172,12 @@ QrSegmentation SegmentQrData(std::string_view data, int versionGroup,
                                           QrMode::kAlphanumeric, QrMode::kByte};
   constexpr int64_t kInf = std::numeric_limits<int64_t>::max() / 4;
   const bool gs1 = options.gs1;
+  // What opening a segment of each mode costs before its first character;
+  // a mode the rules lack is never opened.
+  int64_t header[3];
+  for (int m = 0; m < 3; ++m) {
+    header[m] = rules.countBits[m] == 0 ? kInf : rules.indicatorBits + rules.countBits[m];
+  }
 
   std::array<int64_t, kStates> cost;
   cost.fill(kInf);
@@ -163,7 +201,7 @@ QrSegmentation SegmentQrData(std::string_view data, int versionGroup,
       for (int p = 0; p < 3; ++p) {
         if (cost[p] < kInf) relax((p + 1) % 3, cost[p] + (p == 0 ? 4 : 3), p, false);
       }
-      relax(1, bestBefore + 4 + QrCountBits(QrMode::kNumeric, versionGroup) + 4, bestState, true);
+      relax(1, bestBefore + header[0] + 4, bestState, true);
     }
     if (Accepts(QrMode::kAlphanumeric, c, gs1)) {
       const int units = AlphanumericUnits(c, gs1);
@@ -173,12 +211,10 @@ QrSegmentation SegmentQrData(std::string_view data, int versionGroup,
         relax(3 + (p + units) % 2, cost[3 + p] + bits, 3 + p, false);
       }
       const int64_t first = units == 1 ? 6 : 11;
-      relax(3 + units % 2,
-            bestBefore + 4 + QrCountBits(QrMode::kAlphanumeric, versionGroup) + first, bestState,
-            true);
+      relax(3 + units % 2, bestBefore + header[1] + first, bestState, true);
     }
     if (cost[5] < kInf) relax(5, cost[5] + 8, 5, false);
-    relax(5, bestBefore + 4 + QrCountBits(QrMode::kByte, versionGroup) + 8, bestState, true);
+    relax(5, bestBefore + header[2] + 8, bestState, true);
 
     cost = next;
     bestBefore = kInf;
@@ -188,6 +224,10 @@ QrSegmentation SegmentQrData(std::string_view data, int versionGroup,
         bestState = s;
       }
     }
+  }
+  if (bestBefore >= kInf) {
+    result.encodable = false;
+    return result;
   }
   result.bits = bestBefore;
 
@@ -209,6 +249,13 @@ QrSegmentation SegmentQrData(std::string_view data, int versionGroup,
 std::optional<int64_t> QrSegmentationBits(std::string_view data,
                                           const std::vector<QrSegment>& segments, int versionGroup,
                                           const QrDataOptions& options) {
+  return QrSegmentationBits(data, segments, QrCodeSegmentRules(versionGroup), options);
+}
+
+std::optional<int64_t> QrSegmentationBits(std::string_view data,
+                                          const std::vector<QrSegment>& segments,
+                                          const QrSegmentRules& rules,
+                                          const QrDataOptions& options) {
   int64_t bits = 0;
   for (const QrSegment& segment : segments) {
     if (segment.begin < 0 || segment.end > static_cast<int64_t>(data.size()) ||
@@ -219,9 +266,10 @@ std::optional<int64_t> QrSegmentationBits(std::string_view data,
       if (!Accepts(segment.mode, data[i], options.gs1)) return std::nullopt;
     }
     const int64_t units = CountUnits(data, segment.mode, segment.begin, segment.end, options.gs1);
-    const int countBits = QrCountBits(segment.mode, versionGroup);
-    if (units >= (int64_t{1} << countBits)) return std::nullopt;
-    bits += 4 + countBits + QrSegmentPayloadBits(segment.mode, static_cast<int32_t>(units));
+    const int countBits = rules.countBits[static_cast<int>(segment.mode)];
+    if (countBits == 0 || units >= (int64_t{1} << countBits)) return std::nullopt;
+    bits += rules.indicatorBits + countBits +
+            QrSegmentPayloadBits(segment.mode, static_cast<int32_t>(units));
   }
   return bits;
 }
@@ -230,9 +278,16 @@ std::optional<std::vector<uint8_t>> QrDataCodewordsFor(std::string_view data,
                                                        const std::vector<QrSegment>& segments,
                                                        int version, QrLevel level,
                                                        const QrDataOptions& options) {
-  const int group = QrVersionGroup(version);
-  std::optional<int64_t> bits = QrSegmentationBits(data, segments, group, options);
-  const int64_t capacity = 8 * static_cast<int64_t>(QrDataCodewords(version, level));
+  return QrDataCodewordsFor(data, segments, QrCodeSegmentRules(QrVersionGroup(version)),
+                            8 * static_cast<int64_t>(QrDataCodewords(version, level)), 4, options);
+}
+
+std::optional<std::vector<uint8_t>> QrDataCodewordsFor(std::string_view data,
+                                                       const std::vector<QrSegment>& segments,
+                                                       const QrSegmentRules& rules,
+                                                       int64_t capacity, int terminatorBits,
+                                                       const QrDataOptions& options) {
+  std::optional<int64_t> bits = QrSegmentationBits(data, segments, rules, options);
   if (!bits || *bits + QrHeaderBits(options) > capacity) return std::nullopt;
 
   BitWriter out;
@@ -244,8 +299,9 @@ std::optional<std::vector<uint8_t>> QrDataCodewordsFor(std::string_view data,
   std::vector<int> values;
   for (const QrSegment& segment : segments) {
     const int64_t units = CountUnits(data, segment.mode, segment.begin, segment.end, options.gs1);
-    out.Put(kModeIndicator[static_cast<int>(segment.mode)], 4);
-    out.Put(static_cast<uint32_t>(units), QrCountBits(segment.mode, group));
+    const int mode = static_cast<int>(segment.mode);
+    out.Put(rules.indicator[mode], rules.indicatorBits);
+    out.Put(static_cast<uint32_t>(units), rules.countBits[mode]);
     switch (segment.mode) {
       case QrMode::kNumeric:
         for (int32_t i = segment.begin; i < segment.end; i += 3) {
@@ -270,15 +326,16 @@ std::optional<std::vector<uint8_t>> QrDataCodewordsFor(std::string_view data,
         break;
     }
   }
-  // Terminator (as much of its four bits as fits), bits up to a whole
-  // codeword, then the alternating pad codewords.
-  out.Put(0, static_cast<int>(std::min<int64_t>(4, capacity - out.count())));
-  while (out.count() % 8 != 0) out.PutBit(0);
-  std::vector<uint8_t>& codewords = out.bytes();
-  for (bool first = true; static_cast<int64_t>(codewords.size()) * 8 < capacity; first = !first) {
-    codewords.push_back(first ? 0xEC : 0x11);
+  // Terminator (as much of it as fits), bits up to a whole codeword, then
+  // the alternating pad codewords while a whole one fits; the four bits of
+  // a last half codeword stay zero.
+  out.Put(0, static_cast<int>(std::min<int64_t>(terminatorBits, capacity - out.count())));
+  while (out.count() % 8 != 0 && out.count() < capacity) out.PutBit(0);
+  for (bool first = true; out.count() + 8 <= capacity; first = !first) {
+    out.Put(first ? 0xEC : 0x11, 8);
   }
-  return std::move(codewords);
+  while (out.count() < capacity) out.PutBit(0);
+  return std::move(out.bytes());
 }
 
 }  // namespace qm

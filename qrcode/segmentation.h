@@ -1,7 +1,10 @@
 // Data bytes to QR Code segments (numeric, alphanumeric, byte) with the
-// fewest bits, and the data codewords of one symbol.
+// fewest bits, and the data codewords of one symbol. Micro QR and rMQR use
+// the same modes with headers of their own: QrSegmentRules says how long
+// and what they are for one symbol size.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -33,6 +36,19 @@ struct QrDataOptions {
 int QrVersionGroup(int version);
 int QrCountBits(QrMode mode, int versionGroup);
 
+// The header every segment of one kind and size of symbol starts with: the
+// mode indicator (its length, 0 to 4 bits, and its value per mode) and the
+// length of the character count per mode, 0 where the mode is not
+// available (Micro QR M1 holds digits only, M2 no bytes).
+struct QrSegmentRules {
+  int indicatorBits = 4;
+  std::array<uint8_t, 3> indicator{1, 2, 4};  // by QrMode
+  std::array<uint8_t, 3> countBits{};         // by QrMode
+};
+
+// The rules of a QR Code version group.
+QrSegmentRules QrCodeSegmentRules(int versionGroup);
+
 // The value of an alphanumeric character (0 to 44), -1 for other bytes.
 int QrAlphanumericValue(unsigned char byte);
 
@@ -46,8 +62,18 @@ int QrSegmentPayloadBits(QrMode mode, int32_t units);
 struct QrSegmentation {
   std::vector<QrSegment> segments;
   int64_t bits = 0;
+  // False when no mode the rules allow takes some byte of the data (the
+  // segments are empty then); QR Code's byte mode takes every byte.
+  bool encodable = true;
 };
 QrSegmentation SegmentQrData(std::string_view data, int versionGroup, const QrDataOptions& options);
+QrSegmentation SegmentQrData(std::string_view data, const QrSegmentRules& rules,
+                             const QrDataOptions& options);
+
+// The most characters one segment of `mode` carries in `capacityBits`
+// under the rules (its count field's limit included); 0 when the rules lack
+// the mode.
+int32_t QrModeCapacity(QrMode mode, const QrSegmentRules& rules, int64_t capacityBits);
 
 // Bits of the ECI and FNC1 headers the options ask for.
 int QrHeaderBits(const QrDataOptions& options);
@@ -57,6 +83,10 @@ int QrHeaderBits(const QrDataOptions& options);
 std::optional<int64_t> QrSegmentationBits(std::string_view data,
                                           const std::vector<QrSegment>& segments, int versionGroup,
                                           const QrDataOptions& options);
+std::optional<int64_t> QrSegmentationBits(std::string_view data,
+                                          const std::vector<QrSegment>& segments,
+                                          const QrSegmentRules& rules,
+                                          const QrDataOptions& options);
 
 // The data codewords of a symbol of `version` and `level`: headers,
 // segments, terminator, bit padding and the pad codewords 236 and 17.
@@ -64,6 +94,17 @@ std::optional<int64_t> QrSegmentationBits(std::string_view data,
 std::optional<std::vector<uint8_t>> QrDataCodewordsFor(std::string_view data,
                                                        const std::vector<QrSegment>& segments,
                                                        int version, QrLevel level,
+                                                       const QrDataOptions& options);
+
+// The same for any kind of symbol: `capacityBits` of data (Micro QR M1 and
+// M3 end in a codeword of four bits, which is the high half of the last byte
+// returned) and a terminator of `terminatorBits` zeros, cut short where the
+// capacity ends. Pad codewords fill whole bytes; a last half codeword that
+// is left stays zero.
+std::optional<std::vector<uint8_t>> QrDataCodewordsFor(std::string_view data,
+                                                       const std::vector<QrSegment>& segments,
+                                                       const QrSegmentRules& rules,
+                                                       int64_t capacityBits, int terminatorBits,
                                                        const QrDataOptions& options);
 
 }  // namespace qm

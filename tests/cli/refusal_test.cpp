@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "cli/options.h"
 #include "core/recording_surface.h"
@@ -14,6 +15,9 @@
 #include "core/settings.h"
 #include "core/symbology.h"
 #include "core/text_codec.h"
+#include "databar/databar.h"
+#include "output/active_symbol.h"
+#include "qrcode/micro_renderer.h"
 #include "tests/support/images.h"
 
 namespace qm {
@@ -21,25 +25,56 @@ namespace {
 
 // Data each symbology draws at the start values.
 const char* GoodData(int code) {
-  static const char* const kData[] = {
-      "1234567",       "590123412345", "978020137962",
-      "978020137962",  "0425261",      "03600029145",
-      "CODE39",        "Code 128",     "0112345678901231",
-      "1234567",       "1234567",      "1234567",
-      "12345",         "PDF417",       "123456",
-      "QR Code",       "CODE93",       "Code 93",
-      "1540014128876", "03600029145",  "03600029145",
-      "0425261",       "0425261",      "01234567094987654321",
+  static const std::pair<int, const char*> kData[] = {
+      {0, "1234567"},
+      {1, "590123412345"},
+      {2, "978020137962"},
+      {3, "978020137962"},
+      {4, "0425261"},
+      {5, "03600029145"},
+      {6, "CODE39"},
+      {7, "Code 128"},
+      {8, "0112345678901231"},
+      {9, "1234567"},
+      {10, "1234567"},
+      {11, "1234567"},
+      {12, "12345"},
+      {13, "PDF417"},
+      {14, "123456"},
+      {15, "QR Code"},
+      {16, "CODE93"},
+      {17, "Code 93"},
+      {18, "1540014128876"},
+      {19, "03600029145"},
+      {20, "03600029145"},
+      {21, "0425261"},
+      {22, "0425261"},
+      {23, "01234567094987654321"},
+      {24, "(01)09501101530003"},
+      {25, "(01)09501101530003"},
+      {26, "(01)09501101530003"},
+      {27, "(01)09501101530003"},
+      {28, "(01)09501101530003"},
+      {29, "(01)09501101530003(10)ABC"},
+      {30, "(01)09501101530003(10)ABC"},
+      {31, "Aztec Code"},
+      {32, "42"},
+      {33, "Micro QR"},
+      {34, "rMQR"},
   };
   static_assert(std::size(kData) == kSymbologyCount);
-  return kData[code];
+  for (const auto& [c, data] : kData) {
+    if (c == code) return data;
+  }
+  return "";
 }
 
 void Store(int code, const std::string& data) {
   SetDefaultSettings();
   linearSettings.codeType = static_cast<int16_t>(code);
   const std::u16string text = FromAnsi(data);
-  switch (kSymbologies[code].family) {
+  SetDefaultFamilySettings();
+  switch (FindSymbology(code)->family) {
     case SymbolFamily::kPdf417:
       StoreSymbolText(pdf417Settings.data, pdf417Settings.dataLength, text);
       break;
@@ -48,6 +83,15 @@ void Store(int code, const std::string& data) {
       break;
     case SymbolFamily::kQrCode:
       StoreSymbolText(qrCodeSettings.data, qrCodeSettings.dataLength, text);
+      break;
+    case SymbolFamily::kMicroQr:
+      microQrSettings.data = data;
+      break;
+    case SymbolFamily::kDataBar:
+      StoreSymbolText(dataBarSettings.data, dataBarSettings.dataLength, text);
+      break;
+    case SymbolFamily::kAztec:
+      aztecSettings.data = data;
       break;
     default:
       StoreLinearText(linearSettings, text,
@@ -87,6 +131,9 @@ std::vector<Case> AllCases() {
                        // The smallest Data Matrix needs larger modules to pass 32 bits.
                        if (code == kDataMatrix) dataMatrixSettings.moduleSize = 10000;
                        if (code == kQrCode) qrCodeSettings.moduleSize = 10000;
+                       microQrSettings.moduleSize = 10000;
+                       dataBarSettings.moduleWidth = 10000;
+                       aztecSettings.moduleSize = 10000;
                      }});
     cases.push_back({code, "0 pixels", Refusal::kExtentTooSmall,
                      "at 1 dpi the symbol would be 0 pixels; choose a higher resolution or "
@@ -96,6 +143,9 @@ std::vector<Case> AllCases() {
                        pdf417Settings.moduleWidth = 1;
                        dataMatrixSettings.moduleSize = 1;
                        qrCodeSettings.moduleSize = 1;
+                       microQrSettings.moduleSize = 1;
+                       dataBarSettings.moduleWidth = 1;
+                       aztecSettings.moduleSize = 1;
                      }});
     // Intelligent Mail draws at the postal sizes, whatever the module and
     // bar height.
@@ -144,14 +194,14 @@ std::vector<Case> AllCases() {
       {kEanAddOn5, "9780201379620000", "EAN-13 takes 12 or 13 digits"},
       {kUpcE, "2425261", "UPC-E takes a first digit (the number system) of 0 or 1"},
       {kUpcA, "0360002914", "UPC-A takes 11 or 12 digits"},
-      {kCode39, "a\xe9", kSymbologies[kCode39].accepts.data()},
-      {kCode39, "~200", kSymbologies[kCode39].accepts.data()},
-      {kCode128, "~150", kSymbologies[kCode128].accepts.data()},
-      {kCode128EanUcc, "\x7f", kSymbologies[kCode128EanUcc].accepts.data()},
-      {kInterleaved25, "12a4", kSymbologies[kInterleaved25].accepts.data()},
-      {kIndustrial25, "12 4", kSymbologies[kIndustrial25].accepts.data()},
-      {kCodabar, "12A4", kSymbologies[kCodabar].accepts.data()},
-      {kPostnet, "1234", kSymbologies[kPostnet].accepts.data()},
+      {kCode39, "a\xe9", FindSymbology(kCode39)->accepts.data()},
+      {kCode39, "~200", FindSymbology(kCode39)->accepts.data()},
+      {kCode128, "~150", FindSymbology(kCode128)->accepts.data()},
+      {kCode128EanUcc, "\x7f", FindSymbology(kCode128EanUcc)->accepts.data()},
+      {kInterleaved25, "12a4", FindSymbology(kInterleaved25)->accepts.data()},
+      {kIndustrial25, "12 4", FindSymbology(kIndustrial25)->accepts.data()},
+      {kCodabar, "12A4", FindSymbology(kCodabar)->accepts.data()},
+      {kPostnet, "1234", FindSymbology(kPostnet)->accepts.data()},
       {kPostnet, "1234a", "Postnet takes digits only"},
       {kCode93Ascii, "~200", "Code 93 Full ASCII takes codes 0 to 127, not 200"},
       {kItf14, "15400141288767", "the GS1 check digit of 1540014128876 is 3, not 7"},
@@ -258,7 +308,7 @@ TEST(Refusals, EverySymbologyNamesItsReasonKeepsTheExtentAndTheCommandLineSaysIt
   }
 
   for (const Case& c : AllCases()) {
-    SCOPED_TRACE(std::string(kSymbologies[c.code].label) + ", " + c.what);
+    SCOPED_TRACE(std::string(FindSymbology(c.code)->label) + ", " + c.what);
     Store(c.code, GoodData(c.code));
     c.change();
     renderTarget.width = -7;

@@ -76,8 +76,8 @@ TEST(Library, DrawOnTheCallersCanvasMatchesTheImageOfEverySymbologyFamily) {
 TEST(Library, RefusalsAndBadOptionsAreToldApart) {
   quellmark::Symbol symbol;
   EXPECT_EQ(symbol.SetSymbology("nonsense").status, quellmark::Status::kBadOption);
-  const int count = static_cast<int>(quellmark::Symbologies().size());
-  EXPECT_EQ(symbol.SetSymbology(count).status, quellmark::Status::kBadOption);
+  const int pastTheLast = quellmark::Symbologies().back().number + 1;
+  EXPECT_EQ(symbol.SetSymbology(pastTheLast).status, quellmark::Status::kBadOption);
   EXPECT_EQ(symbol.SetSymbology(-1).status, quellmark::Status::kBadOption);
   EXPECT_EQ(symbol.symbology(), 0) << "a refused choice keeps the symbology";
   EXPECT_EQ(symbol.SetOption("rows", "many").status, quellmark::Status::kBadOption);

@@ -32,6 +32,7 @@
 #include "tests/support/decoders.h"
 #include "tests/support/images.h"
 #include "tests/support/select.h"
+#include "tests/support/wasm_reader.h"
 
 namespace qm {
 namespace {
@@ -238,7 +239,7 @@ std::optional<std::string> ReadImbPixels(const QImage& image) {
   return bars;
 }
 
-enum class Reader { kZxing, kZbar, kIndustrial, kPostnet, kZxingAndDmtx, kImb };
+enum class Reader { kZxing, kZbar, kIndustrial, kPostnet, kZxingAndDmtx, kImb, kWasm };
 
 struct Symbology {
   const char* name;
@@ -399,6 +400,68 @@ const Symbology kSymbologies[] = {
      {},
      {},
      "AADTFFDFTDADTAADAATFDTDDAAADDTDTTDAFADADDDTFFFDDTTTADFAAADFTDAADA"},
+    // Read by the newer zxing-cpp (the npm reader); `expected` is its format
+    // name, then the text.
+    {"databar",
+     24,
+     u"(01)09501101530003",
+     u"",
+     Reader::kWasm,
+     {},
+     {},
+     "DataBar:(01)09501101530003"},
+    {"databar-truncated",
+     25,
+     u"(01)09501101530003",
+     u"",
+     Reader::kWasm,
+     {},
+     {},
+     "DataBar:(01)09501101530003"},
+    {"databar-stacked",
+     26,
+     u"(01)09501101530003",
+     u"",
+     Reader::kWasm,
+     {},
+     {},
+     "DataBar:(01)09501101530003"},
+    {"databar-stacked-omni",
+     27,
+     u"(01)09501101530003",
+     u"",
+     Reader::kWasm,
+     {},
+     {},
+     "DataBar:(01)09501101530003"},
+    {"databar-limited",
+     28,
+     u"(01)09501101530003",
+     u"",
+     Reader::kWasm,
+     {},
+     {},
+     "DataBarLimited:(01)09501101530003"},
+    {"databar-expanded",
+     29,
+     u"(01)09501101530003(10)ABC",
+     u"",
+     Reader::kWasm,
+     {},
+     {},
+     "DataBarExpanded:(01)09501101530003(10)ABC"},
+    {"databar-expanded-stacked",
+     30,
+     u"(01)09501101530003(10)ABC",
+     u"",
+     Reader::kWasm,
+     {},
+     {},
+     "DataBarExpanded:(01)09501101530003(10)ABC"},
+    {"aztec", 31, u"Aztec Code", u"", Reader::kWasm, {}, {}, "Aztec:Aztec Code"},
+    {"aztec-runes", 32, u"42", u"", Reader::kWasm, {}, {}, "Aztec:042"},
+    {"microqr", 33, u"Micro QR", u"", Reader::kWasm, {}, {}, "MicroQRCode:Micro QR"},
+    {"rmqr", 34, u"rMQR", u"", Reader::kWasm, {}, {}, "RMQRCode:rMQR"},
 };
 static_assert(std::size(kSymbologies) == kSymbologyCount, "every symbology has a row");
 
@@ -433,6 +496,13 @@ std::optional<std::string> Decode(const Symbology& s, const QImage& image) {
       return ReadPostnetPixels(image);
     case Reader::kImb:
       return ReadImbPixels(image);
+    case Reader::kWasm: {
+      const std::string format = s.expected.substr(0, s.expected.find(':'));
+      const std::vector<uint8_t> grey = test::GreyPixels(image);
+      auto read = test::DecodeWasmOne(grey, image.width(), image.height(), format);
+      if (!read) return std::nullopt;
+      return format + ":" + read->text;
+    }
   }
   return std::nullopt;
 }

@@ -16,9 +16,26 @@ TEST(ChoosePdf417Defaults, LevelAndRowsFollowHalfTheTypedLength) {
     int32_t dataLength, eccLevel, rows;
   };
   const Case cases[] = {
-      {1, 2, 3},     {6, 2, 4},     {79, 2, 16},    {80, 3, 14},  {167, 3, 24},   {168, 3, 20},
-      {319, 3, 35},  {320, 4, 32},  {415, 4, 39},   {416, 4, 34}, {639, 4, 50},   {640, 5, 48},
-      {1051, 5, 73}, {1052, 5, 65}, {1725, 5, 102}, {1726, 0, 0}, {100000, 0, 0},
+      {1, 2, 3},
+      {6, 2, 4},
+      {79, 2, 16},
+      {80, 3, 14},
+      {167, 3, 24},
+      {168, 3, 20},
+      {319, 3, 35},
+      {320, 4, 32},
+      {415, 4, 39},
+      {416, 4, 34},
+      {639, 4, 50},
+      {640, 5, 48},
+      {1051, 5, 73},
+      {1052, 5, 65},
+      {1725, 5, 102},
+      // These two were level 0, the fault of dropping all error correction
+      // for long data; the level now stays 5 (and the renderer takes the
+      // level recommended for the codewords the data actually took).
+      {1726, 5, 0},
+      {100000, 5, 0},
   };
   for (const Case& c : cases) {
     const Pdf417Defaults d = ChoosePdf417Defaults(c.dataLength);

@@ -109,10 +109,11 @@ std::vector<WasmDecoded> DecodeWasm(const std::vector<uint8_t>& grey, int width,
 
 std::optional<WasmDecoded> DecodeWasmOne(const std::vector<uint8_t>& grey, int width, int height,
                                          const std::string& format, int quiet) {
-  for (WasmDecoded& d : DecodeWasm(grey, width, height, format, quiet)) {
-    if (format.empty() || d.format == format) return d;
-  }
-  return std::nullopt;
+  // The search is narrowed to the format already; the reader names some
+  // formats in short in its results ("DataBarExp", "DataBarLtd").
+  std::vector<WasmDecoded> all = DecodeWasm(grey, width, height, format, quiet);
+  if (all.empty()) return std::nullopt;
+  return all.front();
 }
 
 }  // namespace qm::test
