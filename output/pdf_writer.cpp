@@ -206,11 +206,12 @@ std::string WritePdf(const VectorDrawing& d) {
   std::map<const text::Face*, size_t> faceIndex;
   std::string text;
   for (const VectorText& t : d.texts) {
-    if (!t.face) continue;
-    auto [it, added] = faceIndex.emplace(t.face.get(), faces.size());
-    if (added) faces.push_back(Face{t.face, {}, {}, {}});
-    Face& face = faces[it->second];
     for (const VectorGlyph& glyph : t.glyphs) {
+      if (glyph.face >= t.faces.size()) continue;
+      const std::shared_ptr<const text::Face>& own = t.faces[glyph.face];
+      auto [it, added] = faceIndex.emplace(own.get(), faces.size());
+      if (added) faces.push_back(Face{own, {}, {}, {}});
+      Face& face = faces[it->second];
       auto [g, fresh] = face.index.emplace(glyph.id, static_cast<int>(face.glyphs.size()));
       if (fresh) face.glyphs.push_back(glyph.id);
       // Which characters each glyph shows, for copying and searching.

@@ -47,12 +47,13 @@ SizeF LayOut(std::u16string_view text, const FontSpec& fontSpec, float x, float 
     out->originX = x;
     out->originY = y;
     out->scale = scale;
-    out->face = block.face;
+    out->faces = block.faces;
     for (const text::TextLine& line : block.lines) {
       out->lines.push_back(
           {line.text, x + line.x * scale, line.width * scale, y + line.baseline * scale});
       for (const text::PlacedGlyph& g : line.glyphs) {
-        out->glyphs.push_back({g.id, g.x, g.y, line.text.substr(g.cluster, g.clusterLength)});
+        out->glyphs.push_back(
+            {g.id, g.face, g.x, g.y, line.text.substr(g.cluster, g.clusterLength)});
       }
     }
   }
@@ -151,9 +152,10 @@ std::string RenderVectorDrawing(VectorDrawing& drawing, int32_t margin,
 
 std::vector<text::PathElement> TextOutline(const VectorText& text) {
   std::vector<text::PathElement> outline;
-  if (!text.face) return outline;
   for (const VectorGlyph& g : text.glyphs) {
-    const text::GlyphOutline glyph = text::OutlineOf(*text.face, g.id, kVectorReferencePixels);
+    if (g.face >= text.faces.size()) continue;
+    const text::GlyphOutline glyph =
+        text::OutlineOf(*text.faces[g.face], g.id, kVectorReferencePixels);
     for (text::PathElement e : glyph.path) {
       for (int i = 0; i < 3; ++i) {
         e.x[i] = text.originX + (g.x + e.x[i]) * text.scale;

@@ -33,7 +33,8 @@ struct VectorTextLine {
 // A glyph of laid-out text and the characters it shows.
 struct VectorGlyph {
   uint32_t id = 0;
-  double x = 0;  // pen position in reference pixels from the text's origin
+  uint16_t face = 0;  // in VectorText::faces
+  double x = 0;       // pen position in reference pixels from the text's origin
   double y = 0;
   std::u16string chars;
 };
@@ -45,10 +46,11 @@ struct VectorText {
   double em = 0;               // font size in device units
   StringAlignment align = StringAlignment::kNear;
   std::vector<VectorTextLine> lines;
-  // The face the glyphs come from; glyphs at kVectorReferencePixels per em,
-  // positioned in those pixels from `originX`, `originY`; multiply by
-  // `scale` for device units.
-  std::shared_ptr<const text::Face> face;
+  // The faces the glyphs come from (the family's own first, then those it
+  // fell back to); glyphs at kVectorReferencePixels per em, positioned in
+  // those pixels from `originX`, `originY`; multiply by `scale` for device
+  // units.
+  std::vector<std::shared_ptr<const text::Face>> faces;
   std::vector<VectorGlyph> glyphs;
   double originX = 0;
   double originY = 0;
