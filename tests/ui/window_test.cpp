@@ -131,9 +131,10 @@ TEST_F(WindowTest, TheStatusLineTellsTheSizeAtTheOutputResolutionAndAReplacedChe
     Retype(Main<QLineEdit>(ui::kMainResolution), QString::fromLatin1(resolution));
     const SymbolBitmap bitmap = RenderSymbolBitmap(dialog->OutputResolution());
     ASSERT_FALSE(bitmap.image.isNull());
-    const QString pixels = QStringLiteral("%1 \u00d7 %2 pixels at %3 dpi")
-                               .arg(bitmap.symbolWidth)
-                               .arg(bitmap.symbolHeight)
+    // The pixels are the image's, its margin included.
+    const QString pixels = QStringLiteral("image %1 \u00d7 %2 pixels at %3 dpi")
+                               .arg(bitmap.image.width())
+                               .arg(bitmap.image.height())
                                .arg(resolution);
     EXPECT_TRUE(Status().contains(pixels))
         << Status().toStdString() << " / " << pixels.toStdString();
