@@ -87,7 +87,7 @@ TEST_F(WindowTest, TheWindowGrowsAndThePreviewTakesTheRoom) {
 
 TEST_F(WindowTest, ALargeSymbolScrollsAtTrueSizeOrFitsTheAreaAndSaysItsScale) {
   TypeLargePdf417();
-  const int screen = dialog->Preview().logicalDpiX();
+  const int screen = dialog->Preview().ScreenDpi();
   const ui::SymbolExtent trueSize = ui::MeasureActiveSymbol(screen, screen);
   ASSERT_TRUE(trueSize.drawn);
   ASSERT_GT(trueSize.width + 10, Frame()->viewport()->width()) << "fixture too small";
