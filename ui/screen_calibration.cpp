@@ -132,7 +132,7 @@ CalibrateDialog::CalibrateDialog(QWidget* parent, double physicalDpi, double fac
           [this](double value) { SetFactor(value / 100.0); });
   SetFactor(factor_);
   // Room for the whole ruler at the largest factor the screen allows.
-  ruler_->setMinimumWidth(std::min(RulerPixels() + 20, 1400));
+  ruler_->setMinimumWidth(std::min(RulerPixels() + 40, 1400));
 }
 
 void CalibrateDialog::SetFactor(double factor) {
@@ -143,7 +143,7 @@ void CalibrateDialog::SetFactor(double factor) {
     slider_->setValue(SliderSteps(factor_));
     percent_->setValue(factor_ * 100);
   }
-  ruler_->setMinimumWidth(std::max(ruler_->minimumWidth(), std::min(RulerPixels() + 20, 1400)));
+  ruler_->setMinimumWidth(std::max(ruler_->minimumWidth(), std::min(RulerPixels() + 40, 1400)));
   ruler_->update();
 }
 
