@@ -242,7 +242,12 @@ void DataExchange::Fail(QWidget* edit, const char* message) {
     // A handler that reads the fields twice meets the same mistake twice;
     // the person hears of it once.
     if (host_.handlerDepth_ > 0) host_.messageShown_ = true;
-    ShowMessage(host_.HostWidget(), QString::fromUtf8(message), QMessageBox::Warning);
+    // A box that took the focus would take the keys typed after it too.
+    if (typing && typing == host_.Notifier() && TakesTyping(typing)) {
+      ShowMessageWhileTyping(host_.HostWidget(), QString::fromUtf8(message), QMessageBox::Warning);
+    } else {
+      ShowMessage(host_.HostWidget(), QString::fromUtf8(message), QMessageBox::Warning);
+    }
   }
   if (typing && typing != edit && TakesTyping(typing) && typing->isVisible() &&
       typing->isEnabled()) {

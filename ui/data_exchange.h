@@ -12,7 +12,9 @@
 // message is about the other edit, the keys still belong to this one.
 // While the person types into an edit, a text that is only the start of a
 // number ("", "-", "+", ".", "-.", "1.", "2e-") is no mistake: nothing is
-// stored and nothing is said, and the keys go on into the edit.
+// stored and nothing is said, and the keys go on into the edit. A mistake
+// told while the person types shows in a box that takes neither the focus
+// nor the keys.
 #pragma once
 
 #include <QAbstractButton>

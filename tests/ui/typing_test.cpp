@@ -3,6 +3,9 @@
 // person's hands.
 #include <gtest/gtest.h>
 
+#include <QMessageBox>
+#include <QTimer>
+
 #include "core/settings.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/data_exchange.h"
@@ -89,6 +92,38 @@ TEST_F(TypingDialogTest, ANegativeIntegerTypedFromItsSignIsKept) {
   EXPECT_EQ(rows->text(), "-1");
   EXPECT_EQ(pdf417Settings.rows, -1);
   EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(TypingDialogTest, AMessageWhileTypingLeavesTheKeysToTheEdit) {
+  // The real box this time, not the recorder.
+  ui::SetMessageHook({});
+  bool modal = false;
+  // A modal box would wait for its OK here; it is closed and noted.
+  QTimer guard;
+  guard.setInterval(500);
+  QObject::connect(&guard, &QTimer::timeout, [&] {
+    if (QWidget* box = QApplication::activeModalWidget()) {
+      modal = true;
+      box->close();
+    }
+  });
+  guard.start();
+  auto* width = Page<QLineEdit>(ui::kLinearModuleWidth);
+  Retype(width, QStringLiteral("x"));
+  EXPECT_FALSE(modal);
+  QMessageBox* shown = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) shown = box;
+  }
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->text(), "Please enter a number.");
+  // The keys after it go on into the edit, replacing the mistake.
+  EXPECT_EQ(QApplication::focusWidget(), width);
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2"));
+  EXPECT_EQ(width->text(), "2");
+  EXPECT_EQ(linearSettings.moduleWidth, 200);
+  shown->close();
+  QApplication::processEvents();
 }
 
 }  // namespace
