@@ -131,6 +131,10 @@ bool IsIncompleteNumber(const QString& text, bool fraction) {
   qsizetype i = SkipBlanks(text, 0);
   if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) ++i;
   if (i == text.size()) return true;
+  // A bare point waits for digits in an integer edit too: a person may
+  // start ".5" before seeing the field takes whole numbers; the digits
+  // that follow make the mistake plain.
+  if (text[i] == u'.' && i + 1 == text.size()) return true;
   if (!fraction) return false;
   qsizetype digits = 0;
   for (; i < text.size() && IsDigit(text[i]); ++i) ++digits;

@@ -36,8 +36,8 @@ std::optional<int32_t> ScanInteger(const QString& text);
 std::optional<double> ScanNumber(const QString& text);
 QString FormatInteger(int32_t value);
 // Whether a text is a number still being typed: blanks and a sign alone,
-// or (for numbers, `fraction`) digits ending in a point or in an exponent
-// without its digits.
+// a bare point, or (for numbers, `fraction`) digits ending in a point or in
+// an exponent without its digits.
 bool IsIncompleteNumber(const QString& text, bool fraction);
 QString FormatNumber(float value);
 

@@ -22,7 +22,7 @@ TEST(TypingTest, TheStartOfANumberIsIncompleteInput) {
   };
   const Case cases[] = {
       {"", true, true},       {" ", true, true},    {"-", true, true},    {"+", true, true},
-      {".", false, true},     {"-.", false, true},  {"1.", false, true},  {"2e", false, true},
+      {".", true, true},      {"-.", true, true},   {"1.", false, true},  {"2e", false, true},
       {"2.5E-", false, true}, {"1", false, false},  {".5", false, false}, {"1.5", false, false},
       {"x", false, false},    {"-x", false, false}, {"e", false, false},  {"1.5.", false, false},
       {"2e5", false, false},  {"--", false, false},
@@ -92,6 +92,33 @@ TEST_F(TypingDialogTest, ANegativeIntegerTypedFromItsSignIsKept) {
   EXPECT_EQ(rows->text(), "-1");
   EXPECT_EQ(pdf417Settings.rows, -1);
   EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(TypingDialogTest, NoEditOfAnyPageComplainsOfANumberBeingStarted) {
+  ui::CPageTabCtrl& tabs = dialog->TabControl();
+  int edits = 0;
+  for (int index = 0; index < tabs.count(); ++index) {
+    ClickTab(index);
+    QList<QLineEdit*> found = tabs.Page(index)->findChildren<QLineEdit*>();
+    found.push_back(Main<QLineEdit>(ui::kMainResolution));
+    for (QLineEdit* edit : found) {
+      // The font lists' fields take no numbers typed into the record.
+      if (qobject_cast<QComboBox*>(edit->parentWidget()) || !edit->isEnabled()) continue;
+      ++edits;
+      const QString before = edit->text();
+      for (const char* start : {"-", "+", ".", "-.", "1.", ""}) {
+        Retype(edit, QString::fromUtf8(start));
+        EXPECT_TRUE(messages.empty()) << "page " << index << ": \"" << start << "\"";
+        EXPECT_EQ(edit->text(), QString::fromUtf8(start));
+        messages.clear();
+      }
+      Retype(edit, before);
+    }
+  }
+  // Module width and height (EAN-8 greys out the ratio and the add-on);
+  // PDF417's four; the module sizes of Data Matrix and QR Code; the
+  // resolution with every page.
+  EXPECT_EQ(edits, 12);
 }
 
 TEST_F(TypingDialogTest, AMessageWhileTypingLeavesTheKeysToTheEdit) {
