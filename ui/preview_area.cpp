@@ -42,10 +42,13 @@ void PreviewArea::SetOutputDpi(int32_t dpi) {
 bool PreviewArea::AtOutputDots() const { return outputSettings.snapToDots != 0 && outputDpi_ > 0; }
 
 SymbolExtent PreviewArea::MeasureShown(int32_t dpi) const {
-  if (!AtOutputDots()) return MeasureActiveSymbol(dpi, ScreenDpi());
-  // Measured in the output's dots, with the text at its size there, and
-  // scaled to the window as it is painted.
-  SymbolExtent at = MeasureActiveSymbol(outputDpi_, outputDpi_);
+  // Text is sized by the device it is painted on, as the paint event's
+  // surface on this widget sizes it.
+  if (!AtOutputDots()) return MeasureActiveSymbol(dpi, logicalDpiY());
+  // Measured in the output's dots and scaled to the window as it is
+  // painted; the text's device is this widget either way, so the digits
+  // come out as large as without whole dots.
+  SymbolExtent at = MeasureActiveSymbol(outputDpi_, logicalDpiY());
   const double scale = static_cast<double>(dpi) / outputDpi_;
   auto shown = [scale](int32_t v) {
     return static_cast<int32_t>(std::min(std::ceil(v * scale), 1e9));
@@ -71,14 +74,14 @@ void PreviewArea::PaintAtOutputDots() {
   painter.fillRect(rect(), Qt::white);
   // The modules are whole dots of the output; drawn at the output's
   // resolution and scaled to the screen, they come out as large as on
-  // paper. Antialiasing shows the fraction of a pixel each edge covers.
-  painter.setRenderHint(QPainter::Antialiasing, true);
+  // paper (each edge on the nearest pixel, without antialiasing, as the
+  // surface draws).
   const SymbolExtent quiet =
       outputSettings.quietZones != 0 ? MeasureShown(ShownDpi()) : SymbolExtent{};
   painter.translate(kOrigin + quiet.quietLeft, kOrigin + quiet.quietTop);
   const double scale = static_cast<double>(ShownDpi()) / outputDpi_;
   painter.scale(scale, scale);
-  QtSurface surface(painter, outputDpi_);
+  QtSurface surface(painter);
   ScopedRender render(surface, outputDpi_, 0, 0, ScopedRender::Resolution::kRestore);
   RenderActiveSymbol(render.Target());
 }

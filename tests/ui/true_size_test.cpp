@@ -16,6 +16,7 @@
 #include <cmath>
 
 #include "core/settings.h"
+#include "tests/support/images.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/screen_calibration.h"
 
@@ -100,12 +101,18 @@ TEST_F(TrueSizeTest, BarsMeasureTheirMillimetresOnTheScreen) {
 
 TEST_F(TrueSizeTest, WholePrinterDotsShowTheModulesThePrinterMakes) {
   const double screen = dialog->Preview().ScreenDpi();
+  const QRect plain = DarkBounds(PreviewPixels());
   QAction* dots = Command(ui::kWholeDotsCommand);
   ASSERT_NE(dots, nullptr);
   dots->trigger();
   ASSERT_EQ(outputSettings.snapToDots, 1);
   // 0.33 mm at 300 dpi is 3.9 dots: 4 dots, 0.3387 mm.
   EXPECT_NEAR(BarsWidth(), Pixels(kEan13Modules * 4 * 25.4 / 300, screen), 2.0);
+  // The digits keep their size: bars and text as high as before, and all
+  // of it on the canvas.
+  const QImage snapped = PreviewPixels();
+  EXPECT_NEAR(DarkBounds(snapped).height(), plain.height(), 2);
+  EXPECT_LT(DarkBounds(snapped).bottom(), snapped.height() - ui::PreviewArea::kOrigin + 1);
   // At 200 dpi, 2.6 dots: 3 dots, 0.381 mm; the preview follows the edit.
   Retype(Main<QLineEdit>(ui::kMainResolution), QStringLiteral("200"));
   EXPECT_NEAR(BarsWidth(), Pixels(kEan13Modules * 3 * 25.4 / 200, screen), 2.0);
