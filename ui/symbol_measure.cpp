@@ -36,6 +36,7 @@ SymbolExtent MeasureActiveSymbol(int32_t dpi, int deviceDpi) {
     extent.quietTop = quiet.top;
     extent.quietRight = quiet.right;
     extent.quietBottom = quiet.bottom;
+    extent.quiet = target.quiet;
   } else {
     extent.refusal = target.refusal;
   }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/refusal.h"
+#include "core/render_target.h"
 
 namespace qm::ui {
 
@@ -22,6 +23,8 @@ struct SymbolExtent {
   int32_t quietTop = 0;
   int32_t quietRight = 0;
   int32_t quietBottom = 0;
+  // The same zone as the render reported it, for the bitmap measure.
+  SideMargins quiet;
 };
 
 // One pass of the active symbol at `dpi` on a scratch bitmap whose own
