@@ -42,13 +42,11 @@ void PreviewArea::SetOutputDpi(int32_t dpi) {
 bool PreviewArea::AtOutputDots() const { return outputSettings.snapToDots != 0 && outputDpi_ > 0; }
 
 SymbolExtent PreviewArea::MeasureShown(int32_t dpi) const {
-  // Text is sized by the device it is painted on, as the paint event's
-  // surface on this widget sizes it.
-  if (!AtOutputDots()) return MeasureActiveSymbol(dpi, logicalDpiY());
+  // As the engine draws the preview: its raster at `dpi`.
+  if (!AtOutputDots()) return MeasureActiveSymbol(dpi);
   // Measured in the output's dots and scaled to the window as it is
-  // painted; the text's device is this widget either way, so the digits
-  // come out as large as without whole dots.
-  SymbolExtent at = MeasureActiveSymbol(outputDpi_, logicalDpiY());
+  // painted.
+  SymbolExtent at = MeasureActiveSymbol(outputDpi_);
   const double scale = static_cast<double>(dpi) / outputDpi_;
   auto shown = [scale](int32_t v) {
     return static_cast<int32_t>(std::min(std::ceil(v * scale), 1e9));

@@ -89,7 +89,7 @@ TEST_F(WindowTest, TheWindowGrowsAndThePreviewTakesTheRoom) {
 TEST_F(WindowTest, ALargeSymbolScrollsAtTrueSizeOrFitsTheAreaAndSaysItsScale) {
   TypeLargePdf417();
   const int screen = dialog->Preview().ScreenDpi();
-  const ui::SymbolExtent trueSize = ui::MeasureActiveSymbol(screen, screen);
+  const ui::SymbolExtent trueSize = ui::MeasureActiveSymbol(screen);
   ASSERT_TRUE(trueSize.drawn);
   ASSERT_GT(trueSize.width + 10, Frame()->viewport()->width()) << "fixture too small";
   QImage shown = PreviewPixels();
