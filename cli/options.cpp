@@ -191,6 +191,7 @@ bool ParseBool(std::string_view text, bool& value) {
 
 // The value option `name` set from `value` (a NUL-terminated string).
 std::string SetValueOption(CliRequest& r, std::string_view name, const char* value) {
+  if (std::string error; SetArtworkOption(r, name, value, error)) return error;
   const std::string option = "--" + std::string(name);
   double number = 0;
   int integer = 0;
@@ -363,6 +364,15 @@ CliResult ChooseExport(const CliRequest& r, ExportOptions& options) {
     return UsageError(std::string("--bits 1 is for TIFF and PNG; ") + FormatName(*format) +
                       " is vector artwork");
   }
+  const ArtworkRequest& art = r.artwork;
+  if (art.transparent.value_or(false) && *format == FileFormat::kTiff) {
+    return UsageError(
+        "--bg none: TIFF images are written without an alpha channel; a transparent background "
+        "is made as PNG, SVG, PDF or EPS");
+  }
+  if (bits == 1 && (art.foreground || art.background || art.transparent || art.cmyk || r.invert)) {
+    return UsageError("--bits 1 is black and white; colours need 24 bits");
+  }
   options.format = *format;
   options.bits = bits;
   options.dpi = r.resolution;
@@ -470,7 +480,7 @@ std::string ApplyOutputRequest(const CliRequest& r, OutputSettings& output) {
         r.reductionInDots ? *r.barWidthReduction * 25400.0 / r.resolution : *r.barWidthReduction;
     output.barWidthReduction = static_cast<float>(microns);
   }
-  return {};
+  return ApplyArtworkRequest(r, output);
 }
 
 std::string ApplyRequestTo(const CliRequest& r, SymbolRecords& records) {

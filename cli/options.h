@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "cli/artwork_options.h"
 #include "core/settings.h"
 #include "engine/records.h"
 #include "output/active_symbol.h"
@@ -93,6 +94,8 @@ struct CliRequest {
   std::optional<bool> dm144Legacy;
   std::optional<int> pdf417Columns;  // 0 automatic, 1 to 30
   std::optional<double> pdf417Aspect;
+  std::optional<bool> invert;  // light modules on a dark ground
+  ArtworkRequest artwork;      // rotation, colours, margins, sizes in dots (cli/artwork_options.h)
   int resolution = kDefaultOutputResolution;
   std::string output;  // a file, "-" for standard output, or in a batch a pattern of names
   std::optional<std::string> format;  // --format, over the extension of -o

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/refusal.h"
+#include "core/settings.h"
 #include "core/surface.h"
 
 namespace qm {
@@ -57,6 +58,10 @@ struct RenderTarget {
   // from the report or from what the newer renderers tell it, empty when a
   // type chooses nothing.
   std::string choice;
+  // The output settings the symbol was drawn with (RenderSymbol copies
+  // them), for the outputs' artwork: margins, rotation and colours. The X
+  // dimension of moduleDots is read by ModulePixels.
+  OutputSettings output;
 };
 
 // Records why nothing was drawn and returns the renderers' 0.
