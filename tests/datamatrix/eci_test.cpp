@@ -51,6 +51,26 @@ TEST_F(DataMatrixEci, Windows1252AndUtf8ReadBackAsTyped) {
   }
 }
 
+// Base 256 randomises each byte by its codeword's position, which the ECI
+// codewords in front move on.
+TEST_F(DataMatrixEci, Base256BehindTheEciReadsBack) {
+  std::string bytes;
+  for (int b = 0x80; b <= 0xFF; ++b) {
+    // The five bytes Windows-1252 leaves unassigned have no character to read.
+    if (b != 0x81 && b != 0x8D && b != 0x8F && b != 0x90 && b != 0x9D) {
+      bytes.push_back(static_cast<char>(b));
+    }
+  }
+  auto plan = PlanMinimalEncodation(bytes, false);
+  ASSERT_TRUE(plan);
+  ASSERT_NE(SchemesOf(plan->padded).find('B'), std::string::npos);
+  dataMatrixSettings.smallest = 1;
+  StoreSymbolText(dataMatrixSettings.data, dataMatrixSettings.dataLength, FromAnsi(bytes));
+  auto read = test::DecodeZxing(test::RenderActive(300), ZXing::BarcodeFormat::DataMatrix);
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ(read->text, ToUtf8(FromAnsi(bytes)));
+}
+
 // The euro sign alone: 241 24 (ECI 000023), then Upper Shift and 0x80 - 127.
 // Four codewords pass the 3 of 10 x 10, so both encodations take 12 x 12.
 TEST_F(DataMatrixEci, EciCodewordsInFrontCountTowardTheSize) {
