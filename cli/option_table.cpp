@@ -67,7 +67,8 @@ constexpr Row kRows[] = {
           [](const CliRequest& r) { return r.eccLevel || r.qrEccLevel; }),
     Value("qr-version", kQr, [](const CliRequest& r) { return r.qrVersion.has_value(); }),
     Value("mask", kQr, [](const CliRequest& r) { return r.qrMask.has_value(); }),
-    Value("eci", kQr, [](const CliRequest& r) { return r.eciUtf8.has_value(); }),
+    Value("eci", Types({kQrCode, kDataMatrix, kPdf417}),
+          [](const CliRequest& r) { return r.eciUtf8.has_value(); }),
     Value("font", kEveryType),
     Value("font-size", kEveryType & ~kEanUpc,
           [](const CliRequest& r) { return r.fontSize.has_value(); }),
@@ -109,6 +110,11 @@ constexpr Row kRows[] = {
     // ITF-14's bearers: the whole box (the default) or the bars alone.
     Switch("bearer-bars-only", &CliRequest::bearerBarsOnly, true, TypeBit(kItf14)),
     Switch("bearer-box", &CliRequest::bearerBarsOnly, false, TypeBit(kItf14)),
+    Switch("gs1-digital-link", &CliRequest::gs1DigitalLink, true, Types({kDataMatrix, kQrCode})),
+    Switch("no-gs1-digital-link", &CliRequest::gs1DigitalLink, false,
+           Types({kDataMatrix, kQrCode})),
+    Value("dl-domain", Types({kDataMatrix, kQrCode}),
+          [](const CliRequest& r) { return r.dlDomain.has_value(); }),
     // A batch takes the output name from a column too; the rest are the
     // run's own options, never a column.
     {"output", 'o', K::kValue, kEveryType},

@@ -38,7 +38,9 @@ constexpr const char* kOptionsHelp =
     "  --ecc-level L|M|Q|H    QR Code error-correction level (M at start)\n"
     "  --qr-version N         QR Code version 1 to 40 (0 automatic)\n"
     "  --mask N               QR Code mask 0 to 7 (-1 automatic)\n"
-    "  --eci utf8|none        QR Code: the data in UTF-8 behind an ECI 000026 header\n"
+    "  --eci utf8|none        QR Code, Data Matrix, PDF417: the data in UTF-8 behind an ECI\n"
+    "                         000026 header (without it, data with a character of Windows-1252\n"
+    "                         such as the euro sign gets ECI 000023)\n"
     "  --raise-level | --no-raise-level\n"
     "                         QR Code: a stronger level while the data fits the version\n"
     "  --no-text | --text     human-readable text off (linear) or on (PDF417, Data Matrix,\n"
@@ -53,6 +55,11 @@ constexpr const char* kOptionsHelp =
     "  --gs1 | --no-gs1       the data is GS1 data, (01)09501101530003(10)ABC (datamatrix,\n"
     "                         qrcode; code128-ean-ucc takes data that starts with a bracket\n"
     "                         as GS1)\n"
+    "  --gs1-digital-link | --no-gs1-digital-link\n"
+    "                         the GS1 data in brackets as a GS1 Digital Link web address, or\n"
+    "                         a typed link (https://id.gs1.org/01/...) checked (datamatrix,\n"
+    "                         qrcode)\n"
+    "  --dl-domain URL        the Digital Link's domain (default https://id.gs1.org)\n"
     "  --quiet-zones | --no-quiet-zones\n"
     "                         margins of each symbology's standard quiet zone (at least 1 mm);\n"
     "                         EAN shows its light-margin indicators > (and < on EAN-8)\n"
@@ -245,6 +252,16 @@ std::string DataLimitError(const CliRequest& r, bool utf8) {
   return {};
 }
 
+// A PDF417 or Data Matrix record's data: UTF-8 with its ECI on, else
+// Windows-1252.
+void StoreData(SymbolData& data, int32_t& dataLength, bool utf8, const std::u16string& text) {
+  if (utf8) {
+    StoreSymbolUtf8(data, dataLength, text);
+  } else {
+    StoreSymbolText(data, dataLength, text);
+  }
+}
+
 }  // namespace
 
 std::string CliUsage() {
@@ -355,6 +372,10 @@ std::string SetValueOption(CliRequest& r, std::string_view name, const char* val
     }
     r.barWidthReduction = amount;
     r.reductionInDots = dots;
+    return {};
+  }
+  if (name == "dl-domain") {
+    r.dlDomain = value;
     return {};
   }
   if (name == "data") {
@@ -489,6 +510,21 @@ std::string CheckAddOn(const CliRequest& r, int& codeType) {
 
 }  // namespace
 
+namespace {
+
+// Whether the record of the request's type stores its data as UTF-8 (its
+// ECI 000026 on).
+bool StoresUtf8(const CliRequest& r, const Pdf417Settings& p, const DataMatrixSettings& d,
+                const QrCodeSettings& q) {
+  const int32_t held = r.codeType == kQrCode       ? q.eci
+                       : r.codeType == kDataMatrix ? d.eci
+                       : r.codeType == kPdf417     ? p.eci
+                                                   : 0;
+  return r.eciUtf8.value_or(held != 0);
+}
+
+}  // namespace
+
 CliResult ApplyRequestToRecords(const CliRequest& r, LinearSettings& l, Pdf417Settings& p,
                                 DataMatrixSettings& d, QrCodeSettings& q, OutputSettings& output) {
   // An option the type does not use is a usage error before the data is
@@ -499,7 +535,7 @@ CliResult ApplyRequestToRecords(const CliRequest& r, LinearSettings& l, Pdf417Se
   if (!error.empty()) return UsageError(std::move(error));
   // Data that would change on its way into the records is refused like data
   // the symbology does not take.
-  const bool utf8 = r.codeType == kQrCode && r.eciUtf8.value_or(q.eci != 0);
+  const bool utf8 = StoresUtf8(r, p, d, q);
   if (std::string limit = DataLimitError(r, utf8); !limit.empty()) return Refused(std::move(limit));
   error = ApplyRequestTo(r, l, p, d, q);
   if (error.empty()) error = ApplyOutputRequest(r, output);
@@ -557,7 +593,7 @@ std::string ApplyRequestTo(const CliRequest& r, LinearSettings& l, Pdf417Setting
            "(01)09501101530003";
   }
 
-  const bool utf8 = r.codeType == kQrCode && r.eciUtf8.value_or(q.eci != 0);
+  const bool utf8 = StoresUtf8(r, p, d, q);
   if (std::string limit = DataLimitError(r, utf8); !limit.empty()) return limit;
   if (linear) {
     std::u16string data = r.data ? Utf16(*r.data) : FromAnsi(l.data);
@@ -592,7 +628,8 @@ std::string ApplyRequestTo(const CliRequest& r, LinearSettings& l, Pdf417Setting
     if (r.font) SetFontFace(l.fontFace, font.c_str());
     if (r.fontSize) l.fontSize = *r.fontSize;
   } else if (row->family == SymbolFamily::kPdf417) {
-    StoreSymbolText(p.data, p.dataLength, r.data ? Utf16(*r.data) : std::u16string());
+    if (r.eciUtf8) p.eci = *r.eciUtf8 ? 1 : 0;
+    StoreData(p.data, p.dataLength, p.eci != 0, r.data ? Utf16(*r.data) : std::u16string());
     int32_t v = 0;
     if (r.moduleWidthMm) {
       if (*r.moduleWidthMm == -1) {
@@ -628,11 +665,14 @@ std::string ApplyRequestTo(const CliRequest& r, LinearSettings& l, Pdf417Setting
     if (r.qrMask) q.mask = *r.qrMask;
     if (r.raiseLevel) q.raiseLevel = *r.raiseLevel ? 1 : 0;
     q.gs1 = gs1 ? 1 : 0;
+    if (r.gs1DigitalLink) q.gs1DigitalLink = *r.gs1DigitalLink ? 1 : 0;
+    if (r.dlDomain) q.dlDomain = *r.dlDomain;
     if (r.showText) q.showText = *r.showText ? 1 : 0;
     if (r.font) SetFontFace(q.fontFace, font.c_str());
     if (r.fontSize) q.fontSize = *r.fontSize;
   } else {
-    StoreSymbolText(d.data, d.dataLength, r.data ? Utf16(*r.data) : std::u16string());
+    if (r.eciUtf8) d.eci = *r.eciUtf8 ? 1 : 0;
+    StoreData(d.data, d.dataLength, d.eci != 0, r.data ? Utf16(*r.data) : std::u16string());
     int32_t v = 0;
     if (r.moduleSizeMm) {
       if (!MmToHundredths(*r.moduleSizeMm, 1, kMaxMatrixModule, v))
@@ -641,6 +681,8 @@ std::string ApplyRequestTo(const CliRequest& r, LinearSettings& l, Pdf417Setting
     }
     if (r.showText) d.showText = *r.showText ? 1 : 0;
     d.gs1 = gs1 ? 1 : 0;
+    if (r.gs1DigitalLink) d.gs1DigitalLink = *r.gs1DigitalLink ? 1 : 0;
+    if (r.dlDomain) d.dlDomain = *r.dlDomain;
     if (r.font) SetFontFace(d.fontFace, font.c_str());
     if (r.fontSize) d.fontSize = *r.fontSize;
   }
