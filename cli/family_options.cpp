@@ -166,6 +166,8 @@ std::optional<std::string> SetFamilyValue(CliRequest& r, std::string_view name, 
 
 bool StoresUtf8(const CliRequest& r, const RecordRefs& records) {
   if (r.codeType == kQrCode) return r.eciUtf8.value_or(records.qrCode.eci != 0);
+  if (r.codeType == kDataMatrix) return r.eciUtf8.value_or(records.dataMatrix.eci != 0);
+  if (r.codeType == kPdf417) return r.eciUtf8.value_or(records.pdf417.eci != 0);
   if (r.codeType != kAztecCode) return false;
   int eci = records.aztec.eci;
   if (r.eciUtf8) eci = *r.eciUtf8 ? 26 : kAztecNoEci;

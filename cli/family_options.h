@@ -33,8 +33,8 @@ std::optional<std::string> SetFamilyValue(CliRequest& request, std::string_view 
                                           const char* value);
 
 // Whether the request's data goes into its record as UTF-8 as typed (a QR
-// Code with --eci utf8, an Aztec Code with ECI 26) rather than in
-// Windows-1252.
+// Code, Data Matrix or PDF417 with --eci utf8, an Aztec Code with ECI 26)
+// rather than in Windows-1252.
 bool StoresUtf8(const CliRequest& request, const RecordRefs& records);
 
 // The request into the record of the newer family `row` (and the newer

@@ -82,7 +82,7 @@ constexpr Row kRows[] = {
     Value("mask", kQr | TypeBit(kMicroQrCode),
           [](const CliRequest& r) { return r.qrMask.has_value(); }),
     // Aztec Runes hold a number and no ECI.
-    Value("eci", kQr | TypeBit(kAztecCode),
+    Value("eci", kQr | kDm | kPdf | TypeBit(kAztecCode),
           [](const CliRequest& r) { return r.eciUtf8 || r.eciNumber; }),
     Value("segments", TypeBit(kDataBarExpandedStacked),
           [](const CliRequest& r) { return r.segments.has_value(); }),
@@ -153,6 +153,11 @@ constexpr Row kRows[] = {
     // ITF-14's bearers: the whole box (the default) or the bars alone.
     Switch("bearer-bars-only", &CliRequest::bearerBarsOnly, true, TypeBit(kItf14)),
     Switch("bearer-box", &CliRequest::bearerBarsOnly, false, TypeBit(kItf14)),
+    Switch("gs1-digital-link", &CliRequest::gs1DigitalLink, true, Types({kDataMatrix, kQrCode})),
+    Switch("no-gs1-digital-link", &CliRequest::gs1DigitalLink, false,
+           Types({kDataMatrix, kQrCode})),
+    Value("dl-domain", Types({kDataMatrix, kQrCode}),
+          [](const CliRequest& r) { return r.dlDomain.has_value(); }),
     // A batch takes the output name from a column too; the rest are the
     // run's own options, never a column.
     {"output", 'o', K::kValue, kEveryType},

@@ -140,6 +140,16 @@ std::string DataLimitError(const CliRequest& r, bool utf8) {
   return {};
 }
 
+// A PDF417 or Data Matrix record's data: UTF-8 with its ECI on, else
+// Windows-1252.
+void StoreData(SymbolData& data, int32_t& dataLength, bool utf8, const std::u16string& text) {
+  if (utf8) {
+    StoreSymbolUtf8(data, dataLength, text);
+  } else {
+    StoreSymbolText(data, dataLength, text);
+  }
+}
+
 }  // namespace
 
 namespace cli {
@@ -260,6 +270,10 @@ std::string SetValueOption(CliRequest& r, std::string_view name, const char* val
     }
     r.barWidthReduction = amount;
     r.reductionInDots = dots;
+    return {};
+  }
+  if (name == "dl-domain") {
+    r.dlDomain = value;
     return {};
   }
   if (name == "data") {
@@ -512,9 +526,11 @@ std::string ApplyTo(const CliRequest& r, cli::RecordRefs& records) {
   if (qr && r.eccLevel) return "--ecc-level takes L, M, Q or H for QR Code";
   if (!qr && !micro && r.qrEccLevel)
     return "--ecc-level takes a number here; L, M, Q and H are QR Code's";
-  if (qr && r.eciNumber)
-    return "--eci takes utf8 or none for QR Code; ECI numbers are Aztec's, not " +
+  if (r.eciNumber && r.codeType != kAztecCode) {
+    return "--eci takes utf8 or none for QR Code, Data Matrix and PDF417; ECI numbers are "
+           "Aztec's, not " +
            std::to_string(*r.eciNumber);
+  }
   const bool gs1 = r.gs1.value_or(false);
   // Code 128 EAN/UCC data without a bracket keeps its raw form; asked for
   // GS1, it has to be GS1 data.
@@ -566,7 +582,8 @@ std::string ApplyTo(const CliRequest& r, cli::RecordRefs& records) {
     if (r.font) SetFontFace(l.fontFace, font.c_str());
     if (r.fontSize) l.fontSize = *r.fontSize;
   } else if (row->family == SymbolFamily::kPdf417) {
-    StoreSymbolText(p.data, p.dataLength, r.data ? Utf16(*r.data) : std::u16string());
+    if (r.eciUtf8) p.eci = *r.eciUtf8 ? 1 : 0;
+    StoreData(p.data, p.dataLength, p.eci != 0, r.data ? Utf16(*r.data) : std::u16string());
     int32_t v = 0;
     if (r.moduleWidthMm) {
       if (*r.moduleWidthMm == -1) {
@@ -602,11 +619,14 @@ std::string ApplyTo(const CliRequest& r, cli::RecordRefs& records) {
     if (r.qrMask) q.mask = *r.qrMask;
     if (r.raiseLevel) q.raiseLevel = *r.raiseLevel ? 1 : 0;
     q.gs1 = gs1 ? 1 : 0;
+    if (r.gs1DigitalLink) q.gs1DigitalLink = *r.gs1DigitalLink ? 1 : 0;
+    if (r.dlDomain) q.dlDomain = *r.dlDomain;
     if (r.showText) q.showText = *r.showText ? 1 : 0;
     if (r.font) SetFontFace(q.fontFace, font.c_str());
     if (r.fontSize) q.fontSize = *r.fontSize;
   } else {
-    StoreSymbolText(d.data, d.dataLength, r.data ? Utf16(*r.data) : std::u16string());
+    if (r.eciUtf8) d.eci = *r.eciUtf8 ? 1 : 0;
+    StoreData(d.data, d.dataLength, d.eci != 0, r.data ? Utf16(*r.data) : std::u16string());
     int32_t v = 0;
     if (r.moduleSizeMm) {
       if (!MmToHundredths(*r.moduleSizeMm, 1, kMaxMatrixModule, v))
@@ -615,6 +635,8 @@ std::string ApplyTo(const CliRequest& r, cli::RecordRefs& records) {
     }
     if (r.showText) d.showText = *r.showText ? 1 : 0;
     d.gs1 = gs1 ? 1 : 0;
+    if (r.gs1DigitalLink) d.gs1DigitalLink = *r.gs1DigitalLink ? 1 : 0;
+    if (r.dlDomain) d.dlDomain = *r.dlDomain;
     if (r.font) SetFontFace(d.fontFace, font.c_str());
     if (r.fontSize) d.fontSize = *r.fontSize;
   }

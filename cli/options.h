@@ -62,6 +62,8 @@ struct CliRequest {
   std::optional<bool> showChecksum;
   std::optional<bool> showStartStop;
   std::optional<bool> gs1;                  // GS1 data in brackets (--gs1 / --no-gs1)
+  std::optional<bool> gs1DigitalLink;       // GS1 data as a GS1 Digital Link (QR, Data Matrix)
+  std::optional<std::string> dlDomain;      // --dl-domain: the link's web address
   std::optional<bool> quietZones;           // each symbology's standard quiet zone as the margin
   std::optional<bool> snapToDots;           // modules a whole number of output dots
   std::optional<bool> bearerBars;           // 2 of 5 Interleaved

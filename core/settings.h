@@ -94,6 +94,7 @@ struct Pdf417Settings {
   // rows : columns of the whole symbol in modules that the automatic row
   // and column counts come closest to; 0 keeps rowRatio's rows
   float aspect;
+  int32_t eci = 0;  // bool: ECI 000026, the data is UTF-8
 };
 
 struct DataMatrixSettings {
@@ -117,6 +118,11 @@ struct DataMatrixSettings {
   int32_t dmre;          // bool: automatic rectangular and any shape may take DMRE sizes
   // bool: the 144 x 144 error correction in the order of the older ZXing
   int32_t legacy144;
+  int32_t eci = 0;  // bool: ECI 000026, the data is UTF-8
+  // bool: the bracketed GS1 data as a GS1 Digital Link under dlDomain, plain
+  // data; data typed as a link (https://...) is checked and kept
+  int32_t gs1DigitalLink = 0;
+  std::string dlDomain = "https://id.gs1.org";
 };
 
 // Error-correction levels of QrCodeSettings::eccLevel.
@@ -137,6 +143,10 @@ struct QrCodeSettings {
   int32_t textAlignment;
   char16_t fontFace[kFontFaceUnits];
   int32_t fontSize;
+  // bool: the bracketed GS1 data as a GS1 Digital Link under dlDomain, plain
+  // data; data typed as a link (https://...) is checked and kept
+  int32_t gs1DigitalLink = 0;
+  std::string dlDomain = "https://id.gs1.org";
 };
 
 // Choices of the output rather than of one symbology; all off at start.

@@ -202,7 +202,7 @@ TEST(NewerOptions, AnOptionForOtherTypesIsAUsageErrorNamingThem) {
       {"aztec-layers", "3", "qrcode", "the type aztec"},
       {"aztec-compact", nullptr, "microqr", "the type aztec"},
       {"aztec-full", nullptr, "datamatrix", "the type aztec"},
-      {"eci", "26", "aztec-runes", "the types qrcode and aztec"},
+      {"eci", "26", "aztec-runes", "the types pdf417, datamatrix, qrcode and aztec"},
       {"micro-version", "M2", "rmqr", "the type microqr"},
       {"rmqr-size", "R7x43", "microqr", "the type rmqr"},
       {"rmqr-height", "7", "qrcode", "the type rmqr"},
