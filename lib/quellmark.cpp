@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "cli/options.h"
+#include "core/recording_surface.h"
 #include "core/refusal.h"
 #include "core/render_target.h"
 #include "core/settings.h"
@@ -121,8 +122,7 @@ struct Symbol::Impl {
   Result Prepare(int dpi, Records& records) const {
     qm::CliRequest r = request;
     r.resolution = dpi;
-    qm::CliResult applied = qm::ApplyRequestToRecords(
-        r, records.linear, records.pdf417, records.dataMatrix, records.qrCode, records.output);
+    qm::CliResult applied = qm::ApplyRequestToRecords(r, records, qm::Wording::kLibrary);
     if (!applied.ok()) {
       // Data the records cannot hold unchanged is refused like data the
       // symbology does not take; the rest are values an option does not take.
@@ -156,6 +156,21 @@ struct Symbol::Impl {
     if (Result r = Prepare(dpi, records); !r) return r;
     std::string why = qm::DescribeRejection(records.Settings(), kMargin, checkDpi, image);
     if (!why.empty()) return Fail(Status::kRefused, std::move(why));
+    return {};
+  }
+
+  // What the encoder chooses at `dpi`, from a dry run on a recording
+  // surface.
+  Result DescribeAt(int dpi, std::string& description) const {
+    Records records;
+    if (Result r = Prepare(dpi, records); !r) return r;
+    qm::RecordingSurface surface;
+    qm::RenderTarget target;
+    target.graphics = &surface;
+    target.margin = kMargin;
+    target.dpi = dpi;
+    if (RenderRecords(records, target) == 0) return Refusal(target.refusal, dpi);
+    description = qm::DescribeChoice(target, records.linear.codeType);
     return {};
   }
 
@@ -194,7 +209,8 @@ Symbol& Symbol::operator=(Symbol&& other) noexcept {
 }
 
 Result Symbol::SetSymbology(std::string_view nameOrNumber) {
-  std::string error = qm::SetSymbolOption(Own().request, "type", nameOrNumber);
+  std::string error =
+      qm::SetSymbolOption(Own().request, "type", nameOrNumber, qm::Wording::kLibrary);
   if (!error.empty()) return Fail(Status::kBadOption, std::move(error));
   return {};
 }
@@ -219,7 +235,7 @@ Result Symbol::SetOption(std::string_view name, std::string_view value) {
   if (name == "output" || name == "resolution" || !qm::IsSymbolOption(name)) {
     return Fail(Status::kBadOption, "unknown option " + std::string(name));
   }
-  std::string error = qm::SetSymbolOption(Own().request, name, value);
+  std::string error = qm::SetSymbolOption(Own().request, name, value, qm::Wording::kLibrary);
   if (!error.empty()) return Fail(Status::kBadOption, std::move(error));
   return {};
 }
@@ -252,6 +268,10 @@ Result Symbol::Check(std::string_view format, int dpi) const {
   }
   const bool vector = qm::IsVectorFormat(*chosen);
   return Guarded([&] { return Get().DryRun(dpi, vector ? qm::kVectorDpi : dpi, !vector); });
+}
+
+Result Symbol::Describe(int dpi, std::string& description) const {
+  return Guarded([&] { return Get().DescribeAt(dpi, description); });
 }
 
 Result Symbol::Draw(Canvas& canvas, int x, int y, int dpi, int* width, int* height) const {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "aztec/aztec_renderer.h"
 #include "core/symbology.h"
@@ -47,7 +49,40 @@ SymbolSettings ActiveSymbolSettings() {
   return settings;
 }
 
-int RenderSymbol(RenderTarget& target, const SymbolSettings& given) {
+namespace {
+
+// The report of Data Matrix and PDF417 in words.
+std::string ReportChoice(const SymbolReport& report, SymbolFamily family) {
+  if (report.rows <= 0) return {};
+  const std::string codewords = std::to_string(report.dataCodewords) + " of " +
+                                std::to_string(report.capacity) + " data codewords";
+  if (family == SymbolFamily::kDataMatrix) {
+    return std::to_string(report.rows) + " x " + std::to_string(report.columns) + " modules, " +
+           codewords;
+  }
+  return std::to_string(report.rows) + " rows x " + std::to_string(report.columns) +
+         (report.columns == 1 ? " data column" : " data columns") + ", level " +
+         std::to_string(report.eccLevel) + ", " + codewords;
+}
+
+int DrawFamily(RenderTarget& target, const SymbolSettings& given);
+
+}  // namespace
+
+int RenderSymbol(RenderTarget& target, const SymbolSettings& settings) {
+  target.choice.clear();
+  const Symbology* row = FindSymbology(settings.codeType);
+  const int drawn = DrawFamily(target, settings);
+  if (drawn != 0 && row != nullptr &&
+      (row->family == SymbolFamily::kDataMatrix || row->family == SymbolFamily::kPdf417)) {
+    target.choice = ReportChoice(target.report, row->family);
+  }
+  return drawn;
+}
+
+namespace {
+
+int DrawFamily(RenderTarget& target, const SymbolSettings& given) {
   OutputSettings output = given.output != nullptr ? *given.output : OutputSettings{};
   if (output.fitWidth > 0 && output.moduleDots <= 0) {
     std::string why;
@@ -109,12 +144,20 @@ int RenderSymbol(RenderTarget& target, const SymbolSettings& given) {
       return RenderQrCode(target, *settings.qrCode);
     case SymbolFamily::kMicroQr: {
       if (settings.microQr == nullptr) return NoRecord(target, *row);
+      MicroQrChoice choice;
+      int drawn = 0;
       if (settings.microQr->codeType == settings.codeType) {
-        return RenderMicroQr(target, *settings.microQr);
+        drawn = RenderMicroQr(target, *settings.microQr, &choice);
+      } else {
+        MicroQrSettings kind = *settings.microQr;
+        kind.codeType = settings.codeType;
+        drawn = RenderMicroQr(target, kind, &choice);
       }
-      MicroQrSettings kind = *settings.microQr;
-      kind.codeType = settings.codeType;
-      return RenderMicroQr(target, kind);
+      if (drawn != 0) {
+        // The name carries the level ("M2-L"); M1 has error detection only.
+        target.choice = choice.name + (choice.level == 'D' ? ", error detection only" : "");
+      }
+      return drawn;
     }
     case SymbolFamily::kDataBar: {
       if (settings.dataBar == nullptr) return NoRecord(target, *row);
@@ -125,18 +168,39 @@ int RenderSymbol(RenderTarget& target, const SymbolSettings& given) {
       dataBar.codeType = settings.codeType;
       return RenderDataBar(target, dataBar);
     }
-    case SymbolFamily::kAztec:
+    case SymbolFamily::kAztec: {
       if (settings.aztec == nullptr) return NoRecord(target, *row);
-      return row->code == kAztecRunes ? RenderAztecRunes(target, *settings.aztec)
-                                      : RenderAztec(target, *settings.aztec);
-    case SymbolFamily::kMaxiCode:
+      const bool rune = row->code == kAztecRunes;
+      const int drawn =
+          rune ? RenderAztecRunes(target, *settings.aztec) : RenderAztec(target, *settings.aztec);
+      if (drawn == 0) return 0;
+      if (std::optional<AztecChosenSize> size = AztecSizeOf(*settings.aztec, rune)) {
+        target.choice = size->text;
+        if (!rune) {
+          target.choice += ", " + std::to_string(size->dataCodewords) + " data and " +
+                           std::to_string(size->checkCodewords) + " check codewords";
+        }
+      }
+      return drawn;
+    }
+    case SymbolFamily::kMaxiCode: {
       if (settings.maxiCode == nullptr) return NoRecord(target, *row);
-      return RenderMaxiCode(target, *settings.maxiCode);
+      MaxiCodeReport report;
+      const int drawn = RenderMaxiCode(target, *settings.maxiCode, &report);
+      if (drawn != 0) {
+        target.choice = "mode " + std::to_string(report.mode) + ", " +
+                        std::to_string(report.messageCodewords) + " of " +
+                        std::to_string(report.capacity) + " codewords";
+      }
+      return drawn;
+    }
     case SymbolFamily::kLinear:
       break;
   }
   return Refuse(target, Refusal::kInvalidData);
 }
+
+}  // namespace
 
 int RenderActiveSymbol(RenderTarget& target) {
   return RenderSymbol(target, ActiveSymbolSettings());

@@ -33,8 +33,7 @@ std::string Prepare(const Options& options, SymbolRecords& records, int dpi = 30
     if (!error.empty()) return error;
   }
   request.resolution = dpi;
-  CliResult applied = ApplyRequestToRecords(request, records.linear, records.pdf417,
-                                            records.dataMatrix, records.qrCode, records.output);
+  CliResult applied = ApplyRequestToRecords(request, records);
   return applied.message;
 }
 

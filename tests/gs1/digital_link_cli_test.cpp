@@ -77,7 +77,7 @@ TEST(DigitalLinkCli, WritesTheLinkAndTheEciData) {
        check},
       {{"--type", "code128", "--eci", "utf8", "--data", "A"},
        2,
-       "quellmark-render: --eci is for the types pdf417, datamatrix and qrcode\n",
+       "quellmark-render: --eci is for the types pdf417, datamatrix, qrcode and aztec\n",
        F::Code128,
        ""},
   };
