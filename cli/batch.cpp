@@ -87,8 +87,7 @@ std::string Execute(const Job& job, const LabelRecords& start, int32_t margin, W
   if (!job.error.empty()) return job.error;
   LabelRecords& rec = state.records;
   rec.Reset(start);
-  std::string error =
-      ApplyRequestTo(job.request, rec.linear, rec.pdf417, rec.dataMatrix, rec.qrCode);
+  std::string error = ApplyRequestTo(job.request, rec);
   if (error.empty()) error = ApplyOutputRequest(job.request, rec.output);
   if (!error.empty()) return error;
   auto paint = [&rec](RenderTarget& target) { return RenderSymbol(target, rec.Settings()); };

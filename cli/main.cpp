@@ -15,6 +15,7 @@
 #include "cli/batch.h"
 #include "cli/options.h"
 #include "core/settings.h"
+#include "engine/records.h"
 #include "output/export.h"
 #include "quellmark/quellmark.h"
 #include "quellmark/version.h"
@@ -48,6 +49,14 @@ qm::CliResult FromLibrary(quellmark::Result result) {
 qm::CliResult RenderOne(const qm::CliRequest& request) {
   qm::ExportOptions file;
   if (qm::CliResult chosen = qm::ChooseExport(request, file); !chosen.ok()) return chosen;
+  // The library words its messages for a program ("the option rows"); a
+  // usage error here names the flag as typed, so the request is tried on
+  // records of our own first.
+  {
+    qm::SymbolRecords scratch;
+    if (qm::CliResult applied = qm::ApplyRequestToRecords(request, scratch); !applied.ok())
+      return applied;
+  }
   quellmark::Symbol symbol;
   for (const auto& [name, value] : request.symbolOptions) {
     if (quellmark::Result set = symbol.SetOption(name, value); !set) return FromLibrary(set);
@@ -55,6 +64,17 @@ qm::CliResult RenderOne(const qm::CliRequest& request) {
   const std::string format = qm::FormatName(file.format);
   const int dpi = request.resolution;
   if (quellmark::Result checked = symbol.Check(format, dpi); !checked) return FromLibrary(checked);
+  std::string chosen;
+  if (request.verbose) {
+    if (quellmark::Result described = symbol.Describe(dpi, chosen); !described)
+      return FromLibrary(described);
+  }
+  // The line names a symbol that was written, so it follows the file.
+  auto tell = [&](qm::CliResult done) {
+    if (done.ok() && request.verbose)
+      std::fprintf(stderr, "quellmark-render: %s\n", chosen.c_str());
+    return done;
+  };
   // The dry run has drawn the symbol already, so what the export reports is
   // the file or the system, not the data.
   if (request.output == "-") {
@@ -62,12 +82,12 @@ qm::CliResult RenderOne(const qm::CliRequest& request) {
     quellmark::Result made = symbol.RenderFile(format, dpi, bytes, file.bits);
     if (made.status == quellmark::Status::kNotVerified) return FromLibrary(made);
     if (!made) return qm::SystemError(std::move(made.message));
-    return WriteStandardOutput(bytes);
+    return tell(WriteStandardOutput(bytes));
   }
   quellmark::Result saved = symbol.Save(request.output, format, dpi, file.bits);
   if (saved.status == quellmark::Status::kNotVerified) return FromLibrary(saved);
   if (!saved) return qm::SystemError(std::move(saved.message));
-  return {};
+  return tell({});
 }
 
 int Finish(const qm::CliResult& result) {

@@ -124,7 +124,8 @@ int RenderPdf417(RenderTarget& target, const Pdf417Settings& settings) {
   if (settings.showText != 0) {
     const FontSpec font{FontFaceName(settings.fontFace), PointsToEm(settings.fontSize, target.dpi)};
     const StringAlignment align = AlignmentFromSetting(settings.textAlignment);
-    const std::u16string text = DisplayText(compaction.displayText);
+    const std::u16string text = settings.eci != 0 ? DisplayTextFromUtf8(compaction.displayText)
+                                                  : DisplayText(compaction.displayText);
     const RectF layout{0, 0, static_cast<float>(w), 1000.0f};
     const SizeF box = target.graphics->MeasureString(text, font, layout, align);
     const RectF placed{static_cast<float>(target.originX),

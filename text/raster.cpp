@@ -50,7 +50,8 @@ void DrawText(const TextBlock& block, double x, double y, const GrayPixels& targ
       }
       const double ix = std::floor(gx);
       const long fraction = std::lround((gx - ix) * 64);
-      block.face->WithGlyph(g.id, em26, block.hinting, false, [&](FT_GlyphSlot slot) {
+      const Face& face = g.face < block.faces.size() ? *block.faces[g.face] : *block.face;
+      face.WithGlyph(g.id, em26, block.hinting, false, [&](FT_GlyphSlot slot) {
         if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return;
         FT_Outline_Translate(&slot->outline, fraction, 0);
         if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return;

@@ -98,9 +98,7 @@ TEST(ZplRenderer, PrintedLabelsRead) {
       for (const auto& [name, value] : cases[i].options)
         ASSERT_EQ(SetSymbolOption(request, name, value), "");
       SymbolRecords r;
-      ASSERT_TRUE(
-          ApplyRequestToRecords(request, r.linear, r.pdf417, r.dataMatrix, r.qrCode, r.output)
-              .ok());
+      ASSERT_TRUE(ApplyRequestToRecords(request, r).ok());
       r.linear.showText = 0;
       // ^BY and ^BQ take modules of at most 10 dots: 0.33 mm is 8 at 600 dpi.
       r.linear.moduleWidth = 33;

@@ -58,8 +58,7 @@ void Make(const std::vector<std::pair<const char*, const char*>>& options, Made&
   CliRequest request;
   for (const auto& [name, value] : options) ASSERT_EQ(SetSymbolOption(request, name, value), "");
   SymbolRecords& r = made.records;
-  CliResult applied =
-      ApplyRequestToRecords(request, r.linear, r.pdf417, r.dataMatrix, r.qrCode, r.output);
+  CliResult applied = ApplyRequestToRecords(request, r);
   ASSERT_TRUE(applied.ok()) << applied.message;
   made.settings = r.Settings();
 }

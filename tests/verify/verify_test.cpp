@@ -52,8 +52,7 @@ void Make(const Case& c, Made& made) {
   }
   for (const auto& [name, value] : c.options) ASSERT_EQ(SetSymbolOption(request, name, value), "");
   SymbolRecords& r = made.records;
-  CliResult applied =
-      ApplyRequestToRecords(request, r.linear, r.pdf417, r.dataMatrix, r.qrCode, r.output);
+  CliResult applied = ApplyRequestToRecords(request, r);
   ASSERT_TRUE(applied.ok()) << applied.message;
   made.settings = r.Settings();
   made.settings.codeType = static_cast<int16_t>(code);
