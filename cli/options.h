@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "cli/artwork_options.h"
 #include "core/settings.h"
 #include "output/active_symbol.h"
 #include "output/export.h"
@@ -67,6 +68,8 @@ struct CliRequest {
   bool reductionInDots = false;
   std::optional<std::string> font;
   std::optional<int> fontSize;
+  std::optional<bool> invert;  // light modules on a dark ground
+  ArtworkRequest artwork;      // rotation, colours, margins, sizes in dots (cli/artwork_options.h)
   int resolution = kDefaultOutputResolution;
   std::string output;  // a file, "-" for standard output, or in a batch a pattern of names
   std::optional<std::string> format;  // --format, over the extension of -o

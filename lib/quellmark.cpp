@@ -19,6 +19,7 @@
 #include "core/text_codec.h"
 #include "engine/records.h"
 #include "output/active_symbol.h"
+#include "output/artwork.h"
 #include "output/export.h"
 #include "output/file_save.h"
 #include "output/symbol_bitmap.h"
@@ -132,7 +133,7 @@ struct Symbol::Impl {
   }
 
   // The symbol on a white bitmap with the margin.
-  Result Bitmap(int dpi, qm::GrayRaster& out) const {
+  Result Bitmap(int dpi, qm::GrayRaster& out, qm::OutputSettings* output = nullptr) const {
     Records records;
     if (Result r = Prepare(dpi, records); !r) return r;
     qm::RefusalReason refusal;
@@ -144,6 +145,7 @@ struct Symbol::Impl {
       return Refusal(refusal, dpi);
     }
     out = std::move(bitmap.raster);
+    if (output != nullptr) *output = records.output;
     return {};
   }
 
@@ -290,12 +292,31 @@ Result Symbol::Impl::DrawOn(Canvas& canvas, int x, int y, int dpi, int* width, i
 
 Result Symbol::Impl::ImageOf(int dpi, Image& image) const {
   qm::GrayRaster raster;
-  if (Result r = Bitmap(dpi, raster); !r) return r;
-  // Grey to RGB in one pass over the raster, into the caller's buffer.
+  qm::OutputSettings output;
+  if (Result r = Bitmap(dpi, raster, &output); !r) return r;
+  // Grey to RGB in one pass over the raster, into the caller's buffer: black
+  // is the foreground, white the background (an RGB image has no
+  // transparency: a transparent background is white here), a grey between
+  // the two in its proportion, as the colour PNG mixes them.
+  const int32_t fg = output.cmyk[0] >= 0 ? qm::RgbOfCmyk(output.cmyk) : output.foreground;
+  const int32_t bg = output.transparent != 0 ? 0xFFFFFF : output.background;
+  uint8_t mix[3][256];
+  for (int c = 0; c < 3; ++c) {
+    const int shift = 16 - 8 * c;
+    const int f = (fg >> shift) & 0xFF;
+    const int b = (bg >> shift) & 0xFF;
+    for (int g = 0; g < 256; ++g)
+      mix[c][g] = static_cast<uint8_t>((f * (255 - g) + b * g + 127) / 255);
+  }
   const size_t pixels = static_cast<size_t>(raster.width) * static_cast<size_t>(raster.height);
   image.rgb.resize(pixels * 3);
   uint8_t* out = image.rgb.data();
-  for (size_t i = 0; i < pixels; ++i, out += 3) out[0] = out[1] = out[2] = raster.pixels[i];
+  for (size_t i = 0; i < pixels; ++i, out += 3) {
+    const uint8_t g = raster.pixels[i];
+    out[0] = mix[0][g];
+    out[1] = mix[1][g];
+    out[2] = mix[2][g];
+  }
   image.width = raster.width;
   image.height = raster.height;
   image.dpi = dpi;
