@@ -1,5 +1,6 @@
 #include "core/text_below.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
