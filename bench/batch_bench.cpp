@@ -19,6 +19,7 @@
 #include "core/text_codec.h"
 #include "output/active_symbol.h"
 #include "output/gray_raster.h"
+#include "output/qt_image.h"
 #include "output/qt_surface.h"
 #include "output/raster_formats.h"
 #include "output/symbol_bitmap.h"

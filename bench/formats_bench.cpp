@@ -14,6 +14,7 @@
 #include "formats/png_writer.h"
 #include "output/active_symbol.h"
 #include "output/gray_raster.h"
+#include "output/qt_image.h"
 #include "output/raster_formats.h"
 #include "output/symbol_bitmap.h"
 #include "output/tiff_packbits.h"

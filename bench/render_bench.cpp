@@ -101,7 +101,7 @@ void BM_Bitmap(benchmark::State& state, const Case& c, int dpi) {
   Select(c);
   for (auto _ : state) {
     qm::SymbolBitmap bitmap = qm::RenderSymbolBitmap(dpi);
-    benchmark::DoNotOptimize(bitmap.image.constBits());
+    benchmark::DoNotOptimize(bitmap.raster.pixels.data());
   }
 }
 

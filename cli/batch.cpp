@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <malloc.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,17 +23,16 @@
 
 #include "cli/batch_input.h"
 #include "cli/batch_names.h"
+#include "cli/batch_paths.h"
 #include "cli/option_table.h"
 #include "core/render_target.h"
 #include "core/settings.h"
 #include "core/text_codec.h"
+#include "engine/records.h"
 #include "output/active_symbol.h"
+#include "output/bitmap_limits.h"
 #include "output/export.h"
 #include "output/file_save.h"
-#include "output/gray_raster.h"
-#include "output/raster_formats.h"
-#include "output/symbol_bitmap.h"
-#include "output/tiff_packbits.h"
 
 namespace qm {
 
@@ -39,46 +40,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// One symbol's records, owned outright: a worker's own copy of what the
-// pages keep process-wide.
-struct LabelRecords {
-  LinearSettings linear{};
-  Pdf417Settings pdf417{};
-  DataMatrixSettings dataMatrix{};
-  QrCodeSettings qrCode{};
-  OutputSettings output{};
+// As many workers as -j takes, and as the saves in progress the program
+// keeps track of for an interruption (output/file_save.cpp).
+constexpr int kMaxWorkers = 1024;
 
-  LabelRecords() = default;
-  LabelRecords(const LabelRecords&) = delete;
-  LabelRecords& operator=(const LabelRecords&) = delete;
-  ~LabelRecords() { Release(); }
-
-  // The start values, with no data buffers.
-  void Reset(const LabelRecords& start) {
-    Release();
-    linear = start.linear;
-    pdf417 = start.pdf417;
-    dataMatrix = start.dataMatrix;
-    qrCode = start.qrCode;
-    output = start.output;
-    pdf417.data.clear();
-    pdf417.dataLength = 0;
-    dataMatrix.data.clear();
-    dataMatrix.dataLength = 0;
-    qrCode.data.clear();
-    qrCode.dataLength = 0;
-  }
-  void Release() {
-    ReleaseSymbolText(pdf417.data, pdf417.dataLength);
-    ReleaseSymbolText(dataMatrix.data, dataMatrix.dataLength);
-    ReleaseSymbolText(qrCode.data, qrCode.dataLength);
-  }
-};
-
-int RenderLabel(RenderTarget& target, const LabelRecords& r) {
-  return RenderSymbol(target, SymbolSettings{r.linear.codeType, &r.linear, &r.pdf417, &r.dataMatrix,
-                                             &r.qrCode, &r.output});
-}
+using LabelRecords = SymbolRecords;
 
 bool EndsWithNoCase(std::string_view text, std::string_view tail) {
   if (text.size() < tail.size()) return false;
@@ -109,7 +75,6 @@ struct Outcome {
 // What a worker keeps from one symbol to the next.
 struct WorkerState {
   LabelRecords records;
-  GrayRaster raster;
   std::string bytes;
 };
 
@@ -121,46 +86,17 @@ std::string Execute(const Job& job, const LabelRecords& start, int32_t margin, W
       ApplyRequestTo(job.request, rec.linear, rec.pdf417, rec.dataMatrix, rec.qrCode);
   if (error.empty()) error = ApplyOutputRequest(job.request, rec.output);
   if (!error.empty()) return error;
-  auto paint = [&rec](RenderTarget& target) { return RenderLabel(target, rec); };
+  auto paint = [&rec](RenderTarget& target) { return RenderSymbol(target, rec.Settings()); };
   RefusalReason refusal;
-  const int32_t dpi = job.request.resolution;
-  // Vector formats and PNG: the export every output shares.
-  if (job.file.format != FileFormat::kTiff) {
-    error = RenderSymbolFile(job.file, margin, paint, state.bytes, &refusal);
-    if (!error.empty()) {
-      return refusal.kind != Refusal::kNone ? RefusalMessage(refusal, rec.linear.codeType, dpi)
-                                            : error;
-    }
-    return SaveFileContents(job.path, state.bytes, SaveOptions{.durable = false});
+  error = RenderSymbolFile(job.file, margin, paint, state.bytes, &refusal);
+  if (!error.empty()) {
+    const int32_t dpi = IsVectorFormat(job.file.format) ? kVectorDpi : job.request.resolution;
+    return refusal.kind != Refusal::kNone ? RefusalMessage(refusal, rec.linear.codeType, dpi)
+                                          : error;
   }
-  // TIFF: without text the symbol goes straight from the grey raster to the
-  // file; with text it is painted by Qt.
-  QImage image;
-  switch (RenderSymbolRaster(dpi, margin, paint, state.raster, refusal, error)) {
-    case RasterOutcome::kDrawn:
-      error = job.file.bits == 1 ? EncodeMonoTiffPackBits(state.raster, dpi, state.bytes)
-                                 : EncodeTiffPackBits(state.raster, dpi, state.bytes);
-      break;
-    case RasterOutcome::kRefused:
-      return RefusalMessage(refusal, rec.linear.codeType, dpi);
-    case RasterOutcome::kTooLarge:
-      return error;
-    case RasterOutcome::kHasText: {
-      SymbolBitmap bitmap = RenderSymbolBitmap(dpi, margin, paint, &refusal);
-      if (bitmap.image.isNull()) {
-        return bitmap.error.empty() ? RefusalMessage(refusal, rec.linear.codeType, dpi)
-                                    : bitmap.error;
-      }
-      image = std::move(bitmap.image);
-      break;
-    }
-  }
-  if (!image.isNull()) {
-    error = job.file.bits == 1 ? EncodeMonoTiff(image, dpi, state.bytes)
-                               : EncodeTiffPackBits(image, dpi, state.bytes);
-  }
-  if (!error.empty()) return error;
-  return SaveFileContents(job.path, state.bytes, SaveOptions{.durable = false});
+  // A link found where a label goes is replaced, never written through.
+  return SaveFileContents(job.path, state.bytes,
+                          SaveOptions{.durable = false, .followLinks = false});
 }
 
 // The folders written into, one open descriptor per file system, so that
@@ -272,6 +208,10 @@ class Layout {
       std::optional<NamePattern> p = NamePattern::Parse(config.base.output, error);
       if (!p) return false;
       pattern_ = std::move(*p);
+      // The pattern's folder holds no field when its names are relative to
+      // it; braces there stay as typed.
+      patternFolder_ = FolderPart(config.base.output);
+      if (patternFolder_.find('{') != std::string::npos) patternFolder_.clear();
     } else if (outputColumn_ < 0) {
       error =
           "no name for the files: give -o PATTERN (such as label-{n:05}.tiff) or an output column";
@@ -313,6 +253,16 @@ class Layout {
           error = "the output name has a control character";
           return {};
         }
+      }
+      // A name from the list stays inside the folder the person chose (the
+      // -o pattern's, or the window's), unless they let it out.
+      if (LeavesFolder(name) && !config_->allowOutside) {
+        error = "the output name " + name + " leaves the folder of the labels" +
+                (config_->folder.empty() ? " (--allow-outside lets it)" : "");
+        return {};
+      }
+      if (config_->folder.empty() && name[0] != '/' && !patternFolder_.empty()) {
+        name = patternFolder_ + "/" + name;
       }
     } else if (pattern_) {
       name = pattern_->Expand(n, record.line, data);
@@ -383,6 +333,7 @@ class Layout {
   int dataColumn_ = -1;
   int outputColumn_ = -1;
   std::optional<NamePattern> pattern_;
+  std::string patternFolder_;
 };
 
 struct FileCloser {
@@ -407,7 +358,7 @@ bool CheckNames(std::FILE* in, const BatchConfig& config, bool checkNames, long&
     std::string why;
     for (long n = 1; reader.Next(record); ++n) {
       std::string name = layout.NameOf(record, n, why);
-      visit(name.empty() ? name : NormalizedPath(name), record.line);
+      visit(name, record.line);
     }
     if (bytes.failed()) {
       error = "the batch input cannot be read";
@@ -415,11 +366,13 @@ bool CheckNames(std::FILE* in, const BatchConfig& config, bool checkNames, long&
     }
     return true;
   };
+  // Names are compared by the file they write, not by their spelling.
+  FileIdentities identities;
   std::vector<uint64_t> hashes;
   total = 0;
   if (!pass([&](const std::string& name, long) {
         ++total;
-        if (checkNames && !name.empty()) hashes.push_back(NameHash(name));
+        if (checkNames && !name.empty()) hashes.push_back(NameHash(identities.Of(name)));
       })) {
     return false;
   }
@@ -431,14 +384,19 @@ bool CheckNames(std::FILE* in, const BatchConfig& config, bool checkNames, long&
   }
   hashes = {};
   if (shared.empty()) return true;
-  std::map<std::string, long> seen;
+  std::map<std::string, std::pair<long, std::string>> seen;  // identity -> line, name
   std::string collision;
   if (!pass([&](const std::string& name, long line) {
-        if (name.empty() || !collision.empty() || shared.count(NameHash(name)) == 0) return;
-        auto [it, fresh] = seen.emplace(name, line);
+        if (name.empty() || !collision.empty()) return;
+        const std::string identity = identities.Of(name);
+        if (shared.count(NameHash(identity)) == 0) return;
+        auto [it, fresh] = seen.emplace(identity, std::make_pair(line, name));
         if (!fresh) {
-          collision = "lines " + std::to_string(it->second) + " and " + std::to_string(line) +
-                      " would both write " + name + "; nothing was written";
+          const std::string& first = it->second.second;
+          collision = "lines " + std::to_string(it->second.first) + " and " + std::to_string(line) +
+                      " would both write " +
+                      (first == name ? name : first + " (also spelled " + name + ")") +
+                      "; nothing was written";
         }
       })) {
     return false;
@@ -448,6 +406,27 @@ bool CheckNames(std::FILE* in, const BatchConfig& config, bool checkNames, long&
     return false;
   }
   return true;
+}
+
+// One worker a core, but no more than the memory available holds workers
+// of the largest labels: a bitmap may take up to kMaxBitmapBytes, and its
+// file about as much again.
+int DefaultWorkers() {
+  int workers = static_cast<int>(std::thread::hardware_concurrency());
+  if (workers <= 0) workers = 1;
+  long long availableKb = 0;
+  if (std::FILE* meminfo = std::fopen("/proc/meminfo", "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, meminfo) != nullptr) {
+      if (std::sscanf(line, "MemAvailable: %lld kB", &availableKb) == 1) break;
+    }
+    std::fclose(meminfo);
+  }
+  if (availableKb > 0) {
+    const long long perWorker = 2 * kMaxBitmapBytes / 1024;
+    workers = static_cast<int>(std::clamp<long long>(availableKb / perWorker, 1, workers));
+  }
+  return std::min(workers, kMaxWorkers);
 }
 
 }  // namespace
@@ -461,12 +440,19 @@ BatchResult RunBatch(const BatchConfig& config, const BatchHooks& hooks) {
   auto seconds = [&] { return std::chrono::duration<double>(Clock::now() - started).count(); };
 
   const std::string& input = *config.base.batch;
+  struct stat st;
+  if (input == "-" && fstat(STDIN_FILENO, &st) != 0) {
+    // A closed standard input is no empty batch.
+    result.inputError = true;
+    say(std::string("standard input cannot be read: ") + std::strerror(errno));
+    return result;
+  }
   FilePtr file(input == "-" ? stdin : std::fopen(input.c_str(), "rb"));
   if (!file) {
+    result.inputError = true;
     say("the batch " + input + " cannot be read: " + std::strerror(errno));
     return result;
   }
-  struct stat st;
   const bool regular = fstat(fileno(file.get()), &st) == 0 && S_ISREG(st.st_mode);
 
   // Every name is known before anything is written: unless the names
@@ -513,6 +499,7 @@ BatchResult RunBatch(const BatchConfig& config, const BatchHooks& hooks) {
       while (bytes->Get() >= 0) {
       }
       if (bytes->failed() || std::fflush(spool.get()) != 0) {
+        result.inputError = true;
         say("standard input cannot be read to its end");
         return result;
       }
@@ -547,9 +534,7 @@ BatchResult RunBatch(const BatchConfig& config, const BatchHooks& hooks) {
   start.qrCode.dataLength = 0;
   const int32_t margin = renderTarget.margin;
 
-  int workers = config.base.jobs > 0 ? config.base.jobs
-                                     : static_cast<int>(std::thread::hardware_concurrency());
-  if (workers <= 0) workers = 1;
+  int workers = config.base.jobs > 0 ? config.base.jobs : DefaultWorkers();
   const long window = 8L * workers;
 
   std::mutex mutex;
@@ -590,10 +575,10 @@ BatchResult RunBatch(const BatchConfig& config, const BatchHooks& hooks) {
   }
 
   DurableFolders durable;
+  std::unordered_set<std::string> madeFolders;
   long submitted = 0;
   long reported = 0;
   bool stop = false;
-  bool fontsReady = false;
   Clock::time_point lastProgress = started;
   auto progress = [&](bool force) {
     if (!hooks.progress) return;
@@ -618,6 +603,7 @@ BatchResult RunBatch(const BatchConfig& config, const BatchHooks& hooks) {
       Outcome done = std::move(o);
       o = Outcome{};
       ++reported;
+      result.lastLine = done.line;
       wait = false;
       lock.unlock();
       if (done.ok) {
@@ -645,6 +631,7 @@ BatchResult RunBatch(const BatchConfig& config, const BatchHooks& hooks) {
       result.cancelled = true;
       break;
     }
+    if (record.line < config.startLine) continue;
     Job job;
     job.line = record.line;
     job.path = layout.NameOf(record, n, job.error);
@@ -655,17 +642,16 @@ BatchResult RunBatch(const BatchConfig& config, const BatchHooks& hooks) {
       CliResult chosen = ChooseExport(job.request, job.file);
       if (!chosen.ok()) job.error = chosen.message;
     }
-    if (job.error.empty()) durable.Note(job.path);
-    if (job.error.empty() && !fontsReady &&
-        DrawsText(job.request, start.linear, start.pdf417, start.dataMatrix, start.qrCode)) {
-      // Drain the workers first: the font machinery starts on this thread
-      // while nothing else draws.
-      std::unique_lock lock(mutex);
-      while (reported < submitted) report(lock, true);
-      lock.unlock();
-      if (hooks.needFonts) hooks.needFonts();
-      fontsReady = true;
+    if (job.error.empty()) {
+      // The folders a name needs are made once, as mkdir -p would.
+      const std::string folder = FolderPart(job.path);
+      if (!folder.empty() && madeFolders.insert(folder).second) {
+        std::vector<std::string> created;
+        job.error = MakeFolders(folder, created);
+        for (const std::string& f : created) say("made the folder " + f);
+      }
     }
+    if (job.error.empty()) durable.Note(job.path);
     if (workers == 1) {
       std::string why = Execute(job, start, margin, inlineState);
       finished({true, why.empty(), job.line, why});
@@ -692,8 +678,10 @@ BatchResult RunBatch(const BatchConfig& config, const BatchHooks& hooks) {
   for (std::thread& t : threads) t.join();
   if (bytes->failed()) {
     ++result.failed;
+    result.inputError = true;
     say("the batch input could not be read to its end");
   }
+  result.total = total;
   std::string unsynced = durable.Sync();
   if (!unsynced.empty()) {
     say(unsynced);
@@ -750,16 +738,43 @@ class ProgressLine {
 
 }  // namespace
 
-int RunBatchCommand(const CliRequest& request, const std::function<void()>& needFonts) {
+int RunBatchCommand(const CliRequest& request) {
   // Every symbol allocates and frees bitmaps of the same few sizes. By
   // default the C library hands large blocks back to the system at once and
   // maps them afresh, so every symbol would pay for its pages again; keep
   // them in the heap instead.
   mallopt(M_MMAP_THRESHOLD, 64 << 20);
   mallopt(M_TRIM_THRESHOLD, 256 << 20);
-  const BatchConfig config{request, {}};
+  BatchConfig config{request, {}};
+  config.allowOutside = request.allowOutside;
+  config.startLine = request.startLine;
   ProgressLine bar(!request.quiet && isatty(STDERR_FILENO) != 0);
   BatchHooks hooks;
+
+  // SIGINT and SIGTERM stop the batch between symbols rather than in the
+  // middle of one: they are blocked on every thread and taken by a watcher
+  // of their own, which stops the handing out of lines. The symbols being
+  // made are finished, so no temporary file is left behind, and the batch
+  // says how far it came.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  sigset_t previousMask;
+  pthread_sigmask(SIG_BLOCK, &stopSignals, &previousMask);
+  std::atomic<bool> cancel{false};
+  std::atomic<bool> finishing{false};
+  std::atomic<int> caught{0};
+  std::thread watcher([&] {
+    int signal = 0;
+    while (sigwait(&stopSignals, &signal) == 0) {
+      if (finishing.load()) return;
+      caught.store(signal);
+      cancel.store(true);
+      return;
+    }
+  });
+  hooks.cancel = &cancel;
   hooks.message = [&bar](const std::string& text) {
     bar.Clear();
     std::fprintf(stderr, "quellmark-render: %s\n", text.c_str());
@@ -767,15 +782,29 @@ int RunBatchCommand(const CliRequest& request, const std::function<void()>& need
   if (!request.quiet && isatty(STDERR_FILENO) != 0) {
     hooks.progress = [&bar](const BatchProgress& p) { bar.Draw(p); };
   }
-  hooks.needFonts = needFonts;
   BatchResult result = RunBatch(config, hooks);
   bar.Clear();
-  if (!result.started) return 1;
+  finishing.store(true);
+  if (caught.load() == 0) pthread_kill(watcher.native_handle(), SIGTERM);
+  watcher.join();
+  if (const int signal = caught.load(); signal != 0) {
+    // Said whatever --quiet asks: a stopped run is resumed from this line.
+    std::fprintf(stderr,
+                 "quellmark-render: stopped by %s: %ld written, %ld failed; the last line done "
+                 "is %ld (resume with --start-line %ld)\n",
+                 signal == SIGINT ? "SIGINT" : "SIGTERM", result.written, result.failed,
+                 result.lastLine, result.lastLine + 1);
+    pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
+    return 128 + signal;
+  }
+  pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
+  if (!result.started) return result.inputError ? 3 : 1;
   if (!request.quiet) {
     const double rate = result.seconds > 0 ? (result.written + result.failed) / result.seconds : 0;
     std::fprintf(stderr, "quellmark-render: %ld written, %ld failed, in %.2f s (%.0f a second)\n",
                  result.written, result.failed, result.seconds, rate);
   }
+  if (result.inputError) return 3;
   return result.failed == 0 && !result.cancelled ? 0 : 1;
 }
 

@@ -17,6 +17,13 @@ struct BatchConfig {
   CliRequest base;
   // Relative names are put in this folder when it is not empty.
   std::string folder;
+  // Whether an output column may name a file outside the labels' folder
+  // (an absolute name, or one with ".."): --allow-outside; never in the
+  // window.
+  bool allowOutside = false;
+  // Lines of the input before this one are skipped (--start-line): a run
+  // that was stopped goes on where it stopped.
+  long startLine = 0;
 };
 
 struct BatchProgress {
@@ -31,18 +38,18 @@ struct BatchHooks {
   std::function<void(const std::string&)> message;
   // Called on the calling thread now and then while the batch runs.
   std::function<void(const BatchProgress&)> progress;
-  // Called on the calling thread before the first symbol that has text is
-  // handed to a worker: the font machinery is needed from then on.
-  std::function<void()> needFonts;
   // Set from anywhere to stop handing out lines.
   const std::atomic<bool>* cancel = nullptr;
 };
 
 struct BatchResult {
-  bool started = false;  // false: nothing was written (see the message)
+  bool started = false;     // false: nothing was written (see the message)
+  bool inputError = false;  // the input could not be opened or read
   long written = 0;
   long failed = 0;
   bool cancelled = false;
+  long lastLine = 0;  // the input line of the last symbol finished, in order
+  long total = -1;    // the symbols of the input, when they were counted
   double seconds = 0;
 };
 
@@ -51,6 +58,6 @@ BatchResult RunBatch(const BatchConfig& config, const BatchHooks& hooks);
 // The whole of `quellmark-render --batch` with its progress bar on standard
 // error (when it is a terminal) and its summary line; returns the exit
 // status: 0 when every line was written.
-int RunBatchCommand(const CliRequest& request, const std::function<void()>& needFonts);
+int RunBatchCommand(const CliRequest& request);
 
 }  // namespace qm

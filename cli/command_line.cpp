@@ -92,6 +92,15 @@ CliResult RunValue(CliRequest& r, std::string_view name, const char* value) {
       return UsageError(
           std::string("-j takes a number of workers from 0 (all cores) to 1024, not ") + value);
     r.jobs = integer;
+  } else if (name == "start-line") {
+    long line = 0;
+    char* end = nullptr;
+    errno = 0;
+    line = std::strtol(value, &end, 10);
+    if (errno != 0 || end == value || *end != '\0' || line < 1) {
+      return UsageError(std::string("--start-line takes a line number from 1, not ") + value);
+    }
+    r.startLine = line;
   }
   return {};
 }
@@ -107,6 +116,10 @@ CliResult CheckTogether(const CliRequest& r) {
     return UsageError(
         "a batch writes files, never standard output: -o is a pattern of names, such as "
         "label-{n:05}.tiff");
+  }
+  if (!r.batch && (r.startLine > 0 || r.allowOutside)) {
+    return UsageError(std::string(r.startLine > 0 ? "--start-line" : "--allow-outside") +
+                      " is for a batch (--batch FILE)");
   }
   if (r.output.empty() && !r.batch)
     return UsageError("no output file given (-o FILE, or -o - with --format)");
@@ -189,6 +202,7 @@ CliResult ParseCommandLine(int argc, char** argv, CliRequest& r) {
         }
         if (name == "quiet") r.quiet = true;
         if (name == "stop-on-error") r.stopOnError = true;
+        if (name == "allow-outside") r.allowOutside = true;
         break;
       case OptionKind::kSwitch:
         r.*(row->flag) = row->flagValue;

@@ -1,17 +1,15 @@
 // quellmark-render: draws symbols with the program's renderers and saves
 // them as TIFF, PNG, SVG, PDF or EPS files, or writes one to standard
-// output, without the desktop window. One symbol is made through the
-// library's public API (quellmark/quellmark.h), as any other program would
-// make it; the command line itself and the batch are the program's own.
+// output, without the desktop window and without Qt. One symbol is made
+// through the library's public API (quellmark/quellmark.h), as any other
+// program would make it; the command line itself and the batch are the
+// program's own.
 #include <unistd.h>
 
-#include <QGuiApplication>
-#include <QString>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
 
 #include "cli/batch.h"
@@ -22,28 +20,6 @@
 #include "quellmark/version.h"
 
 namespace {
-
-// Qt's own notices (a missing runtime folder and the like) would break the
-// promise of one line on standard error; keep only fatal ones.
-void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
-  if (type == QtFatalMsg || type == QtCriticalMsg) {
-    std::fprintf(stderr, "quellmark-render: %s\n", message.toLocal8Bit().constData());
-  }
-}
-
-int qtArgc = 1;
-std::unique_ptr<QGuiApplication> app;
-
-// Text needs fonts, and fonts need a GUI application (no window is ever
-// shown). A symbol without text needs neither, and starting them is most
-// of what a short run costs, so they start only when a symbol needs them.
-// The platform is always the off-screen one, whatever the environment
-// names: a display that is not there would abort the program.
-void StartFonts(char** argv) {
-  if (app) return;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  app = std::make_unique<QGuiApplication>(qtArgc, argv);
-}
 
 // The file's bytes on standard output, all of them, or why not.
 qm::CliResult WriteStandardOutput(const std::string& bytes) {
@@ -69,16 +45,12 @@ qm::CliResult FromLibrary(quellmark::Result result) {
 
 // One symbol: its options by name on a quellmark::Symbol, the dry run that
 // says why data is refused, then the file or standard output.
-qm::CliResult RenderOne(const qm::CliRequest& request, char** argv) {
+qm::CliResult RenderOne(const qm::CliRequest& request) {
   qm::ExportOptions file;
   if (qm::CliResult chosen = qm::ChooseExport(request, file); !chosen.ok()) return chosen;
   quellmark::Symbol symbol;
   for (const auto& [name, value] : request.symbolOptions) {
     if (quellmark::Result set = symbol.SetOption(name, value); !set) return FromLibrary(set);
-  }
-  if (qm::DrawsText(request, qm::linearSettings, qm::pdf417Settings, qm::dataMatrixSettings,
-                    qm::qrCodeSettings)) {
-    StartFonts(argv);
   }
   const std::string format = qm::FormatName(file.format);
   const int dpi = request.resolution;
@@ -104,7 +76,6 @@ int Finish(const qm::CliResult& result) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  qInstallMessageHandler(QuietMessages);
   qm::SetDefaultSettings();
   qm::CliRequest request;
   const qm::CliResult parsed = qm::ParseCommandLine(argc, argv, request);
@@ -123,10 +94,9 @@ int main(int argc, char** argv) {
   if (!parsed.ok()) return Finish(parsed);
   int status = 0;
   if (request.batch) {
-    status = qm::RunBatchCommand(request, [argv] { StartFonts(argv); });
+    status = qm::RunBatchCommand(request);
   } else {
-    status = Finish(RenderOne(request, argv));
+    status = Finish(RenderOne(request));
   }
-  app.reset();
   return status;
 }

@@ -61,6 +61,18 @@ constexpr const char* kOptionsHelp =
     "                         (TIFF, PNG and print; the nearest to the width asked for)\n"
     "  --bar-width-reduction N  every bar N micrometres narrower (or N dots: 1dots), the\n"
     "                         spaces wider by the same, for ink spread\n"
+    "  --rotate DEGREES       0, 90, 180 or 270 clockwise, text and quiet zones with it\n"
+    "  --fg RRGGBB            colour of the bars and modules (000000)\n"
+    "  --bg RRGGBB|none       colour of the background (ffffff); none: transparent (PNG,\n"
+    "                         SVG, PDF, EPS); colours below 40 % symbol contrast are refused\n"
+    "  --cmyk C,M,Y,K         the bars in CMYK percentages for PDF and EPS\n"
+    "  --invert               light modules on a dark ground (QR Code, Micro QR, rMQR,\n"
+    "                         Data Matrix, Aztec Code)\n"
+    "  --margin MM            white around the symbol (1 mm), quiet zones on top of it;\n"
+    "                         --margin-left, --margin-right, --margin-top, --margin-bottom\n"
+    "  --module-dots N        the X dimension exactly N dots at --resolution\n"
+    "  --height-x N           linear bar height of N X dimensions\n"
+    "  --fit-width MM         the largest whole-dot X at --resolution whose artwork fits\n"
     "  --bearer-bars | --no-bearer-bars\n"
     "                         bearer bars above and below 2 of 5 Interleaved\n"
     "  --font FAMILY          font of the human-readable text\n"
@@ -75,11 +87,16 @@ constexpr const char* kOptionsHelp =
     "  -o, --output FILE      the file to write; - writes to standard output (needs --format)\n"
     "  --batch FILE           one symbol a line of FILE (- for standard input): plain data\n"
     "                         lines, or CSV/TSV whose header names options; -o is then a\n"
-    "                         pattern of names (never -): {n} {n:05} {line} {data}\n"
+    "                         pattern of names (never -): {n} {n:05} {line} {data}; its\n"
+    "                         missing folders are made; an output column's names are\n"
+    "                         relative to the pattern's folder and may not leave it\n"
     "  --batch-format FORMAT  auto (default), plain, csv or tsv\n"
-    "  -j, --jobs N           workers of a batch (default: one per core)\n"
+    "  -j, --jobs N           workers of a batch (default: one per core, fewer when the\n"
+    "                         memory would not hold that many of the largest labels)\n"
     "  -q, --quiet            no progress bar and no summary line in a batch\n"
     "  --stop-on-error        stop a batch at its first failing line\n"
+    "  --start-line N         skip the batch's lines before line N (resume a stopped run)\n"
+    "  --allow-outside        let an output column name files outside the -o folder\n"
     "  -h, --help             print this help and exit\n"
     "  --version              print the program's version and exit\n"
     "Long options take their value as --type=ean13 or --type ean13, and may be shortened\n"
@@ -89,7 +106,8 @@ constexpr const char* kOptionsHelp =
     "that line.\n"
     "exit status: 0 written (or help, version), 1 the data or settings are refused,\n"
     "  2 a usage error (unknown option, missing or bad value), 3 the file cannot be\n"
-    "  written or the system failed\n";
+    "  written, the batch's input cannot be read, or the system failed; a batch stopped\n"
+    "  by SIGINT or SIGTERM exits 130 or 143 after saying how far it came\n";
 
 bool ParseInt(const char* text, int& value) {
   errno = 0;
@@ -276,6 +294,7 @@ bool ParseBool(std::string_view text, bool& value) {
 
 // The value option `name` set from `value` (a NUL-terminated string).
 std::string SetValueOption(CliRequest& r, std::string_view name, const char* value) {
+  if (std::string error; SetArtworkOption(r, name, value, error)) return error;
   const std::string option = "--" + std::string(name);
   double number = 0;
   int integer = 0;
@@ -414,6 +433,15 @@ CliResult ChooseExport(const CliRequest& r, ExportOptions& options) {
     return UsageError(std::string("--bits 1 is for TIFF and PNG; ") + FormatName(*format) +
                       " is vector artwork");
   }
+  const ArtworkRequest& art = r.artwork;
+  if (art.transparent.value_or(false) && *format == FileFormat::kTiff) {
+    return UsageError(
+        "--bg none: TIFF images are written without an alpha channel; a transparent background "
+        "is made as PNG, SVG, PDF or EPS");
+  }
+  if (bits == 1 && (art.foreground || art.background || art.transparent || art.cmyk || r.invert)) {
+    return UsageError("--bits 1 is black and white; colours need 24 bits");
+  }
   options.format = *format;
   options.bits = bits;
   options.dpi = r.resolution;
@@ -501,7 +529,7 @@ std::string ApplyOutputRequest(const CliRequest& r, OutputSettings& output) {
         r.reductionInDots ? *r.barWidthReduction * 25400.0 / r.resolution : *r.barWidthReduction;
     output.barWidthReduction = static_cast<float>(microns);
   }
-  return {};
+  return ApplyArtworkRequest(r, output);
 }
 
 std::string ApplyRequestTo(const CliRequest& r, LinearSettings& l, Pdf417Settings& p,

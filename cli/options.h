@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "cli/artwork_options.h"
 #include "core/settings.h"
 #include "output/active_symbol.h"
 #include "output/export.h"
@@ -67,6 +68,8 @@ struct CliRequest {
   bool reductionInDots = false;
   std::optional<std::string> font;
   std::optional<int> fontSize;
+  std::optional<bool> invert;  // light modules on a dark ground
+  ArtworkRequest artwork;      // rotation, colours, margins, sizes in dots (cli/artwork_options.h)
   int resolution = kDefaultOutputResolution;
   std::string output;  // a file, "-" for standard output, or in a batch a pattern of names
   std::optional<std::string> format;  // --format, over the extension of -o
@@ -82,6 +85,8 @@ struct CliRequest {
   int jobs = 0;                      // workers; 0 is one per core
   bool quiet = false;
   bool stopOnError = false;
+  long startLine = 0;         // --start-line: lines before it are skipped
+  bool allowOutside = false;  // --allow-outside: an output column may leave -o's folder
 };
 
 // True when `name` (a long option without its dashes, such as "module-width")

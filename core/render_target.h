@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/refusal.h"
+#include "core/settings.h"
 #include "core/surface.h"
 
 namespace qm {
@@ -52,6 +53,10 @@ struct RenderTarget {
   // Result: the size and codewords of the drawn symbol (reset by the
   // renderers that fill it).
   SymbolReport report;
+  // The output settings the symbol was drawn with (RenderSymbol copies
+  // them), for the outputs' artwork: margins, rotation and colours. The X
+  // dimension of moduleDots is read by ModulePixels.
+  OutputSettings output;
 };
 
 // Records why nothing was drawn and returns the renderers' 0.

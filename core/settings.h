@@ -34,6 +34,7 @@ enum LinearCodeType : int16_t {
   kUpcEAddOn2 = 21,
   kUpcEAddOn5 = 22,
   kIntelligentMail = 23,
+  kMaxiCode = 35,
 };
 
 // Font names are UTF-16, 32 units with the terminating NUL.
@@ -143,6 +144,20 @@ struct OutputSettings {
   int32_t quietZones = 0;       // bool: margins of each symbology's standard quiet zone
   int32_t snapToDots = 0;       // bool: modules a whole number of output dots
   float barWidthReduction = 0;  // micrometres off every bar, for ink spread
+  // The label's artwork (output/artwork.h); the start values draw what the
+  // program always drew.
+  int32_t rotation = 0;              // degrees clockwise: 0, 90, 180 or 270
+  int32_t foreground = 0x000000;     // RRGGBB of the bars and modules
+  int32_t background = 0xFFFFFF;     // RRGGBB of the spaces, margins and quiet zones
+  int32_t transparent = 0;           // bool: no background at all (PNG, SVG, PDF, EPS)
+  int32_t invert = 0;                // bool: light modules on a dark ground (matrix types)
+  float cmyk[4] = {-1, -1, -1, -1};  // the foreground in percent for PDF and EPS; -1 none
+  // Micrometres of margin left, top, right, bottom; -1 the output's own.
+  int32_t margins[4] = {-1, -1, -1, -1};
+  int32_t moduleDots = 0;  // the X dimension exactly N dots at dotsDpi (0: the record's)
+  int32_t dotsDpi = 0;
+  float heightX = 0;     // linear bar height in X dimensions (0: the record's)
+  int32_t fitWidth = 0;  // micrometres: the largest whole-dot X at dotsDpi that fits
 };
 
 // The process-wide records, written by the pages and read by the renderers.

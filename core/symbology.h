@@ -20,6 +20,7 @@ enum class SymbolFamily : uint8_t {
   kDataBar,
   kMicroQr,
   kAztec,
+  kMaxiCode,
 };
 
 // How the linear page treats its controls for a code type: the values it
@@ -457,19 +458,30 @@ inline constexpr Symbology kSymbologies[] = {
      "rMQR takes at most what R17x139 holds at the chosen level",
      {},
      {2, 2, 2}},
+    {35,
+     "maxicode",
+     "MaxiCode",
+     "",
+     SymbolFamily::kMaxiCode,
+     "MaxiCode: A symbol of about one inch, 884 hexagonal modules around a bull's-eye, for parcel "
+     "sorting. Modes 2 and 3 carry a postal code, country and class of service; mode 4 up to 93 "
+     "capitals or 138 digits, mode 5 more error correction.",
+     "MaxiCode takes at most what its mode holds: 93 codewords in modes 4 and 6, 77 in mode 5, "
+     "84 after the postal code in modes 2 and 3",
+     {},
+     {1, 1, 1}},
 };
 
 inline constexpr int kSymbologyCount = static_cast<int>(std::size(kSymbologies));
 
 namespace symbology_rows {
 
-// Codes rise with the rows; rows of several engineers land at once, so the
-// codes between may be missing for a while.
+// Each code is its row's index, so a code finds its row at once.
 constexpr bool CodesInOrder() {
-  for (int i = 1; i < kSymbologyCount; ++i) {
-    if (kSymbologies[i].code <= kSymbologies[i - 1].code) return false;
+  for (int i = 0; i < kSymbologyCount; ++i) {
+    if (kSymbologies[i].code != i) return false;
   }
-  return kSymbologies[0].code == 0;
+  return true;
 }
 
 constexpr bool NamesUnique() {
@@ -497,18 +509,14 @@ constexpr bool LinearRowsFirst() {
 
 }  // namespace symbology_rows
 
-static_assert(symbology_rows::CodesInOrder(), "codes rise from 0 in order");
+static_assert(symbology_rows::CodesInOrder(), "codes run 0 to N-1 in order");
 static_assert(symbology_rows::NamesUnique(), "command-line names and labels are unique");
 static_assert(symbology_rows::LinearRowsFirst(), "the linear rows come first, each with its text");
 
 // The row of a codeType, or nullptr when there is none.
 constexpr const Symbology* FindSymbology(int code) {
-  if (code < 0) return nullptr;
-  if (code < kSymbologyCount && kSymbologies[code].code == code) return &kSymbologies[code];
-  for (const Symbology& s : kSymbologies) {
-    if (s.code == code) return &s;
-  }
-  return nullptr;
+  if (code < 0 || code >= kSymbologyCount) return nullptr;
+  return &kSymbologies[code];
 }
 
 // The row of a command-line name, or nullptr when there is none.

@@ -91,7 +91,7 @@ write("pdf417", "text", pdf417(b"Hello PDF417"))
 # The fewest codewords (4), then columns (bits 8 to 128; 31 is an aspect of 1).
 write("pdf417", "smallest", pdf417(b"Mixed 1234567890123 text; \xe9 bytes \xe9\xe8", extra=4))
 write("pdf417", "columns", pdf417(b"Seven columns of data " * 5, extra=4 | (7 << 3)))
-write("pdf417", "aspect", pdf417(b"Square-ish symbol " * 8, extra=31 << 3))
+write("pdf417", "rows_to_columns", pdf417(b"Square-ish symbol " * 8, extra=31 << 3))
 write("pdf417", "digits_with_text", pdf417(b"0123456789" * 10, text=1))
 write("pdf417", "all_bytes", pdf417(bytes(range(256)), export=False))
 write("pdf417", "rows_and_level", pdf417(b"Quellmark ~065~~", rows=90, ecc=8, row_ratio=9))
@@ -230,3 +230,16 @@ write("gs1", "associations", b"(01)09501101530003(3103)000125(21)5(250)X(3920)10
 write("gs1", "escapes", b"(01)09501101530003(91)A\\(B)(92)!\"%&')*+,-./:;<=>?_az")
 write("gs1", "alphanumeric", b"(8013)1987654Ad4X4bL5ttr2310c2K(8010)AB(8011)0"
       b"(8020)A(415)5412345678908(8007)GB82WEST12345698765432(8030)ab-_09==")
+
+
+def maxicode(data, size=88, mode=0, position=0, total=0, country=0, service=0, postal=b"",
+             dpi=300):
+    return struct.pack("<hbbbhhB", size, mode, position, total, country, service,
+                       len(postal)) + postal + struct.pack("<ihh", dpi, 0, 0) + data
+
+
+write("maxicode", "mode4", maxicode(b"HELLO WORLD 0123456789 abc"))
+write("maxicode", "carrier_header", maxicode(b"[)>\x1e01\x1d96152382802\x1d840\x1d001\x1d1Z00"))
+write("maxicode", "mode3_fields", maxicode(b"ABC", postal=b"B1050", country=56, service=999))
+write("maxicode", "mode5_sets", maxicode(bytes(range(256))[:60], mode=5))
+write("maxicode", "append", maxicode(b"PART", mode=6, position=3, total=8, dpi=100000))

@@ -1,13 +1,9 @@
 // libquellmark: the public Symbol over the program's settings records,
 // renderers and file writers. Each call builds records and a target of its
 // own from the start values and the options set, so nothing process-wide is
-// read or written.
+// read or written, and nothing here needs Qt.
 #include "quellmark/quellmark.h"
 
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <QImage>
-#include <QString>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -21,7 +17,9 @@
 #include "core/surface.h"
 #include "core/symbology.h"
 #include "core/text_codec.h"
+#include "engine/records.h"
 #include "output/active_symbol.h"
+#include "output/artwork.h"
 #include "output/export.h"
 #include "output/file_save.h"
 #include "output/symbol_bitmap.h"
@@ -34,48 +32,13 @@ namespace {
 // The output margin of the bitmaps, in tenths of a millimetre.
 constexpr int32_t kMargin = 10;
 
-// Settings records owned by one call, with their data buffers.
-struct Records {
-  qm::LinearSettings linear{};
-  qm::Pdf417Settings pdf417{};
-  qm::DataMatrixSettings dataMatrix{};
-  qm::QrCodeSettings qrCode{};
-  qm::OutputSettings output{};
+using Records = qm::SymbolRecords;
 
-  Records() { qm::SetDefaultSettings(linear, pdf417, dataMatrix, qrCode); }
-  Records(const Records&) = delete;
-  Records& operator=(const Records&) = delete;
-  ~Records() {
-    qm::ReleaseSymbolText(pdf417.data, pdf417.dataLength);
-    qm::ReleaseSymbolText(dataMatrix.data, dataMatrix.dataLength);
-    qm::ReleaseSymbolText(qrCode.data, qrCode.dataLength);
-  }
-
-  qm::SymbolSettings Settings() const {
-    return {linear.codeType, &linear, &pdf417, &dataMatrix, &qrCode, &output};
-  }
-  int Render(qm::RenderTarget& target) const { return qm::RenderSymbol(target, Settings()); }
-};
-
-// Text needs Qt's fonts, and they need a GUI application object.
-void StartFontsIfNeeded() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    if (QCoreApplication::instance() != nullptr) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "libquellmark";
-    static char* argv[] = {name, nullptr};
-    // Lives as long as the process, like an application's own would.
-    static QGuiApplication* app = new QGuiApplication(argc, argv);
-    (void)app;
-  });
+int RenderRecords(const Records& records, qm::RenderTarget& target) {
+  return qm::RenderSymbol(target, records.Settings());
 }
 
-std::string ToUtf8(std::u16string_view text) {
-  QString s = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-  return s.toStdString();
-}
+std::string ToUtf8(std::u16string_view text) { return qm::ToUtf8(text); }
 
 // The renderers' drawing operations on the caller's canvas.
 class CanvasSurface : public qm::Surface {
@@ -166,24 +129,23 @@ struct Symbol::Impl {
       return Fail(applied.exit == qm::CliExit::kRefused ? Status::kRefused : Status::kBadOption,
                   std::move(applied.message));
     }
-    if (qm::DrawsText(r, records.linear, records.pdf417, records.dataMatrix, records.qrCode))
-      StartFontsIfNeeded();
     return {};
   }
 
   // The symbol on a white bitmap with the margin.
-  Result Bitmap(int dpi, QImage& out) const {
+  Result Bitmap(int dpi, qm::GrayRaster& out, qm::OutputSettings* output = nullptr) const {
     Records records;
     if (Result r = Prepare(dpi, records); !r) return r;
     qm::RefusalReason refusal;
     qm::SymbolBitmap bitmap = qm::RenderSymbolBitmap(
-        dpi, kMargin, [&records](qm::RenderTarget& target) { return records.Render(target); },
-        &refusal);
-    if (bitmap.image.isNull()) {
+        dpi, kMargin,
+        [&records](qm::RenderTarget& target) { return RenderRecords(records, target); }, &refusal);
+    if (!bitmap.ok()) {
       if (!bitmap.error.empty()) return Fail(Status::kRefused, bitmap.error);
       return Refusal(refusal, dpi);
     }
-    out = std::move(bitmap.image);
+    out = std::move(bitmap.raster);
+    if (output != nullptr) *output = records.output;
     return {};
   }
 
@@ -322,24 +284,42 @@ Result Symbol::Impl::DrawOn(Canvas& canvas, int x, int y, int dpi, int* width, i
   target.originY = y;
   target.margin = kMargin;
   target.dpi = dpi;
-  if (records.Render(target) == 0) return Refusal(target.refusal, dpi);
+  if (RenderRecords(records, target) == 0) return Refusal(target.refusal, dpi);
   if (width != nullptr) *width = target.width;
   if (height != nullptr) *height = target.height;
   return {};
 }
 
 Result Symbol::Impl::ImageOf(int dpi, Image& image) const {
-  QImage bitmap;
-  if (Result r = Bitmap(dpi, bitmap); !r) return r;
-  bitmap = bitmap.convertToFormat(QImage::Format_RGB888);
-  image.width = bitmap.width();
-  image.height = bitmap.height();
-  image.dpi = dpi;
-  const size_t row = static_cast<size_t>(image.width) * 3;
-  image.rgb.resize(row * static_cast<size_t>(image.height));
-  for (int y = 0; y < image.height; ++y) {
-    std::memcpy(image.rgb.data() + row * static_cast<size_t>(y), bitmap.constScanLine(y), row);
+  qm::GrayRaster raster;
+  qm::OutputSettings output;
+  if (Result r = Bitmap(dpi, raster, &output); !r) return r;
+  // Grey to RGB in one pass over the raster, into the caller's buffer: black
+  // is the foreground, white the background (an RGB image has no
+  // transparency: a transparent background is white here), a grey between
+  // the two in its proportion, as the colour PNG mixes them.
+  const int32_t fg = output.cmyk[0] >= 0 ? qm::RgbOfCmyk(output.cmyk) : output.foreground;
+  const int32_t bg = output.transparent != 0 ? 0xFFFFFF : output.background;
+  uint8_t mix[3][256];
+  for (int c = 0; c < 3; ++c) {
+    const int shift = 16 - 8 * c;
+    const int f = (fg >> shift) & 0xFF;
+    const int b = (bg >> shift) & 0xFF;
+    for (int g = 0; g < 256; ++g)
+      mix[c][g] = static_cast<uint8_t>((f * (255 - g) + b * g + 127) / 255);
   }
+  const size_t pixels = static_cast<size_t>(raster.width) * static_cast<size_t>(raster.height);
+  image.rgb.resize(pixels * 3);
+  uint8_t* out = image.rgb.data();
+  for (size_t i = 0; i < pixels; ++i, out += 3) {
+    const uint8_t g = raster.pixels[i];
+    out[0] = mix[0][g];
+    out[1] = mix[1][g];
+    out[2] = mix[2][g];
+  }
+  image.width = raster.width;
+  image.height = raster.height;
+  image.dpi = dpi;
   return {};
 }
 
@@ -367,8 +347,9 @@ Result Symbol::Impl::FileOf(std::string_view format, int dpi, std::string& bytes
   qm::RefusalReason refusal;
   std::string made;
   std::string error = qm::RenderSymbolFile(
-      options, kMargin, [&records](qm::RenderTarget& target) { return records.Render(target); },
-      made, &refusal);
+      options, kMargin,
+      [&records](qm::RenderTarget& target) { return RenderRecords(records, target); }, made,
+      &refusal);
   if (!error.empty()) {
     // Vector files are drawn at a resolution of their own.
     if (refusal.kind != qm::Refusal::kNone)

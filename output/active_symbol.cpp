@@ -1,10 +1,15 @@
 #include "output/active_symbol.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "aztec/aztec_renderer.h"
 #include "core/symbology.h"
 #include "databar/databar.h"
 #include "datamatrix/datamatrix_renderer.h"
 #include "linear/linear_frame.h"
+#include "maxicode/maxicode_renderer.h"
+#include "output/artwork.h"
 #include "pdf417/pdf417_renderer.h"
 #include "qrcode/micro_renderer.h"
 #include "qrcode/qrcode_renderer.h"
@@ -23,11 +28,13 @@ int NoRecord(RenderTarget& target, const Symbology& row) {
 MicroQrSettings microQrSettings;
 DataBarSettings dataBarSettings;
 AztecSettings aztecSettings;
+MaxiCodeSettings maxiCodeSettings;
 
 void SetDefaultFamilySettings() {
   microQrSettings = MicroQrSettings{};
   dataBarSettings = DataBarSettings{};
   aztecSettings = AztecSettings{};
+  maxiCodeSettings = MaxiCodeSettings{};
 }
 
 SymbolSettings ActiveSymbolSettings() {
@@ -36,15 +43,46 @@ SymbolSettings ActiveSymbolSettings() {
   settings.microQr = &microQrSettings;
   settings.dataBar = &dataBarSettings;
   settings.aztec = &aztecSettings;
+  settings.maxiCode = &maxiCodeSettings;
   return settings;
 }
 
-int RenderSymbol(RenderTarget& target, const SymbolSettings& settings) {
-  const OutputSettings output = settings.output != nullptr ? *settings.output : OutputSettings{};
+int RenderSymbol(RenderTarget& target, const SymbolSettings& given) {
+  OutputSettings output = given.output != nullptr ? *given.output : OutputSettings{};
+  if (output.fitWidth > 0 && output.moduleDots <= 0) {
+    std::string why;
+    int32_t dots = 0;
+    if (!FitModuleDots(given, output, target.margin, dots, why)) {
+      target.quiet = {};
+      return Refuse(target, Refusal::kModuleSize, std::move(why));
+    }
+    output.moduleDots = dots;
+  }
+  output.fitWidth = 0;
+  target.output = output;
   target.quietZones = output.quietZones != 0;
-  target.snapToDots = output.snapToDots != 0;
+  // Whole printer dots at the printer's resolution: wide elements too.
+  target.snapToDots =
+      output.snapToDots != 0 || (output.moduleDots > 0 && output.dotsDpi == target.dpi);
   target.barWidthReduction = output.barWidthReduction;
   target.quiet = {};
+  SymbolSettings settings = given;
+  // The linear record's module follows a module of dots (EAN's digits are
+  // sized from it), and its bar height a height in X dimensions.
+  LinearSettings sized{};
+  if (settings.linear != nullptr && (output.moduleDots > 0 || output.heightX > 0)) {
+    sized = *settings.linear;
+    double xMm = sized.moduleWidth / 100.0;
+    if (output.moduleDots > 0 && output.dotsDpi > 0) {
+      xMm = output.moduleDots * 25.4 / output.dotsDpi;
+      sized.moduleWidth = static_cast<int16_t>(std::clamp(std::lround(xMm * 100), 1L, 32767L));
+    }
+    if (output.heightX > 0) {
+      sized.moduleHeight =
+          static_cast<int16_t>(std::clamp(std::lround(output.heightX * xMm * 100), 1L, 32767L));
+    }
+    settings.linear = &sized;
+  }
   const Symbology* row = FindSymbology(settings.codeType);
   if (row == nullptr || row->family == SymbolFamily::kLinear) {
     // A code the table lacks goes to the linear frame, which refuses it.
@@ -91,6 +129,9 @@ int RenderSymbol(RenderTarget& target, const SymbolSettings& settings) {
       if (settings.aztec == nullptr) return NoRecord(target, *row);
       return row->code == kAztecRunes ? RenderAztecRunes(target, *settings.aztec)
                                       : RenderAztec(target, *settings.aztec);
+    case SymbolFamily::kMaxiCode:
+      if (settings.maxiCode == nullptr) return NoRecord(target, *row);
+      return RenderMaxiCode(target, *settings.maxiCode);
     case SymbolFamily::kLinear:
       break;
   }

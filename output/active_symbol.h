@@ -7,6 +7,7 @@
 #include "aztec/aztec_settings.h"
 #include "core/render_target.h"
 #include "core/settings.h"
+#include "maxicode/maxicode_settings.h"
 
 namespace qm {
 
@@ -26,6 +27,7 @@ struct SymbolSettings {
   const MicroQrSettings* microQr = nullptr;  // Micro QR and rMQR
   const DataBarSettings* dataBar = nullptr;  // codes 24 to 30
   const AztecSettings* aztec = nullptr;      // Aztec Code and Aztec Runes
+  const MaxiCodeSettings* maxiCode = nullptr;
 };
 
 // The process-wide records of the families that came after the window's
@@ -34,6 +36,7 @@ struct SymbolSettings {
 extern MicroQrSettings microQrSettings;
 extern DataBarSettings dataBarSettings;
 extern AztecSettings aztecSettings;
+extern MaxiCodeSettings maxiCodeSettings;
 
 // Their start values (SetDefaultSettings stores core's).
 void SetDefaultFamilySettings();

@@ -80,8 +80,26 @@ struct Target {
   struct stat status {};
 };
 
-std::string ResolveTarget(const std::string& path, Target& target) {
+// Whether a link in that folder, with that owner, may be followed: not in a
+// sticky folder anyone may write, unless the link is the person's own or
+// the folder owner's (as the kernel's protected_symlinks rule has it).
+bool MayFollow(const std::string& folder, const struct stat& link) {
+  struct stat dir {};
+  if (stat(folder.c_str(), &dir) != 0) return true;
+  const bool shared = (dir.st_mode & S_ISVTX) != 0 && (dir.st_mode & S_IWOTH) != 0;
+  return !shared || link.st_uid == geteuid() || link.st_uid == dir.st_uid;
+}
+
+std::string ResolveTarget(const std::string& path, bool followLinks, Target& target) {
   if (path.empty()) return "No file name was given.";
+  struct stat own {};
+  if (!followLinks && lstat(path.c_str(), &own) == 0 && S_ISLNK(own.st_mode)) {
+    // The link gives way to the file; whatever it named is not touched.
+    target.folder = FolderOf(path);
+    target.name = BaseName(path);
+    target.exists = false;
+    return {};
+  }
   // What the name ends at, links followed by the kernel: this also sees
   // through the links of /proc (/dev/stdout and the like), whose text is
   // no path.
@@ -107,6 +125,11 @@ std::string ResolveTarget(const std::string& path, Target& target) {
       break;
     }
     if (hops == kMaxLinks) return CannotWrite(path, ELOOP);
+    if (!MayFollow(FolderOf(current), status)) {
+      return "The file " + path +
+             " is a symbolic link of another user's in a folder that everyone may write;"
+             " it is not followed.";
+    }
     std::string link(PATH_MAX, '\0');
     ssize_t length = readlink(current.c_str(), link.data(), link.size());
     if (length < 0) return CannotWrite(path, errno);
@@ -139,7 +162,9 @@ std::string TemporaryName() {
 // it would have without us.
 namespace interrupt {
 
-constexpr int kSlots = 64;
+// One for every save that may run at once: a batch has at most 1024
+// workers, each saving one file at a time.
+constexpr int kSlots = 1024;
 constexpr std::array<int, 2> kSignals = {SIGINT, SIGTERM};
 
 struct Slot {
@@ -303,7 +328,9 @@ int ReplaceWithUnnamed(int fd, int folder, const std::string& name) {
 std::string SaveFileContents(const std::string& path, std::string_view bytes,
                              const SaveOptions& options) {
   Target target;
-  if (std::string error = ResolveTarget(path, target); !error.empty()) return error;
+  if (std::string error = ResolveTarget(path, options.followLinks, target); !error.empty()) {
+    return error;
+  }
   const int interruptionsBefore = interrupt::interruptions.load();
 
   FileDescriptor folder;

@@ -16,13 +16,20 @@ struct SaveOptions {
   // system has them. Turned off only to exercise the named temporary that
   // file systems without them get.
   bool unnamedTemporary = true;
+  // Follow a symbolic link at `path` to the file it names (the person named
+  // the link). A batch turns this off: a link it finds where a label goes
+  // is replaced by the label, and what it pointed at is left alone.
+  bool followLinks = true;
 };
 
 // Writes `bytes` as the file at `path`. Returns an empty string on success,
 // or what went wrong in plain words (the system's reason included).
 //
 // - A symbolic link is followed to the file it names; a link that names no
-//   file yet makes that file (as the shell's `>` does).
+//   file yet makes that file (as the shell's `>` does). A link in a sticky
+//   folder that anyone may write (/tmp), owned by neither the person nor the
+//   folder's owner, is not followed: someone else may have planted it.
+//   Without options.followLinks the link itself is replaced.
 // - Only regular files are written: a directory, device, FIFO or socket is
 //   refused without being opened.
 // - The bytes go into a temporary file beside the target, which then takes

@@ -104,16 +104,18 @@ void GrayRasterSurface::DrawGatheredFills() {
 
 RasterOutcome RenderSymbolRaster(int32_t resolution, int32_t margin,
                                  const std::function<int(RenderTarget&)>& paint, GrayRaster& raster,
-                                 RefusalReason& refusal, std::string& error) {
+                                 RefusalReason& refusal, std::string& error, RasterText text,
+                                 OutputSettings* drawnWith) {
   RenderTarget target;
   target.margin = margin;
   {
     GrayRasterSurface probe(nullptr);
+    probe.drawText = text == RasterText::kDraw;
     target.graphics = &probe;
     target.dpi = resolution;
     int drawn = paint(target);
     target.graphics = nullptr;
-    if (probe.sawText) return RasterOutcome::kHasText;
+    if (probe.sawText && text == RasterText::kLeaveToBitmap) return RasterOutcome::kHasText;
     if (drawn == 0) {
       refusal = target.refusal;
       return RasterOutcome::kRefused;
@@ -131,6 +133,7 @@ RasterOutcome RenderSymbolRaster(int32_t resolution, int32_t margin,
   // raster a batch reuses is not whitened first.
   raster.pixels.resize(static_cast<size_t>(w * h));
   GrayRasterSurface surface(&raster);
+  surface.drawText = text == RasterText::kDraw;
   surface.GatherFills();
   target.graphics = &surface;
   raster.margins = m;
@@ -139,6 +142,7 @@ RasterOutcome RenderSymbolRaster(int32_t resolution, int32_t margin,
   target.dpi = resolution;
   paint(target);
   surface.DrawGatheredFills();
+  if (drawnWith != nullptr) *drawnWith = target.output;
   return RasterOutcome::kDrawn;
 }
 

@@ -2,8 +2,8 @@
 // 2-D graphics library: bars and modules are black fills on white, and
 // their edges land on the pixels Qt's non-anti-aliased fill gives them, so
 // the image is the one QPainter paints. Used by every bitmap output for
-// symbols without text (text still goes through Qt). Nothing here is
-// shared between threads.
+// symbols without text; text, when asked for, comes from the text engine
+// laid out as Qt lays it out. Nothing here is shared between threads.
 #pragma once
 
 #include <cstdint>
@@ -18,8 +18,10 @@
 
 namespace qm {
 
-// Fills rectangles into a GrayRaster. Text cannot be drawn here: a call
-// for text is noted in `sawText` and draws nothing.
+// Fills rectangles into a GrayRaster. Text is measured and drawn by the
+// text engine (text/text.h, gray_raster_text.cpp) with the figures Qt gives
+// the bitmaps when `drawText` is set; otherwise a call for text is noted in
+// `sawText` and draws nothing.
 //
 // A fill is drawn at once, unless GatherFills() was called: then the fills
 // are only noted, and DrawGatheredFills() draws them all into a raster whose
@@ -44,16 +46,13 @@ class GrayRasterSurface : public Surface {
   }
 
   void FillRectangle(float x, float y, float width, float height) override;
-  SizeF MeasureString(std::u16string_view, const FontSpec&, const RectF&,
-                      StringAlignment) override {
-    sawText = true;
-    return {};
-  }
-  void DrawString(std::u16string_view, const FontSpec&, const RectF&, StringAlignment) override {
-    sawText = true;
-  }
-  void DrawStringAt(std::u16string_view, const FontSpec&, float, float) override { sawText = true; }
+  SizeF MeasureString(std::u16string_view text, const FontSpec& font, const RectF& layout,
+                      StringAlignment align) override;
+  void DrawString(std::u16string_view text, const FontSpec& font, const RectF& layout,
+                  StringAlignment align) override;
+  void DrawStringAt(std::u16string_view text, const FontSpec& font, float x, float y) override;
 
+  bool drawText = false;
   bool sawText = false;
 
  private:
@@ -67,15 +66,20 @@ class GrayRasterSurface : public Surface {
 };
 
 enum class RasterOutcome { kDrawn, kHasText, kRefused, kTooLarge };
+// Whether RenderSymbolRaster draws a symbol's text or leaves such a symbol
+// to the bitmap (kHasText).
+enum class RasterText { kLeaveToBitmap, kDraw };
 
 // The symbol `paint` draws (as RenderSymbolBitmap calls it) on a white
 // raster of MeasureBitmap's extent: the margin in pixels on every side,
 // widened to the quiet zone the render asked for. kHasText when
-// the symbol has text, which this raster cannot draw: use the bitmap then.
+// the symbol has text and `text` leaves it to the bitmap.
 // kRefused leaves the renderer's reason in `refusal`; kTooLarge the size
 // in `error`.
 RasterOutcome RenderSymbolRaster(int32_t resolution, int32_t margin,
                                  const std::function<int(RenderTarget&)>& paint, GrayRaster& raster,
-                                 RefusalReason& refusal, std::string& error);
+                                 RefusalReason& refusal, std::string& error,
+                                 RasterText text = RasterText::kLeaveToBitmap,
+                                 OutputSettings* drawnWith = nullptr);
 
 }  // namespace qm

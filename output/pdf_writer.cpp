@@ -2,13 +2,13 @@
 // the symbol and its margin (Qt's PDF writer rounds custom page sizes to
 // whole points), bars are filled rectangles in the renderer's own figures,
 // and text is text in a font embedded as Type 3 glyph programs taken from
-// the outlines of the face Qt laid it out with, so no font is needed to
-// show or print it and the text can still be searched and copied.
-#include <QByteArray>
-#include <QRawFont>
-#include <QRectF>
+// the outlines of the face the text engine laid it out with, so no font is
+// needed to show or print it and the text can still be searched and copied.
+#include <zlib.h>
+
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,13 +27,17 @@ std::string Hex2(int value) {
 
 std::string Hex4(unsigned value) { return Hex2(static_cast<int>(value >> 8)) + Hex2(value & 255); }
 
-// zlib-compressed bytes for a FlateDecode stream (qCompress puts a 4-byte
-// length in front of the zlib stream).
+// zlib-compressed bytes for a FlateDecode stream.
 std::string Deflated(const std::string& bytes) {
-  QByteArray packed =
-      qCompress(reinterpret_cast<const uchar*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-  if (packed.size() < 4) return {};
-  return std::string(packed.constData() + 4, static_cast<size_t>(packed.size() - 4));
+  uLongf size = compressBound(static_cast<uLong>(bytes.size()));
+  std::string packed(size, '\0');
+  if (compress2(reinterpret_cast<Bytef*>(packed.data()), &size,
+                reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uLong>(bytes.size()),
+                Z_DEFAULT_COMPRESSION) != Z_OK) {
+    return {};
+  }
+  packed.resize(size);
+  return packed;
 }
 
 std::string Stream(const std::string& dictionary, const std::string& data, bool compress) {
@@ -44,38 +48,73 @@ std::string Stream(const std::string& dictionary, const std::string& data, bool 
 
 // The glyphs of one face, in the order they were first used.
 struct Face {
-  QRawFont font;  // at the reference size
-  std::vector<quint32> glyphs;
-  std::map<quint32, int> index;     // glyph -> position in `glyphs`
-  std::map<quint32, QString> text;  // glyph -> the character it shows
+  std::shared_ptr<const text::Face> font;
+  std::vector<uint32_t> glyphs;
+  std::map<uint32_t, int> index;            // glyph -> position in `glyphs`
+  std::map<uint32_t, std::u16string> text;  // glyph -> the characters it shows
 };
 
-std::string GlyphProgram(const QRawFont& font, quint32 glyph, QRectF& bounds) {
-  const QPainterPath path = font.pathForGlyph(glyph);
-  const QList<QPointF> advances = font.advancesForGlyphIndexes(QList<quint32>{glyph});
-  const double advance = advances.isEmpty() ? 0 : advances[0].x();
-  bounds |= QRectF(path.boundingRect().x(), -path.boundingRect().bottom(),
-                   path.boundingRect().width(), path.boundingRect().height());
-  // Glyph space is 1/1000 em with y up; the layout's pixels are 1/1000 em
-  // with y down.
-  auto point = [](const QPointF& p) {
-    return DecimalText(p.x(), 2) + " " + DecimalText(-p.y(), 2);
+// The box of the points a glyph program visits, control points included.
+struct Bounds {
+  bool any = false;
+  double left = 0, top = 0, right = 0, bottom = 0;  // y up
+  void Add(double x, double y) {
+    if (!any) {
+      left = right = x;
+      top = bottom = y;
+      any = true;
+    }
+    left = std::min(left, x);
+    right = std::max(right, x);
+    bottom = std::min(bottom, y);
+    top = std::max(top, y);
+  }
+};
+
+// Glyph space is 1/1000 em with y up; the outlines are 1/1000 em with y
+// down. Quadratic pieces become the cubic ones they are.
+std::string GlyphProgram(const text::GlyphOutline& outline, Bounds& bounds) {
+  auto point = [&bounds](double x, double y) {
+    bounds.Add(x, -y);
+    return DecimalText(x, 2) + " " + DecimalText(-y, 2);
   };
-  std::string ops = DecimalText(advance, 3) + " 0 d0\n";
-  for (int i = 0; i < path.elementCount(); ++i) {
-    const QPainterPath::Element e = path.elementAt(i);
-    if (e.type == QPainterPath::MoveToElement) {
-      if (i > 0) ops += "h\n";
-      ops += point(e) + " m\n";
-    } else if (e.type == QPainterPath::LineToElement) {
-      ops += point(e) + " l\n";
-    } else if (e.type == QPainterPath::CurveToElement && i + 2 < path.elementCount()) {
-      ops += point(e) + " " + point(path.elementAt(i + 1)) + " " + point(path.elementAt(i + 2)) +
-             " c\n";
-      i += 2;
+  std::string ops = DecimalText(outline.advance, 3) + " 0 d0\n";
+  double cx = 0, cy = 0;
+  bool any = false;
+  for (const text::PathElement& e : outline.path) {
+    switch (e.op) {
+      case text::PathOp::kMove:
+        ops += point(e.x[0], e.y[0]) + " m\n";
+        cx = e.x[0];
+        cy = e.y[0];
+        any = true;
+        break;
+      case text::PathOp::kLine:
+        ops += point(e.x[0], e.y[0]) + " l\n";
+        cx = e.x[0];
+        cy = e.y[0];
+        break;
+      case text::PathOp::kQuad: {
+        const double x1 = cx + 2.0 / 3.0 * (e.x[0] - cx), y1 = cy + 2.0 / 3.0 * (e.y[0] - cy);
+        const double x2 = e.x[1] + 2.0 / 3.0 * (e.x[0] - e.x[1]);
+        const double y2 = e.y[1] + 2.0 / 3.0 * (e.y[0] - e.y[1]);
+        ops += point(x1, y1) + " " + point(x2, y2) + " " + point(e.x[1], e.y[1]) + " c\n";
+        cx = e.x[1];
+        cy = e.y[1];
+        break;
+      }
+      case text::PathOp::kCubic:
+        ops += point(e.x[0], e.y[0]) + " " + point(e.x[1], e.y[1]) + " " + point(e.x[2], e.y[2]) +
+               " c\n";
+        cx = e.x[2];
+        cy = e.y[2];
+        break;
+      case text::PathOp::kClose:
+        ops += "h\n";
+        break;
     }
   }
-  if (path.elementCount() > 0) ops += "h f\n";
+  if (any) ops += "f\n";
   return ops;
 }
 
@@ -88,9 +127,9 @@ std::string ToUnicodeCMap(const Face& face, size_t first, size_t count) {
   std::vector<std::string> entries;
   for (size_t i = 0; i < count; ++i) {
     auto found = face.text.find(face.glyphs[first + i]);
-    if (found == face.text.end() || found->second.isEmpty()) continue;
+    if (found == face.text.end() || found->second.empty()) continue;
     std::string target;
-    for (char16_t unit : found->second.toStdU16String()) target += Hex4(unit);
+    for (char16_t unit : found->second) target += Hex4(unit);
     entries.push_back("<" + Hex2(static_cast<int>(i + 1)) + "> <" + target + ">\n");
   }
   for (size_t i = 0; i < entries.size(); i += 100) {
@@ -145,54 +184,62 @@ class PdfObjects {
 }  // namespace
 
 std::string WritePdf(const VectorDrawing& d) {
-  const double wPoints = d.width * kPointsPerVectorUnit;
-  const double hPoints = d.height * kPointsPerVectorUnit;
+  const double wPoints = PageWidth(d) * kPointsPerVectorUnit;
+  const double hPoints = PageHeight(d) * kPointsPerVectorUnit;
   const std::string s = DecimalText(kPointsPerVectorUnit, 12);
 
   std::string content;
   content.reserve(256 + d.fills.size() * 40);
   // Device units (micrometres, y down from the top) to points.
   content += "q\n" + s + " 0 0 -" + s + " 0 " + DecimalText(hPoints, 6) + " cm\n";
-  content += "1 g\n0 0 " + std::to_string(d.width) + " " + std::to_string(d.height) + " re f\n";
-  content += "0 g\n";
+  const PageTurn turn = TurnOf(d);
+  if (turn.degrees != 0) {
+    // The upright drawing turned onto the page, before the scaling above.
+    content += std::to_string(turn.a) + " " + std::to_string(turn.b) + " " +
+               std::to_string(turn.c) + " " + std::to_string(turn.d) + " " +
+               std::to_string(turn.e) + " " + std::to_string(turn.f) + " cm\n";
+  }
+  const OutputSettings& art = d.artwork;
+  // A transparent background is no fill at all.
+  if (art.transparent == 0) {
+    content += art.background == 0xFFFFFF ? "1 g\n" : ColourFractions(art.background) + " rg\n";
+    content += "0 0 " + std::to_string(d.width) + " " + std::to_string(d.height) + " re f\n";
+  }
+  if (art.cmyk[0] >= 0) {
+    for (int i = 0; i < 4; ++i) content += DecimalText(art.cmyk[i] / 100.0, 4) + " ";
+    content += "k\n";
+  } else {
+    content += art.foreground == 0 ? "0 g\n" : ColourFractions(art.foreground) + " rg\n";
+  }
   for (const RectF& r : d.fills) {
     content += FloatText(r.x) + " " + FloatText(r.y) + " " + FloatText(r.width) + " " +
                FloatText(r.height) + " re\n";
   }
   if (!d.fills.empty()) content += "f\n";
 
-  // Faces by name; every glyph drawn gets a code in its face's fonts.
+  // Faces as the engine resolved them; every glyph drawn gets a code in
+  // its face's fonts.
   std::vector<Face> faces;
-  std::map<QString, size_t> faceByName;
+  std::map<const text::Face*, size_t> faceIndex;
   std::string text;
   for (const VectorText& t : d.texts) {
-    for (const QGlyphRun& run : t.runs) {
-      const QRawFont font = run.rawFont();
-      const QString name = font.familyName() + QChar(u'/') + font.styleName();
-      auto [it, added] = faceByName.emplace(name, faces.size());
-      if (added) faces.push_back(Face{font, {}, {}, {}});
+    for (const VectorGlyph& glyph : t.glyphs) {
+      if (glyph.face >= t.faces.size()) continue;
+      const std::shared_ptr<const text::Face>& own = t.faces[glyph.face];
+      auto [it, added] = faceIndex.emplace(own.get(), faces.size());
+      if (added) faces.push_back(Face{own, {}, {}, {}});
       Face& face = faces[it->second];
-      const QList<quint32> glyphs = run.glyphIndexes();
-      const QList<QPointF> positions = run.positions();
-      for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
-        auto [g, fresh] = face.index.emplace(glyphs[i], static_cast<int>(face.glyphs.size()));
-        if (fresh) face.glyphs.push_back(glyphs[i]);
-        const int code = g->second % kGlyphsPerFont + 1;
-        const std::string fontName =
-            "/F" + std::to_string(it->second) + "_" + std::to_string(g->second / kGlyphsPerFont);
-        const double x = t.originX + positions[i].x() * t.scale;
-        const double y = t.originY + positions[i].y() * t.scale;
-        text += fontName + " 1 Tf " + DecimalText(t.em, 4) + " 0 0 -" + DecimalText(t.em, 4) + " " +
-                DecimalText(x, 3) + " " + DecimalText(y, 3) + " Tm <" + Hex2(code) + "> Tj\n";
-      }
-      // Which character each glyph shows, for copying and searching.
-      for (const VectorTextLine& line : t.lines) {
-        for (QChar c : line.text) {
-          const QList<quint32> own = font.glyphIndexesForString(QString(c));
-          if (!own.isEmpty() && face.index.count(own[0]) && !face.text.count(own[0]))
-            face.text[own[0]] = QString(c);
-        }
-      }
+      auto [g, fresh] = face.index.emplace(glyph.id, static_cast<int>(face.glyphs.size()));
+      if (fresh) face.glyphs.push_back(glyph.id);
+      // Which characters each glyph shows, for copying and searching.
+      if (!glyph.chars.empty() && !face.text.count(glyph.id)) face.text[glyph.id] = glyph.chars;
+      const int code = g->second % kGlyphsPerFont + 1;
+      const std::string fontName =
+          "/F" + std::to_string(it->second) + "_" + std::to_string(g->second / kGlyphsPerFont);
+      const double x = t.originX + glyph.x * t.scale;
+      const double y = t.originY + glyph.y * t.scale;
+      text += fontName + " 1 Tf " + DecimalText(t.em, 4) + " 0 0 -" + DecimalText(t.em, 4) + " " +
+              DecimalText(x, 3) + " " + DecimalText(y, 3) + " Tm <" + Hex2(code) + "> Tj\n";
     }
   }
   if (!text.empty()) content += "BT\n" + text + "ET\n";
@@ -210,30 +257,26 @@ std::string WritePdf(const VectorDrawing& d) {
     const Face& face = faces[f];
     for (size_t first = 0; first < face.glyphs.size(); first += kGlyphsPerFont) {
       const size_t count = std::min<size_t>(kGlyphsPerFont, face.glyphs.size() - first);
-      QRectF bounds;
+      Bounds bounds;
       std::string procs = "<<";
       std::string widths;
       std::string names;
-      const QList<quint32> glyphList(
-          face.glyphs.begin() + static_cast<std::ptrdiff_t>(first),
-          face.glyphs.begin() + static_cast<std::ptrdiff_t>(first + count));
-      const QList<QPointF> advances = face.font.advancesForGlyphIndexes(glyphList);
       for (size_t i = 0; i < count; ++i) {
         const std::string glyphName = "/g" + std::to_string(i + 1);
-        const int proc =
-            objects.Add(Stream("", GlyphProgram(face.font, face.glyphs[first + i], bounds), true));
+        const text::GlyphOutline outline =
+            text::OutlineOf(*face.font, face.glyphs[first + i], kVectorReferencePixels);
+        const int proc = objects.Add(Stream("", GlyphProgram(outline, bounds), true));
         procs += " " + glyphName + " " + std::to_string(proc) + " 0 R";
         names += " " + glyphName;
-        const double advance = static_cast<qsizetype>(i) < advances.size() ? advances[i].x() : 0;
-        widths += " " + DecimalText(advance, 3);
+        widths += " " + DecimalText(outline.advance, 3);
       }
       procs += " >>";
       const int charProcs = objects.Add(procs);
       const int toUnicode = objects.Add(Stream("", ToUnicodeCMap(face, first, count), true));
       const int font = objects.Add(
-          "<< /Type /Font /Subtype /Type3 /FontBBox [" + DecimalText(bounds.left(), 2) + " " +
-          DecimalText(bounds.top(), 2) + " " + DecimalText(bounds.right(), 2) + " " +
-          DecimalText(bounds.bottom(), 2) + "] /FontMatrix [0.001 0 0 0.001 0 0] /CharProcs " +
+          "<< /Type /Font /Subtype /Type3 /FontBBox [" + DecimalText(bounds.left, 2) + " " +
+          DecimalText(bounds.bottom, 2) + " " + DecimalText(bounds.right, 2) + " " +
+          DecimalText(bounds.top, 2) + "] /FontMatrix [0.001 0 0 0.001 0 0] /CharProcs " +
           std::to_string(charProcs) + " 0 R /Encoding << /Type /Encoding /Differences [1" + names +
           "] >> /FirstChar 1" + " /LastChar " + std::to_string(count) + " /Widths [" + widths +
           " ] /ToUnicode " + std::to_string(toUnicode) + " 0 R /Resources << >> >>");

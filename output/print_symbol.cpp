@@ -10,8 +10,9 @@
 #include "core/scoped_render.h"
 #include "core/settings.h"
 #include "output/active_symbol.h"
+#include "output/bitmap_limits.h"
+#include "output/qt_image.h"
 #include "output/qt_surface.h"
-#include "output/symbol_bitmap.h"
 
 namespace qm {
 

@@ -8,9 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "output/export.h"
 #include "output/file_save.h"
-#include "output/symbol_bitmap.h"
-#include "output/tiff_packbits.h"
 
 namespace qm {
 
@@ -23,10 +22,6 @@ uint32_t ReadLe(const unsigned char* p, int bytes) {
 }
 
 }  // namespace
-
-std::string EncodeTiff(const QImage& source, int32_t dpi, std::string& bytes) {
-  return EncodeTiffPackBits(source, dpi, bytes);
-}
 
 void PatchTiffResolutionBytes(std::string& bytes, int32_t dpi) {
   const uint64_t size = bytes.size();
@@ -63,11 +58,7 @@ void PatchTiffResolution(const std::string& path, int32_t dpi) {
 }
 
 std::string RenderSymbolTiff(int32_t dpi, std::string& bytes) {
-  SymbolBitmap bitmap = RenderSymbolBitmap(dpi);
-  if (bitmap.image.isNull()) return bitmap.error;
-  std::string error = EncodeTiff(bitmap.image, dpi, bytes);
-  if (error.empty()) PatchTiffResolutionBytes(bytes, dpi);
-  return error;
+  return RenderSymbolFile(ExportOptions{FileFormat::kTiff, dpi, 24}, bytes);
 }
 
 std::string SaveSymbolTiff(const std::string& path, int32_t dpi) {

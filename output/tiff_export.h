@@ -2,18 +2,10 @@
 // export of the active symbol.
 #pragma once
 
-#include <QImage>
 #include <cstdint>
 #include <string>
 
 namespace qm {
-
-// Encodes the image as a little-endian, 24-bit RGB, PackBits-compressed
-// TIFF whose XResolution and YResolution are dpi/1 per inch, in memory (the
-// writer of tiff_packbits.h: pixel for pixel what LZW held, in a fraction
-// of the time). Returns
-// an empty string and the file's bytes in `bytes`, or why it failed.
-std::string EncodeTiff(const QImage& image, int32_t dpi, std::string& bytes);
 
 // Rewrites the numerators of XResolution (282) and YResolution (283) of the
 // first directory of the TIFF file held in `bytes` to `dpi`. Bytes that are

@@ -1,11 +1,5 @@
 #include "output/vector_drawing.h"
 
-#include <QFont>
-#include <QFontInfo>
-#include <QImage>
-#include <QRawFont>
-#include <QTextLayout>
-#include <QTransform>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -14,9 +8,9 @@
 #include "core/render_target.h"
 #include "core/scoped_render.h"
 #include "core/settings.h"
+#include "core/text_codec.h"
 #include "output/active_symbol.h"
-#include "output/symbol_bitmap.h"
-#include "output/text_layout.h"
+#include "output/bitmap_limits.h"
 
 namespace qm {
 
@@ -38,40 +32,32 @@ SizeF LayOut(std::u16string_view text, const FontSpec& fontSpec, float x, float 
   if (!(em > 0) || em > kMaxEm) return {};
   const double scale = em / kVectorReferencePixels;
 
-  // A 72-dpi device, so that the point size is the pixel size.
-  QImage device(1, 1, QImage::Format_RGB888);
-  device.setDotsPerMeterX(2835);
-  device.setDotsPerMeterY(2835);
-  QFont font(ToQString(fontSpec.family));
-  // A family that is not installed falls back to the sans-serif family.
-  font.setStyleHint(QFont::SansSerif);
-  font.setHintingPreference(QFont::PreferNoHinting);
-  font.setPointSizeF(kVectorReferencePixels);
+  // Unhinted, at the reference size, as on a 72-dpi device where the
+  // point size is the pixel size.
+  const text::TextBlock block =
+      text::LayOutText(text, fontSpec.family, kVectorReferencePixels, width > 0 ? width / scale : 0,
+                       align, text::Hinting::kVector);
 
-  const QString laidOut = LaidOutText(text);
-  QTextLayout layout(laidOut, font, &device);
-  const QSizeF block = LayOutLines(layout, width > 0 ? width / scale : 0, align);
-
-  if (out != nullptr) {
-    out->family = font.family();
-    const QString resolved = QFontInfo(font).family();
+  if (out != nullptr && block.face) {
+    out->family = ToUtf8(fontSpec.family);
+    const std::string& resolved = text::FamilyName(*block.face);
     if (resolved != out->family) out->resolvedFamily = resolved;
     out->em = em;
     out->align = align;
     out->originX = x;
     out->originY = y;
     out->scale = scale;
-    for (int i = 0; i < layout.lineCount(); ++i) {
-      QTextLine line = layout.lineAt(i);
-      QString lineText = laidOut.mid(line.textStart(), line.textLength());
-      lineText.remove(QChar::LineSeparator);
-      out->lines.push_back({lineText, x + line.cursorToX(line.textStart()) * scale,
-                            line.naturalTextWidth() * scale,
-                            y + (line.y() + line.ascent()) * scale});
+    out->faces = block.faces;
+    for (const text::TextLine& line : block.lines) {
+      out->lines.push_back(
+          {line.text, x + line.x * scale, line.width * scale, y + line.baseline * scale});
+      for (const text::PlacedGlyph& g : line.glyphs) {
+        out->glyphs.push_back(
+            {g.id, g.face, g.x, g.y, line.text.substr(g.cluster, g.clusterLength)});
+      }
     }
-    out->runs = layout.glyphRuns();
   }
-  return {static_cast<float>(block.width() * scale), static_cast<float>(block.height() * scale)};
+  return {static_cast<float>(block.width * scale), static_cast<float>(block.height * scale)};
 }
 
 }  // namespace
@@ -93,13 +79,13 @@ void VectorSurface::DrawString(std::u16string_view text, const FontSpec& font, c
                                StringAlignment align) {
   VectorText laid;
   LayOut(text, font, layout.x, layout.y, layout.width, align, &laid);
-  if (!laid.runs.isEmpty()) drawing_.texts.push_back(std::move(laid));
+  if (!laid.glyphs.empty()) drawing_.texts.push_back(std::move(laid));
 }
 
 void VectorSurface::DrawStringAt(std::u16string_view text, const FontSpec& font, float x, float y) {
   VectorText laid;
   LayOut(text, font, x, y, 0, StringAlignment::kNear, &laid);
-  if (!laid.runs.isEmpty()) drawing_.texts.push_back(std::move(laid));
+  if (!laid.glyphs.empty()) drawing_.texts.push_back(std::move(laid));
 }
 
 std::string RenderVectorDrawing(VectorDrawing& drawing) {
@@ -116,6 +102,7 @@ std::string RenderVectorDrawing(VectorDrawing& drawing) {
         target.height = renderTarget.height;
         target.refusal = renderTarget.refusal;
         target.quiet = renderTarget.quiet;
+        target.output = renderTarget.output;
         return drawn;
       },
       &refusal);
@@ -131,8 +118,10 @@ std::string RenderVectorDrawing(VectorDrawing& drawing, int32_t margin,
                                 RefusalReason* refusal) {
   RenderTarget target;
   target.margin = margin;
-  const int32_t base = MulDiv(margin, kVectorDpi, 254);
-  PixelMargins m{base, base, base, base};
+  // The margins of the first pass are the output's default; the settings'
+  // own margins of a side are known once the symbol is drawn.
+  PixelMargins base = SideMarginPixels(OutputSettings{}, margin, kVectorDpi);
+  PixelMargins m = base;
   // One pass draws everything; a quiet zone wider than the margin is known
   // only once the symbol is drawn, and then the symbol is drawn again
   // further in.
@@ -149,6 +138,7 @@ std::string RenderVectorDrawing(VectorDrawing& drawing, int32_t margin,
       if (refusal != nullptr) *refusal = target.refusal;
       return "There is no symbol to output.";
     }
+    base = SideMarginPixels(target.output, margin, kVectorDpi);
     const PixelMargins wanted = OutputMargins(target, base);
     const bool moved = wanted.left != m.left || wanted.top != m.top;
     m = wanted;
@@ -161,21 +151,25 @@ std::string RenderVectorDrawing(VectorDrawing& drawing, int32_t margin,
   }
   drawing.width = static_cast<int32_t>(w);
   drawing.height = static_cast<int32_t>(h);
+  drawing.artwork = target.output;
   return {};
 }
 
-QPainterPath TextOutline(const VectorText& text) {
-  QPainterPath outline;
-  outline.setFillRule(Qt::WindingFill);
-  for (const QGlyphRun& run : text.runs) {
-    const QRawFont font = run.rawFont();
-    const QList<quint32> glyphs = run.glyphIndexes();
-    const QList<QPointF> positions = run.positions();
-    for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
-      outline.addPath(font.pathForGlyph(glyphs[i]).translated(positions[i]));
+std::vector<text::PathElement> TextOutline(const VectorText& text) {
+  std::vector<text::PathElement> outline;
+  for (const VectorGlyph& g : text.glyphs) {
+    if (g.face >= text.faces.size()) continue;
+    const text::GlyphOutline glyph =
+        text::OutlineOf(*text.faces[g.face], g.id, kVectorReferencePixels);
+    for (text::PathElement e : glyph.path) {
+      for (int i = 0; i < 3; ++i) {
+        e.x[i] = text.originX + (g.x + e.x[i]) * text.scale;
+        e.y[i] = text.originY + (g.y + e.y[i]) * text.scale;
+      }
+      outline.push_back(e);
     }
   }
-  return QTransform(text.scale, 0, 0, text.scale, text.originX, text.originY).map(outline);
+  return outline;
 }
 
 std::string FloatText(float value) {
@@ -198,6 +192,46 @@ std::string DecimalText(double value, int decimals) {
   }
   if (s == "-0") s = "0";
   return s;
+}
+
+int32_t PageWidth(const VectorDrawing& d) {
+  const int32_t r = d.artwork.rotation;
+  return r == 90 || r == 270 ? d.height : d.width;
+}
+
+int32_t PageHeight(const VectorDrawing& d) {
+  const int32_t r = d.artwork.rotation;
+  return r == 90 || r == 270 ? d.width : d.height;
+}
+
+PageTurn TurnOf(const VectorDrawing& d) {
+  PageTurn t;
+  t.degrees = d.artwork.rotation;
+  switch (t.degrees) {
+    case 90:  // (x, y) to (H - y, x)
+      t = {90, 0, 1, -1, 0, d.height, 0};
+      break;
+    case 180:  // to (W - x, H - y)
+      t = {180, -1, 0, 0, -1, d.width, d.height};
+      break;
+    case 270:  // to (y, W - x)
+      t = {270, 0, -1, 1, 0, 0, d.width};
+      break;
+    default:
+      t = PageTurn{};
+      break;
+  }
+  return t;
+}
+
+std::string ColourFractions(int32_t rrggbb) {
+  const int channels[3] = {(rrggbb >> 16) & 255, (rrggbb >> 8) & 255, rrggbb & 255};
+  std::string text;
+  for (int i = 0; i < 3; ++i) {
+    if (i > 0) text += ' ';
+    text += DecimalText(channels[i] / 255.0, 4);
+  }
+  return text;
 }
 
 }  // namespace qm

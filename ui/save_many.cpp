@@ -73,10 +73,11 @@ void SaveMany(QWidget* owner, int32_t outputResolution) {
                 QMessageBox::Warning);
     return;
   }
-  QString text = QStringLiteral("%1 of %2 labels saved in %3.")
-                     .arg(result.written)
-                     .arg(result.written + result.failed)
-                     .arg(folder);
+  // Of the list's labels, counted before saving began; a cancelled run
+  // left the rest unsaved.
+  const long total = result.total >= 0 ? result.total : result.written + result.failed;
+  QString text =
+      QStringLiteral("%1 of %2 labels saved in %3.").arg(result.written).arg(total).arg(folder);
   if (result.cancelled) text += QStringLiteral(" Saving was cancelled.");
   for (size_t i = 0; i < failures.size() && i < kListedFailures; ++i) {
     text += QStringLiteral("\n") + QString::fromStdString(failures[i]);

@@ -209,6 +209,8 @@ TEST_F(Batch, CollisionsAreRefusedBeforeAnythingIsWritten) {
 
 TEST_F(Batch, AFailingLineIsReportedAndTheOthersAreWritten) {
   QDir(dir.path()).mkdir("out");
+  // A missing folder is made; one whose name a file holds cannot be.
+  WriteFile(Path("blocker"), "a file, not a folder");
   WriteFile(Path("mixed.csv"),
             "type,data,output\n"
             "ean8,1234567,out/good1.tiff\n"
@@ -217,14 +219,13 @@ TEST_F(Batch, AFailingLineIsReportedAndTheOthersAreWritten) {
   WriteFile(Path("mixed2.csv"),
             "type,data,output,module-width\n"
             "ean8,7654321,out/good2.tiff,\n"
-            "ean8,1234567,missing-folder/x.tiff,\n"
+            "ean8,1234567,blocker/x.tiff,\n"
             "ean8,1234567,out/bad-width.tiff,wide\n"
             "ean8,1234567,out/good3.tiff,0.4\n");
   for (const char* jobs : {"1", "3"}) {
     Outcome run = Render({"--batch", "mixed2.csv", "-j", jobs}, dir.path());
     EXPECT_EQ(run.exitCode, 1) << run.err;
-    EXPECT_NE(run.err.find("line 3: The file missing-folder/x.tiff cannot be written"),
-              std::string::npos)
+    EXPECT_NE(run.err.find("line 3: the folder blocker cannot be made"), std::string::npos)
         << run.err;
     EXPECT_NE(run.err.find("line 4: --module-width takes a number, not wide"), std::string::npos)
         << run.err;

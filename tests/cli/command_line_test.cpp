@@ -220,7 +220,8 @@ TEST_F(CommandLine, ValuesTheSymbolWouldNotUseAreUsageErrors) {
        "--module-width must be at most 10000 mm, not 1e+308, or -1"},
       // The forms getopt_long reads, and what it does not.
       {{"--type", "code128", "--mod", "3"},
-       "the option --mod is ambiguous: --module-width, --module-height or --module-size"},
+       "the option --mod is ambiguous: --module-width, --module-height, --module-size or "
+       "--module-dots"},
       {{"--type", "code128", "--data", "A", "--", "--no-text"},
        "the argument \"--no-text\" is no option; the program takes options only (the data "
        "goes after --data)"},

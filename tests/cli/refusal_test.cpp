@@ -61,6 +61,7 @@ const char* GoodData(int code) {
       {32, "42"},
       {33, "Micro QR"},
       {34, "rMQR"},
+      {35, "MaxiCode"},
   };
   static_assert(std::size(kData) == kSymbologyCount);
   for (const auto& [c, data] : kData) {
@@ -92,6 +93,9 @@ void Store(int code, const std::string& data) {
       break;
     case SymbolFamily::kAztec:
       aztecSettings.data = data;
+      break;
+    case SymbolFamily::kMaxiCode:
+      maxiCodeSettings.data = data;
       break;
     default:
       StoreLinearText(linearSettings, text,
@@ -134,6 +138,7 @@ std::vector<Case> AllCases() {
                        microQrSettings.moduleSize = 10000;
                        dataBarSettings.moduleWidth = 10000;
                        aztecSettings.moduleSize = 10000;
+                       maxiCodeSettings.moduleSize = 10000;
                      }});
     cases.push_back({code, "0 pixels", Refusal::kExtentTooSmall,
                      "at 1 dpi the symbol would be 0 pixels; choose a higher resolution or "
@@ -146,6 +151,7 @@ std::vector<Case> AllCases() {
                        microQrSettings.moduleSize = 1;
                        dataBarSettings.moduleWidth = 1;
                        aztecSettings.moduleSize = 1;
+                       maxiCodeSettings.moduleSize = 1;
                      }});
     // Intelligent Mail draws at the postal sizes, whatever the module and
     // bar height.

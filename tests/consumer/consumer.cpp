@@ -1,15 +1,16 @@
-// A program outside Quellmark's tree that links the installed libquellmark:
-// it saves an EAN-13 and a Data Matrix as PNG files, reads them back and
-// has zxing-cpp decode them, and checks that refused data is reported and
-// writes nothing. Exit status 0 when everything holds.
+// A program outside Quellmark's tree that links the installed libquellmark
+// and nothing of Qt: two threads at once draw an EAN-13 with its digits
+// into memory and zxing-cpp reads them; a Data Matrix is saved as a PNG
+// file; refused data is reported and writes nothing. Exit status 0 when
+// everything holds.
 #include <ZXing/DecodeHints.h>
 #include <ZXing/ReadBarcode.h>
 #include <quellmark/quellmark.h>
+#include <sys/stat.h>
 
-#include <QGuiApplication>
-#include <QImage>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -23,18 +24,10 @@ void Expect(bool ok, const std::string& what) {
   }
 }
 
-// The PNG as zxing-cpp reads it, with white space around it for the reader.
-std::string Decode(const std::string& path, ZXing::BarcodeFormat format) {
-  QImage image(QString::fromStdString(path));
-  if (image.isNull()) return "(no image)";
-  QImage padded(image.width() + 40, image.height() + 40, QImage::Format_Grayscale8);
-  padded.fill(255);
-  const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
-  for (int y = 0; y < grey.height(); ++y) {
-    std::copy_n(grey.constScanLine(y), grey.width(), padded.scanLine(y + 20) + 20);
-  }
-  ZXing::ImageView view(padded.constBits(), padded.width(), padded.height(),
-                        ZXing::ImageFormat::Lum, static_cast<int>(padded.bytesPerLine()));
+// The image as zxing-cpp reads it (the library's images have a white
+// margin already).
+std::string Decode(const quellmark::Image& image, ZXing::BarcodeFormat format) {
+  ZXing::ImageView view(image.rgb.data(), image.width, image.height, ZXing::ImageFormat::RGB);
   ZXing::DecodeHints hints;
   hints.setFormats(format);
   hints.setTryHarder(true);
@@ -44,6 +37,11 @@ std::string Decode(const std::string& path, ZXing::BarcodeFormat format) {
   return std::string(bytes.begin(), bytes.end());
 }
 
+bool FileExists(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && st.st_size > 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -51,29 +49,42 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: consumer FOLDER\n");
     return 2;
   }
-  QGuiApplication app(argc, argv);  // the EAN's digits need fonts
   const std::string folder = argv[1];
   Expect(std::string(quellmark::Version()) == QUELLMARK_VERSION,
          "library and header versions differ");
 
   quellmark::Symbol ean;
-  Expect(static_cast<bool>(ean.SetSymbology("ean13")), "ean13 is not a symbology");
+  Expect(static_cast<bool>(ean.SetSymbology(quellmark::Symbology::kEan13)),
+         "ean13 is not a symbology");
   ean.SetData("590123412345");
   Expect(static_cast<bool>(ean.SetOption("module-width", "0.33")), "module-width refused");
-  const std::string eanPath = folder + "/ean13.png";
-  quellmark::Result saved = ean.Save(eanPath, 600);
-  Expect(static_cast<bool>(saved), "EAN-13 not saved: " + saved.message);
-  const std::string eanText = Decode(eanPath, ZXing::BarcodeFormat::EAN13);
-  Expect(eanText == "5901234123457", "EAN-13 read as " + eanText);
+
+  // The digits under the bars need fonts; two threads draw at once.
+  std::vector<quellmark::Image> images(2);
+  std::vector<quellmark::Result> results(2);
+  std::vector<std::thread> threads;
+  for (size_t i = 0; i < images.size(); ++i) {
+    threads.emplace_back([&, i] { results[i] = ean.RenderImage(600, images[i]); });
+  }
+  for (std::thread& t : threads) t.join();
+  for (size_t i = 0; i < images.size(); ++i) {
+    Expect(static_cast<bool>(results[i]), "EAN-13 not drawn: " + results[i].message);
+    const std::string text = Decode(images[i], ZXing::BarcodeFormat::EAN13);
+    Expect(text == "5901234123457", "EAN-13 read as " + text);
+  }
+  Expect(images[0].rgb == images[1].rgb, "two threads drew different images");
 
   quellmark::Symbol matrix;
   Expect(static_cast<bool>(matrix.SetSymbology(14)), "14 is not a symbology");
   matrix.SetData("Quellmark library, Data Matrix 0123456789");
   matrix.SetModuleSize(0.5);
   const std::string matrixPath = folder + "/datamatrix.png";
-  saved = matrix.Save(matrixPath, 300);
+  quellmark::Result saved = matrix.Save(matrixPath, 300);
   Expect(static_cast<bool>(saved), "Data Matrix not saved: " + saved.message);
-  const std::string matrixText = Decode(matrixPath, ZXing::BarcodeFormat::DataMatrix);
+  Expect(FileExists(matrixPath), "no Data Matrix file");
+  quellmark::Image matrixImage;
+  Expect(static_cast<bool>(matrix.RenderImage(300, matrixImage)), "Data Matrix not drawn");
+  const std::string matrixText = Decode(matrixImage, ZXing::BarcodeFormat::DataMatrix);
   Expect(matrixText == "Quellmark library, Data Matrix 0123456789",
          "Data Matrix read as " + matrixText);
 
@@ -83,7 +94,7 @@ int main(int argc, char** argv) {
   quellmark::Result refused = ean.Save(refusedPath, 600);
   Expect(refused.status == quellmark::Status::kRefused, "a letter in an EAN-13 was not refused");
   Expect(refused.message.find("EAN-13") != std::string::npos, "refusal says: " + refused.message);
-  Expect(!QImage(QString::fromStdString(refusedPath)).width(), "a refused symbol left a file");
+  Expect(!FileExists(refusedPath), "a refused symbol left a file");
   Expect(ean.SetOption("module-width", "wide").status == quellmark::Status::kBadOption,
          "a module width that is not a number was taken");
   Expect(ean.Save(folder + "/x.tiff", 300).status == quellmark::Status::kRefused,

@@ -18,6 +18,7 @@
 #include "datamatrix/size_table.h"
 #include "output/symbol_bitmap.h"
 #include "tests/support/decoders.h"
+#include "tests/support/qt_bitmap.h"
 
 namespace qm {
 namespace {
@@ -38,7 +39,7 @@ class DataMatrixDecode : public ::testing::Test {
   static QImage Draw(const std::string& input, int32_t moduleSize, int dpi) {
     StoreSymbolText(dataMatrixSettings.data, dataMatrixSettings.dataLength, FromAnsi(input));
     dataMatrixSettings.moduleSize = moduleSize;
-    return RenderSymbolBitmap(dpi).image;
+    return test::RenderBitmap(dpi).image;
   }
 
   static std::string Zxing(const QImage& image) {

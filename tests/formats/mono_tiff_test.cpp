@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "output/qt_image.h"
 #include "output/raster_formats.h"
 #include "output/symbol_bitmap.h"
 #include "tests/formats/fixtures.h"

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "output/qt_image.h"
 #include "output/raster_formats.h"
 #include "output/symbol_bitmap.h"
 #include "tests/formats/fixtures.h"

@@ -1,4 +1,3 @@
-#include "gs1/gs1.h"
 #include "linear/code128.h"
 
 #include <ZXing/BarcodeFormat.h>
@@ -13,6 +12,7 @@
 #include "core/settings.h"
 #include "core/text_codec.h"
 #include "core/units.h"
+#include "gs1/gs1.h"
 #include "linear/code128_tables.h"
 #include "linear/linear_frame.h"
 #include "tests/support/decoders.h"
@@ -221,11 +221,27 @@ TEST(Code128, EscapesAndCodeSets) {
 // symbol draw nothing and leave the previous extent.
 TEST(Code128, RejectsDataItCannotEncode) {
   const std::u16string rejected[] = {
-      u"\u00C8", u"ab\u00FCc", u"\u007F", u"~127", u"~194",   u"~206",
-      u"~207",   u"~250",      u"~255",   u"~462", u"a~128b",
+      u"\u00C8",
+      u"ab\u00FCc",
+      u"\u007F",
+      u"~127",
+      u"~194",
+      u"~206",
+      u"~207",
+      u"~250",
+      u"~255",
+      u"~462",
+      u"a~128b",
       // Escapes whose code would change the meaning of the encoder's own
       // code sets: A~199B read as "A34", ~203AB as nothing.
-      u"A~199B", u"~203AB", u"~205AB", u"A~204B", u"~195", u"~198a", u"a~200b", u"a~201b",
+      u"A~199B",
+      u"~203AB",
+      u"~205AB",
+      u"A~204B",
+      u"~195",
+      u"~198a",
+      u"a~200b",
+      u"a~201b",
   };
   for (int16_t type : {kCode128, kCode128EanUcc}) {
     for (const auto& data : rejected) {
@@ -404,8 +420,9 @@ TEST(Code128, EanUccRoundTripsAsGs1) {
        "01095011015300031725063010ABC\x1D"
        "21XYZ"},
       {u"00123456789012345675", "00123456789012345675"},
-      {u"400ORDER~99991X", "400ORDER\x1D"
-                           "91X"},
+      {u"400ORDER~99991X",
+       "400ORDER\x1D"
+       "91X"},
   };
   // GTINs of random digits, each with its check digit.
   std::mt19937 random(8);

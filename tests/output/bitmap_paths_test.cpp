@@ -1,7 +1,9 @@
-// The bitmap outputs draw symbols without text on a grey raster of their
-// own: every pixel must be what
-// painting straight into the 24-bit image with QPainter gives, text or not,
-// and a second rendering must give the same image as the first.
+// The bitmap outputs draw symbols on a grey raster of their own: without
+// text every pixel must be what painting straight into the 24-bit image with
+// QPainter gives; with text the image has the same extent and the same
+// bars, and only the text's own pixels (drawn by the program's text engine,
+// not by Qt's rasteriser) may differ. A second rendering must give the same
+// image as the first.
 #include <gtest/gtest.h>
 
 #include <QPainter>
@@ -11,8 +13,10 @@
 #include "core/settings.h"
 #include "core/text_codec.h"
 #include "output/active_symbol.h"
+#include "output/qt_image.h"
 #include "output/qt_surface.h"
 #include "output/symbol_bitmap.h"
+#include "tests/support/qt_bitmap.h"
 
 namespace qm {
 namespace {
@@ -29,6 +33,30 @@ QImage PaintedDirectly(int32_t dpi, int width, int height, int32_t margin) {
   target.dpi = dpi;
   RenderActiveSymbol(target);
   return image;
+}
+
+// Whether every pixel where `ours` and `qt` differ is a pixel of text in
+// one of them (it differs from the same symbol drawn without text there or
+// next to it): the bars and the white around them are the same.
+bool DiffersOnlyInText(const QImage& ours, const QImage& qt, const QImage& bare) {
+  if (ours.size() != qt.size() || ours.size() != bare.size()) return false;
+  auto inked = [&](const QImage& image, int x, int y) {
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx) {
+        const int px = x + dx, py = y + dy;
+        if (px < 0 || py < 0 || px >= image.width() || py >= image.height()) continue;
+        if (image.pixel(px, py) != bare.pixel(px, py)) return true;
+      }
+    }
+    return false;
+  };
+  for (int y = 0; y < ours.height(); ++y) {
+    for (int x = 0; x < ours.width(); ++x) {
+      if (ours.pixel(x, y) == qt.pixel(x, y)) continue;
+      if (!inked(ours, x, y) && !inked(qt, x, y)) return false;
+    }
+  }
+  return true;
 }
 
 TEST(BitmapPaths, PixelsAreThoseOfPaintingWithQt) {
@@ -54,7 +82,8 @@ TEST(BitmapPaths, PixelsAreThoseOfPaintingWithQt) {
   int compared = 0;
   for (const Case& c : cases) {
     for (int32_t dpi : {96, 300, 600}) {
-      for (bool text : {true, false}) {
+      QImage bare;  // the symbol without its text, for the case with it
+      for (bool text : {false, true}) {
         SetDefaultSettings();
         linearSettings.showText = text ? 1 : 0;
         linearSettings.codeType = static_cast<int16_t>(c.codeType);
@@ -71,8 +100,8 @@ TEST(BitmapPaths, PixelsAreThoseOfPaintingWithQt) {
           dataMatrixSettings.showText = text ? 1 : 0;
           SetFontFace(dataMatrixSettings.fontFace, c.font);
         }
-        SymbolBitmap bitmap = RenderSymbolBitmap(dpi);
-        SymbolBitmap again = RenderSymbolBitmap(dpi);
+        test::QtBitmap bitmap = test::RenderBitmap(dpi);
+        test::QtBitmap again = test::RenderBitmap(dpi);
         EXPECT_TRUE(bitmap.image == again.image)
             << "a second rendering, type " << c.codeType << " at " << dpi;
         ASSERT_FALSE(bitmap.image.isNull()) << c.codeType << " " << dpi << ": " << bitmap.error;
@@ -80,8 +109,27 @@ TEST(BitmapPaths, PixelsAreThoseOfPaintingWithQt) {
         EXPECT_EQ(bitmap.image.dotsPerMeterX(), kBitmapDotsPerMeter);
         const QImage direct =
             PaintedDirectly(dpi, bitmap.image.width(), bitmap.image.height(), bitmap.marginPixels);
-        EXPECT_TRUE(bitmap.image == direct)
-            << "type " << c.codeType << " at " << dpi << " dpi, text " << text;
+        if (!text) {
+          EXPECT_TRUE(bitmap.image == direct) << "type " << c.codeType << " at " << dpi << " dpi";
+          bare = bitmap.image;
+        } else if (bare.size() == bitmap.image.size()) {
+          // The symbols of the linear page that draw their text beside
+          // the bars keep their extent with it or without; the others grow.
+          EXPECT_TRUE(DiffersOnlyInText(bitmap.image, direct, bare))
+              << "type " << c.codeType << " at " << dpi << " dpi, with its text";
+        } else {
+          // The text below the bars adds rows: the rows of the bars are
+          // compared, the text's own rows have the text engine's pixels.
+          const int rows = bare.height() - bitmap.marginPixels;
+          EXPECT_EQ(bitmap.image.size(), direct.size()) << "type " << c.codeType << " at " << dpi;
+          // A text beside the bars widens the symbol: its extent is compared.
+          if (bare.width() == bitmap.image.width()) {
+            EXPECT_TRUE(DiffersOnlyInText(bitmap.image.copy(0, 0, bare.width(), rows),
+                                          direct.copy(0, 0, bare.width(), rows),
+                                          bare.copy(0, 0, bare.width(), rows)))
+                << "type " << c.codeType << " at " << dpi << " dpi, with its text";
+          }
+        }
         ++compared;
       }
     }

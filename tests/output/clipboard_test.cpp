@@ -22,6 +22,7 @@
 #include "output/symbol_bitmap.h"
 #include "output/tiff_export.h"
 #include "tests/support/images.h"
+#include "tests/support/qt_bitmap.h"
 
 namespace qm {
 namespace {
@@ -136,13 +137,13 @@ TEST_F(Clipboard, SecondCopyReplacesTheFirstAndAnyText) {
   ASSERT_EQ(CopySymbolToClipboard(300), "");
   QImage first = Board().image();
   EXPECT_FALSE(Board().mimeData()->hasText());
-  EXPECT_EQ(Rgb(first), Rgb(RenderSymbolBitmap(300).image));
+  EXPECT_EQ(Rgb(first), Rgb(test::RenderBitmap(300).image));
 
   UseDataMatrix(u"123456");
   ASSERT_EQ(CopySymbolToClipboard(96), "");
   QImage second = Board().image();
   EXPECT_EQ(second.size(), QSize(30, 30));
-  EXPECT_EQ(Rgb(second), Rgb(RenderSymbolBitmap(96).image));
+  EXPECT_EQ(Rgb(second), Rgb(test::RenderBitmap(96).image));
   EXPECT_FALSE(Board().mimeData()->hasText());
 }
 
@@ -151,7 +152,7 @@ TEST_F(Clipboard, OffersTheSymbolAsSvgBesideTheBitmap) {
   ASSERT_EQ(CopySymbolToClipboard(300), "");
   const QMimeData* offered = Board().mimeData();
   ASSERT_TRUE(offered->hasImage());
-  EXPECT_EQ(Rgb(Board().image()), Rgb(RenderSymbolBitmap(300).image));
+  EXPECT_EQ(Rgb(Board().image()), Rgb(test::RenderBitmap(300).image));
   ASSERT_TRUE(offered->hasFormat(QStringLiteral("image/svg+xml")));
   std::string svg;
   ASSERT_EQ(RenderSymbolFile({FileFormat::kSvg}, svg), "");

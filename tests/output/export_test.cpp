@@ -31,6 +31,7 @@
 #include "output/vector_drawing.h"
 #include "tests/support/decoders.h"
 #include "tests/support/images.h"
+#include "tests/support/qt_bitmap.h"
 #include "tests/support/select.h"
 #include "tests/support/wasm_reader.h"
 
@@ -462,6 +463,14 @@ const Symbology kSymbologies[] = {
     {"aztec-runes", 32, u"42", u"", Reader::kWasm, {}, {}, "Aztec:042"},
     {"microqr", 33, u"Micro QR", u"", Reader::kWasm, {}, {}, "MicroQRCode:Micro QR"},
     {"rmqr", 34, u"rMQR", u"", Reader::kWasm, {}, {}, "RMQRCode:rMQR"},
+    {"maxicode",
+     kMaxiCode,
+     u"Quellmark MaxiCode",
+     u"",
+     Reader::kWasm,
+     {},
+     {},
+     "MaxiCode:Quellmark MaxiCode"},
 };
 static_assert(std::size(kSymbologies) == kSymbologyCount, "every symbology has a row");
 
@@ -802,7 +811,9 @@ TEST_F(Export, ReadersReportResolutionDepthAndCompression) {
        600,
        {"Resolution: 600, 600 pixels/inch", "Bits/Sample: 1", "Samples/Pixel: 1",
         "Compression Scheme: CCITT Group 4", "Photometric Interpretation: min-is-white"}},
-      {kOutputs[3], 300, {"24-bit RGB", "11811x11811 pixels/meter (300 dpi)"}},
+      // A black-and-white symbol whose text is anti-aliased needs no colour:
+      // its PNG is 8-bit grey.
+      {kOutputs[3], 300, {"8-bit grayscale", "11811x11811 pixels/meter (300 dpi)"}},
       {kOutputs[4], 600, {"1-bit", "23622x23622 pixels/meter (600 dpi)"}},
   };
   for (const Case& c : cases) {
@@ -821,7 +832,7 @@ TEST_F(Export, ReadersReportResolutionDepthAndCompression) {
 
     // The pixels are the bitmap's, a 1-bit one thresholded at half
     // intensity, never dithered.
-    const QImage expected = RenderSymbolBitmap(c.dpi).image;
+    const QImage expected = test::RenderBitmap(c.dpi).image;
     const QImage read = Rasterised(c.output, bytes, c.dpi);
     ASSERT_EQ(read.size(), expected.size());
     int grey = 0;

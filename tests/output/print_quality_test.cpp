@@ -16,6 +16,7 @@
 #include "output/symbol_bitmap.h"
 #include "tests/support/decoders.h"
 #include "tests/support/images.h"
+#include "tests/support/qt_bitmap.h"
 #include "tests/support/select.h"
 
 namespace qm {
@@ -123,7 +124,7 @@ TEST(PrintQuality, QuietZonesLetFramedSymbolsRead) {
     // zxing-cpp refuses Codabar's wide bars at ratio 3 with pixel rounding.
     linearSettings.ratio = 2.5f;
     outputSettings.quietZones = 1;
-    const SymbolBitmap bitmap = RenderSymbolBitmap(300);
+    const test::QtBitmap bitmap = test::RenderBitmap(300);
     ASSERT_FALSE(bitmap.image.isNull()) << bitmap.error;
 
     // The white before the first and after the last module, measured.
@@ -170,7 +171,7 @@ TEST(PrintQuality, WholeDotsGiveEqualNarrowElements) {
       Select(s);
       linearSettings.ratio = 2.5f;
       outputSettings.snapToDots = 1;
-      const SymbolBitmap bitmap = RenderSymbolBitmap(dpi);
+      const test::QtBitmap bitmap = test::RenderBitmap(dpi);
       ASSERT_FALSE(bitmap.image.isNull()) << bitmap.error;
       // The row through the most bars (Postnet's half bars stand on the
       // bottom, EAN's guards reach below the others).
@@ -191,7 +192,7 @@ TEST(PrintQuality, WholeDotsGiveEqualNarrowElements) {
   // Without whole dots, 0.33 mm at 300 dpi (3.9 pixels) gives narrow
   // elements of 3 and 4 pixels: the option is what makes them equal.
   Select({kCode128, u"Dots 128"});
-  const SymbolBitmap plain = RenderSymbolBitmap(300);
+  const test::QtBitmap plain = test::RenderBitmap(300);
   const std::vector<int> runs = Runs(plain.image, plain.marginPixels + 5);
   const std::set<int> widths(runs.begin(), runs.end());
   EXPECT_EQ(widths.count(3) + widths.count(4), 2u);
@@ -212,9 +213,9 @@ TEST(PrintQuality, BarWidthReductionOfOneDot) {
     SCOPED_TRACE(std::string(FindSymbology(c.symbol.codeType)->label));
     Select(c.symbol);
     outputSettings.snapToDots = 1;
-    const SymbolBitmap full = RenderSymbolBitmap(600);
+    const test::QtBitmap full = test::RenderBitmap(600);
     outputSettings.barWidthReduction = 25400.0f / 600.0f;  // one dot in micrometres
-    const SymbolBitmap reduced = RenderSymbolBitmap(600);
+    const test::QtBitmap reduced = test::RenderBitmap(600);
     ASSERT_FALSE(full.image.isNull());
     ASSERT_FALSE(reduced.image.isNull()) << reduced.error;
     EXPECT_EQ(reduced.image.size(), full.image.size());
@@ -230,7 +231,7 @@ TEST(PrintQuality, BarWidthReductionOfOneDot) {
   // A reduction that leaves nothing of the narrowest bar is refused.
   Select({kCode128, u"Reduced 128"});
   outputSettings.barWidthReduction = 330;
-  const SymbolBitmap none = RenderSymbolBitmap(600);
+  const test::QtBitmap none = test::RenderBitmap(600);
   EXPECT_TRUE(none.image.isNull());
   EXPECT_NE(none.error.find("bar width reduction"), std::string::npos) << none.error;
 }
@@ -239,9 +240,9 @@ TEST(PrintQuality, BarWidthReductionOfOneDot) {
 // still reads; the EAN light-margin indicators appear only with quiet zones.
 TEST(PrintQuality, BearerBarsAndLightMarginIndicators) {
   Select({kInterleaved25, u"1234567890123"});
-  const SymbolBitmap plain = RenderSymbolBitmap(300);
+  const test::QtBitmap plain = test::RenderBitmap(300);
   linearSettings.bearerBars = 1;
-  const SymbolBitmap framed = RenderSymbolBitmap(300);
+  const test::QtBitmap framed = test::RenderBitmap(300);
   ASSERT_FALSE(framed.image.isNull()) << framed.error;
   const int bearer = static_cast<int>(framed.symbolHeight - plain.symbolHeight) / 2;
   EXPECT_NEAR(bearer, 33 * 300 / 2540.0 * 4.8 / 1.016, 1.0);
@@ -253,9 +254,9 @@ TEST(PrintQuality, BearerBarsAndLightMarginIndicators) {
 
   Select({kEan8, u"1234567"});
   linearSettings.showText = 1;
-  const SymbolBitmap bare = RenderSymbolBitmap(300);
+  const test::QtBitmap bare = test::RenderBitmap(300);
   outputSettings.quietZones = 1;
-  const SymbolBitmap marked = RenderSymbolBitmap(300);
+  const test::QtBitmap marked = test::RenderBitmap(300);
   // "<" left of the first bar and ">" right of the last, inside the
   // margins the quiet zones give; nothing there without them.
   EXPECT_EQ(FirstDarkColumn(bare.image), bare.marginPixels);

@@ -20,6 +20,7 @@
 #include "output/print_symbol.h"
 #include "output/symbol_bitmap.h"
 #include "tests/support/images.h"
+#include "tests/support/qt_bitmap.h"
 
 namespace qm {
 namespace {
@@ -98,7 +99,7 @@ TEST_F(Printing, OnePageNamedQuellmarkWithNominalModulesWhateverTheLastExport) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message()
                  << "export " << c.lastExportDpi << ", printer " << c.printerDpi);
-    ASSERT_FALSE(RenderSymbolBitmap(c.lastExportDpi).image.isNull());
+    ASSERT_FALSE(test::RenderBitmap(c.lastExportDpi).image.isNull());
     ASSERT_EQ(renderDpi, c.lastExportDpi);
 
     const std::string pdf = test::TempPath("print-" + std::to_string(c.printerDpi) + ".pdf");
@@ -143,7 +144,7 @@ TEST_F(Printing, TextHasTheSizeItHasInTheExports) {
   dataMatrixSettings.moduleSize = 200;
   dataMatrixSettings.showText = 1;
   dataMatrixSettings.fontSize = 12;
-  const QImage exported = RenderSymbolBitmap(300).image;
+  const QImage exported = test::RenderBitmap(300).image;
   ASSERT_FALSE(exported.isNull());
   const QRect wanted = DarkBounds(exported);
 

@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "core/recording_surface.h"
+#include "output/qt_image.h"
 #include "output/symbol_bitmap.h"
 #include "tests/support/images.h"
 

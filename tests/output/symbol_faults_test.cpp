@@ -13,6 +13,7 @@
 #include "output/symbol_bitmap.h"
 #include "tests/support/decoders.h"
 #include "tests/support/images.h"
+#include "tests/support/qt_bitmap.h"
 
 namespace qm {
 namespace {
@@ -81,7 +82,7 @@ TEST(SymbolFaults, EachCaseDrawsWhatWasAskedFor) {
     SCOPED_TRACE(c.what);
     Select(c.codeType, c.data, false);
     if (c.checksumOff) linearSettings.checksum = 0;
-    SymbolBitmap bare = RenderSymbolBitmap(300);
+    test::QtBitmap bare = test::RenderBitmap(300);
     // Every case is tried, so that one fault does not hide the others.
     if (bare.image.isNull()) {
       ADD_FAILURE() << "nothing drawn: " << bare.error;
@@ -100,7 +101,7 @@ TEST(SymbolFaults, EachCaseDrawsWhatWasAskedFor) {
     // The same symbol with its text: as many lines of ink under the bars
     // as the text has, and the reported height holds all of them.
     Select(c.codeType, c.data, true);
-    SymbolBitmap withText = RenderSymbolBitmap(300);
+    test::QtBitmap withText = test::RenderBitmap(300);
     if (withText.image.isNull()) {
       ADD_FAILURE() << "nothing drawn with text: " << withText.error;
       continue;

@@ -13,6 +13,7 @@
 #include "output/symbol_bitmap.h"
 #include "output/tiff_export.h"
 #include "tests/support/images.h"
+#include "tests/support/qt_bitmap.h"
 
 namespace qm {
 namespace {
@@ -66,7 +67,7 @@ TEST_F(TiffExport, FileCarriesTheResolutionAndTheMargin) {
   for (int dpi : {96, 300, 600, 1200}) {
     const std::string path = test::TempPath("export-" + std::to_string(dpi) + ".tiff");
     ASSERT_EQ(SaveSymbolTiff(path, dpi), "");
-    SymbolBitmap expected = RenderSymbolBitmap(dpi);
+    test::QtBitmap expected = test::RenderBitmap(dpi);
     ASSERT_FALSE(expected.image.isNull());
     const int32_t m = MulDiv(10, dpi, 254);
     EXPECT_EQ(expected.marginPixels, m);

@@ -12,6 +12,7 @@
 #include "pdf417/compaction.h"
 #include "tests/support/decoders.h"
 #include "tests/support/images.h"
+#include "tests/support/qt_bitmap.h"
 
 namespace qm {
 namespace {
@@ -64,7 +65,7 @@ void ExpectRoundTrip(const Symbol& s, const char* eccLevel = nullptr) {
   pdf417Settings.rows = s.rows;
   pdf417Settings.moduleWidth = s.moduleWidth;
   pdf417Settings.rowRatio = s.rowRatio;
-  SymbolBitmap bitmap = RenderSymbolBitmap(s.dpi);
+  test::QtBitmap bitmap = test::RenderBitmap(s.dpi);
   ASSERT_FALSE(bitmap.image.isNull()) << bitmap.error;
   std::optional<test::Decoded> decoded =
       test::DecodeZxing(bitmap.image, ZXing::BarcodeFormat::PDF417);

@@ -14,6 +14,7 @@
 #include "qrcode/encoder.h"
 #include "qrcode/qrcode_renderer.h"
 #include "tests/support/decoders.h"
+#include "tests/support/qt_bitmap.h"
 
 namespace qm {
 namespace {
@@ -185,7 +186,7 @@ TEST_F(QrRenderer, BitmapOutputReadsBack) {
   Store("Quellmark ~065~~ 0123456789 ~233t\xE9");
   qrCodeSettings.moduleSize = 40;
   qrCodeSettings.eccLevel = kQrLevelQ;
-  const SymbolBitmap bitmap = RenderSymbolBitmap(300);
+  const test::QtBitmap bitmap = test::RenderBitmap(300);
   ASSERT_FALSE(bitmap.image.isNull()) << bitmap.error;
   const auto read = test::DecodeZxing(bitmap.image, ZXing::BarcodeFormat::QRCode);
   ASSERT_TRUE(read);

@@ -10,6 +10,7 @@
 #include "core/settings.h"
 #include "output/active_symbol.h"
 #include "output/symbol_bitmap.h"
+#include "tests/support/qt_bitmap.h"
 
 namespace qm::test {
 
@@ -33,7 +34,7 @@ QRect DarkBounds(const QImage& image) {
   return bounds;
 }
 
-QImage RenderActive(int dpi) { return RenderSymbolBitmap(dpi).image; }
+QImage RenderActive(int dpi) { return RenderBitmap(dpi).image; }
 
 int RecordActive(RecordingSurface& surface, int dpi) {
   ScopedRender render(surface, dpi, 0, 0, ScopedRender::Resolution::kKeep);

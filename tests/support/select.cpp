@@ -33,6 +33,9 @@ void SelectSymbol(int codeType, std::u16string_view data, std::u16string_view ad
     case SymbolFamily::kAztec:
       aztecSettings.data = ToAnsi(data);
       break;
+    case SymbolFamily::kMaxiCode:
+      maxiCodeSettings.data = ToAnsi(data);
+      break;
     default:
       StoreLinearText(linearSettings, data, addOn);
       break;

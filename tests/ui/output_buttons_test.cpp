@@ -13,6 +13,7 @@
 #include "output/print_symbol.h"
 #include "output/symbol_bitmap.h"
 #include "tests/support/images.h"
+#include "tests/support/qt_bitmap.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/datamatrix_dlg.h"
 #include "ui/print_button.h"
@@ -57,7 +58,7 @@ TEST_F(OutputButtonsTest, CopyPutsTheExportBitmapAtTheTypedResolution) {
   QImage copied = Board().image();
   EXPECT_EQ(copied.size(), QSize(94, 94));
   EXPECT_EQ(copied.convertToFormat(QImage::Format_RGB32),
-            RenderSymbolBitmap(300).image.convertToFormat(QImage::Format_RGB32));
+            test::RenderBitmap(300).image.convertToFormat(QImage::Format_RGB32));
   EXPECT_FALSE(Board().mimeData()->hasText());
 
   Retype(Main<QLineEdit>(ui::kMainResolution), QStringLiteral("96"));

@@ -9,6 +9,7 @@
 
 #include "output/symbol_bitmap.h"
 #include "tests/support/images.h"
+#include "tests/support/qt_bitmap.h"
 #include "tests/ui/ui_fixture.h"
 
 namespace qm::test {
@@ -48,15 +49,15 @@ TEST_F(OutputChoicesTest, TogglesStoreTheChoiceAndMoveThePreview) {
   // The start EAN-8 sits at the preview's origin; with quiet zones it moves
   // in by its left quiet zone, and the copied bitmap widens by both.
   const int before = FirstInkColumn();
-  const int plainWidth = RenderSymbolBitmap(300).image.width();
+  const int plainWidth = test::RenderBitmap(300).image.width();
   quiet->trigger();
   EXPECT_EQ(outputSettings.quietZones, 1);
   EXPECT_GT(FirstInkColumn(), before);
-  EXPECT_GT(RenderSymbolBitmap(300).image.width(), plainWidth);
+  EXPECT_GT(test::RenderBitmap(300).image.width(), plainWidth);
   quiet->trigger();
   EXPECT_EQ(outputSettings.quietZones, 0);
   EXPECT_EQ(FirstInkColumn(), before);
-  EXPECT_EQ(RenderSymbolBitmap(300).image.width(), plainWidth);
+  EXPECT_EQ(test::RenderBitmap(300).image.width(), plainWidth);
 
   // Whole dots tell the X dimension they make at the output resolution.
   dots->trigger();

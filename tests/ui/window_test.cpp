@@ -12,6 +12,7 @@
 #include "core/text_codec.h"
 #include "output/symbol_bitmap.h"
 #include "tests/support/images.h"
+#include "tests/support/qt_bitmap.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/about_dlg.h"
 #include "ui/pdf417_dlg.h"
@@ -87,8 +88,8 @@ TEST_F(WindowTest, TheWindowGrowsAndThePreviewTakesTheRoom) {
 
 TEST_F(WindowTest, ALargeSymbolScrollsAtTrueSizeOrFitsTheAreaAndSaysItsScale) {
   TypeLargePdf417();
-  const int screen = dialog->Preview().logicalDpiX();
-  const ui::SymbolExtent trueSize = ui::MeasureActiveSymbol(screen, screen);
+  const int screen = dialog->Preview().ScreenDpi();
+  const ui::SymbolExtent trueSize = ui::MeasureActiveSymbol(screen);
   ASSERT_TRUE(trueSize.drawn);
   ASSERT_GT(trueSize.width + 10, Frame()->viewport()->width()) << "fixture too small";
   QImage shown = PreviewPixels();
@@ -108,7 +109,7 @@ TEST_F(WindowTest, ALargeSymbolScrollsAtTrueSizeOrFitsTheAreaAndSaysItsScale) {
   EXPECT_TRUE(Status().contains(QStringLiteral("shown at %1 %").arg(scale)))
       << Status().toStdString();
   // Nothing the outputs make changes with the preview's scale.
-  EXPECT_EQ(RenderSymbolBitmap(300).symbolWidth, ui::MeasureActiveSymbol(300).width);
+  EXPECT_EQ(test::RenderBitmap(300).symbolWidth, ui::MeasureActiveSymbol(300).width);
 
   // Fitting follows the window.
   const int before = dialog->Preview().ShownDpi();
@@ -129,11 +130,12 @@ TEST_F(WindowTest, TheStatusLineTellsTheSizeAtTheOutputResolutionAndAReplacedChe
   TypeInto(data, QStringLiteral("5901234123458"));
   for (const char* resolution : {"300", "600"}) {
     Retype(Main<QLineEdit>(ui::kMainResolution), QString::fromLatin1(resolution));
-    const SymbolBitmap bitmap = RenderSymbolBitmap(dialog->OutputResolution());
+    const test::QtBitmap bitmap = test::RenderBitmap(dialog->OutputResolution());
     ASSERT_FALSE(bitmap.image.isNull());
-    const QString pixels = QStringLiteral("%1 \u00d7 %2 pixels at %3 dpi")
-                               .arg(bitmap.symbolWidth)
-                               .arg(bitmap.symbolHeight)
+    // The pixels are the image's, its margin included.
+    const QString pixels = QStringLiteral("image %1 \u00d7 %2 pixels at %3 dpi")
+                               .arg(bitmap.image.width())
+                               .arg(bitmap.image.height())
                                .arg(resolution);
     EXPECT_TRUE(Status().contains(pixels))
         << Status().toStdString() << " / " << pixels.toStdString();
@@ -169,7 +171,7 @@ TEST_F(WindowTest, ShortcutsReachTheButtonsFromAnyField) {
   EXPECT_EQ(saves, 1);
   QGuiApplication::clipboard()->setText(QStringLiteral("before"));
   QTest::keyClick(data, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
-  EXPECT_EQ(QGuiApplication::clipboard()->image().size(), RenderSymbolBitmap(300).image.size());
+  EXPECT_EQ(QGuiApplication::clipboard()->image().size(), test::RenderBitmap(300).image.size());
   QTest::keyClick(data, Qt::Key_P, Qt::ControlModifier);
   EXPECT_EQ(questions, 1);
   bool aboutShown = false;
