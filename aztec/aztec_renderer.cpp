@@ -135,12 +135,14 @@ int Draw(RenderTarget& target, const AztecSettings& settings, int code, bool run
   if (settings.showText == 1) {
     line = MeasureTextBelow(target, p.utf8 ? DisplayTextFromUtf8(p.text) : DisplayText(p.text),
                             settings.fontFace, settings.fontSize, settings.textAlignment, width,
-                            static_cast<int32_t>(sideF + o));
+                            static_cast<int32_t>(sideF + o), settings.gs1 != 0);
     if (!line) return 0;
   }
 
   // One rectangle for every run of dark modules in a row.
-  const auto x0 = static_cast<float>(target.originX);
+  // Shifted right when the text below is the wider.
+  const auto x0 =
+      static_cast<float>(static_cast<int64_t>(target.originX) + (line ? line->shift : 0));
   const auto y0 = static_cast<float>(target.originY);
   for (int row = 0; row < m.size; ++row) {
     for (int col = 0; col < m.size;) {
@@ -158,7 +160,7 @@ int Draw(RenderTarget& target, const AztecSettings& settings, int code, bool run
   }
 
   if (line) height = DrawTextBelow(target, *line);
-  target.width = width;
+  target.width = line ? line->width : width;
   target.height = height;
   ReportQuietZone(target, code, o);
   return 1;

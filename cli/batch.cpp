@@ -16,7 +16,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
+#include <stdexcept>
 #include <thread>
 #include <unordered_set>
 #include <vector>
@@ -83,7 +85,8 @@ struct WorkerState {
   bool unreadable = false;  // the last symbol failed --verify
 };
 
-std::string Execute(const Job& job, const LabelRecords& start, int32_t margin, WorkerState& state) {
+std::string ExecuteLine(const Job& job, const LabelRecords& start, int32_t margin,
+                        WorkerState& state) {
   if (!job.error.empty()) return job.error;
   LabelRecords& rec = state.records;
   rec.Reset(start);
@@ -115,6 +118,18 @@ std::string Execute(const Job& job, const LabelRecords& start, int32_t margin, W
   // A link found where a label goes is replaced, never written through.
   return SaveFileContents(job.path, state.bytes,
                           SaveOptions{.durable = false, .followLinks = false});
+}
+
+// A line that runs out of memory fails alone, with the one message the
+// program has for it; the batch goes on with the next.
+std::string Execute(const Job& job, const LabelRecords& start, int32_t margin, WorkerState& state) {
+  try {
+    return ExecuteLine(job, start, margin, state);
+  } catch (const std::bad_alloc&) {
+    return "There is not enough memory for the image.";
+  } catch (const std::length_error&) {
+    return "There is not enough memory for the image.";
+  }
 }
 
 // The folders written into, one open descriptor per file system, so that

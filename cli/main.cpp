@@ -10,6 +10,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 #include <string>
 
 #include "cli/batch.h"
@@ -95,9 +97,7 @@ int Finish(const qm::CliResult& result) {
   return static_cast<int>(result.exit);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   qm::SetDefaultSettings();
   qm::CliRequest request;
   const qm::CliResult parsed = qm::ParseCommandLine(argc, argv, request);
@@ -121,4 +121,18 @@ int main(int argc, char** argv) {
     status = Finish(RenderOne(request));
   }
   return status;
+}
+
+}  // namespace
+
+// Running out of memory anywhere (a huge symbol under a memory limit) is
+// one line and the system's exit status, never an abort.
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  std::fputs("quellmark-render: There is not enough memory for the image.\n", stderr);
+  return static_cast<int>(qm::CliExit::kSystem);
 }

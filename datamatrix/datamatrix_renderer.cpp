@@ -172,11 +172,14 @@ int RenderDataMatrix(RenderTarget& target, const DataMatrixSettings& settings) {
   if (settings.showText == 1) {
     line = MeasureTextBelow(
         target, utf8 ? DisplayTextFromUtf8(encoding->text) : DisplayText(encoding->text),
-        settings.fontFace, settings.fontSize, settings.textAlignment, width, height);
+        settings.fontFace, settings.fontSize, settings.textAlignment, width, height,
+        settings.gs1 != 0);
     if (!line) return 0;
   }
 
-  const auto x0 = static_cast<float>(target.originX);
+  // Shifted right when the text below is the wider.
+  const auto x0 =
+      static_cast<float>(static_cast<int64_t>(target.originX) + (line ? line->shift : 0));
   const auto y0 = static_cast<float>(target.originY);
   for (int32_t row = 0; row < size->symbolRows; ++row) {
     for (int32_t col = 0; col < size->symbolColumns; ++col) {
@@ -187,7 +190,7 @@ int RenderDataMatrix(RenderTarget& target, const DataMatrixSettings& settings) {
   }
 
   if (line) height = DrawTextBelow(target, *line);
-  target.width = width;
+  target.width = line ? line->width : width;
   target.height = height;
   ReportQuietZone(target, kDataMatrix, o);
   target.report = {size->symbolRows, size->symbolColumns, -1, used, size->dataCapacity};

@@ -114,7 +114,9 @@ int RenderMicroQr(RenderTarget& target, const MicroQrSettings& settings, MicroQr
   }
 
   // One rectangle for every run of dark modules in a row.
-  const auto x0 = static_cast<float>(target.originX);
+  // Shifted right when the text below is the wider.
+  const auto x0 =
+      static_cast<float>(static_cast<int64_t>(target.originX) + (line ? line->shift : 0));
   const auto y0 = static_cast<float>(target.originY);
   for (int row = 0; row < m.height; ++row) {
     for (int col = 0; col < m.width;) {
@@ -132,7 +134,7 @@ int RenderMicroQr(RenderTarget& target, const MicroQrSettings& settings, MicroQr
   }
 
   if (line) height = DrawTextBelow(target, *line);
-  target.width = width;
+  target.width = line ? line->width : width;
   target.height = height;
   ReportQuietZone(target, settings.codeType, o);
   if (choice != nullptr) *choice = std::move(encoded->choice);

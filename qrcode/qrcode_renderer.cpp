@@ -104,12 +104,14 @@ int RenderQrCode(RenderTarget& target, const QrCodeSettings& settings) {
                                 ? DisplayTextFromUtf8(expanded.text)
                                 : DisplayText(expanded.text),
                             settings.fontFace, settings.fontSize, settings.textAlignment, width,
-                            static_cast<int32_t>(sideF + o));
+                            static_cast<int32_t>(sideF + o), options.data.gs1);
     if (!line) return 0;
   }
 
   // One rectangle for every run of dark modules in a row.
-  const auto x0 = static_cast<float>(target.originX);
+  // Shifted right when the text below is the wider.
+  const auto x0 =
+      static_cast<float>(static_cast<int64_t>(target.originX) + (line ? line->shift : 0));
   const auto y0 = static_cast<float>(target.originY);
   for (int row = 0; row < m.size; ++row) {
     for (int col = 0; col < m.size;) {
@@ -127,7 +129,7 @@ int RenderQrCode(RenderTarget& target, const QrCodeSettings& settings) {
   }
 
   if (line) height = DrawTextBelow(target, *line);
-  target.width = width;
+  target.width = line ? line->width : width;
   target.height = height;
   ReportQuietZone(target, kQrCode, o);
   return 1;

@@ -77,6 +77,13 @@ struct Case {
   std::function<void()> change;  // applied after the good data is stored
 };
 
+// `count` lines of `line`, each ended by a typed line break.
+std::string TypedLines(int count, const std::string& line) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += line + "\n";
+  return out;
+}
+
 std::vector<Case> AllCases() {
   std::vector<Case> cases;
   for (const Symbology& s : kSymbologies) {
@@ -222,8 +229,8 @@ std::vector<Case> AllCases() {
   cases.push_back({kDataMatrix, "a 32767-point text", Refusal::kExtentTooLarge,
                    "the text is taller than 32-bit extents hold; choose a smaller font", 100000,
                    [] {
-                     // One digit a line, each line 72.8 million pixels high.
-                     Store(kDataMatrix, std::string(40, '7'));
+                     // One digit a typed line, each line 72.8 million pixels high.
+                     Store(kDataMatrix, TypedLines(40, "7"));
                      dataMatrixSettings.showText = 1;
                      dataMatrixSettings.fontSize = 32767;
                      dataMatrixSettings.moduleSize = 1;
@@ -251,10 +258,19 @@ std::vector<Case> AllCases() {
   cases.push_back({kQrCode, "a 32767-point text", Refusal::kExtentTooLarge,
                    "the text is taller than 32-bit extents hold; choose a smaller font", 100000,
                    [] {
-                     Store(kQrCode, std::string(40, '7'));
+                     Store(kQrCode, TypedLines(40, "7"));
                      qrCodeSettings.showText = 1;
                      qrCodeSettings.fontSize = 32767;
                      qrCodeSettings.moduleSize = 1;
+                   }});
+  // A line is never broken to fit the symbol: one too long widens the
+  // block past the extents.
+  cases.push_back({kDataMatrix, "a 32767-point line of 100 digits", Refusal::kExtentTooLarge,
+                   "the text is wider than 32-bit extents hold; choose a smaller font", 100000, [] {
+                     Store(kDataMatrix, std::string(100, '7'));
+                     dataMatrixSettings.showText = 1;
+                     dataMatrixSettings.fontSize = 32767;
+                     dataMatrixSettings.moduleSize = 1;
                    }});
   return cases;
 }

@@ -69,6 +69,9 @@ std::string Cell(const std::string& value) {
   return out + "\"";
 }
 
+// MaxiCode draws no text, and takes no text option.
+bool HasText(const Symbology& s) { return s.family != SymbolFamily::kMaxiCode; }
+
 TEST(OneRoad, EveryOutputGivesTheSameBytesForTheSameSettings) {
   QTemporaryDir dir;
   // The batch: one line a symbol, format and text setting; the depth is the
@@ -79,9 +82,13 @@ TEST(OneRoad, EveryOutputGivesTheSameBytesForTheSameSettings) {
     for (const Output& o : kOutputs) {
       // --bits 1 is the run's: the 24-bit batch holds only 24-bit lines.
       for (bool text : {false, true}) {
+        if (text && !HasText(s)) continue;
         batches[o.bits] += std::string(s.name) + "," + Cell(test::GoodData(s.code)) + "," +
-                           test::GoodAddOn(s.code) + "," + (text ? "yes" : "no") + ",batch-" +
-                           Name(s, o, text).toStdString() + "\n";
+                           test::GoodAddOn(s.code) + "," +
+                           (!HasText(s) ? ""
+                            : text      ? "yes"
+                                        : "no") +
+                           ",batch-" + Name(s, o, text).toStdString() + "\n";
       }
     }
   }
@@ -100,29 +107,29 @@ TEST(OneRoad, EveryOutputGivesTheSameBytesForTheSameSettings) {
   for (const Symbology& s : kSymbologies) {
     SCOPED_TRACE(std::string(s.name));
     for (bool text : {false, true}) {
+      if (text && !HasText(s)) continue;
       quellmark::Symbol symbol;
       ASSERT_TRUE(symbol.SetSymbology(s.code));
       symbol.SetData(test::GoodData(s.code));
       if (*test::GoodAddOn(s.code) != '\0') {
         ASSERT_TRUE(symbol.SetAddOn(test::GoodAddOn(s.code)));
       }
-      ASSERT_TRUE(symbol.SetOption("text", text ? "yes" : "no"));
+      if (HasText(s)) {
+        ASSERT_TRUE(symbol.SetOption("text", text ? "yes" : "no"));
+      }
       for (const Output& o : kOutputs) {
         SCOPED_TRACE(std::string(o.format) + " " + std::to_string(o.bits) + (text ? " text" : ""));
         std::string library;
         const quellmark::Result made = symbol.RenderFile(o.format, kDpi, library, o.bits);
         ASSERT_TRUE(made) << made.message;
         const QString file = Name(s, o, text);
-        QStringList args{"--type",
-                         QString::fromUtf8(s.name.data(), static_cast<int>(s.name.size())),
-                         "--data",
-                         QString::fromUtf8(test::GoodData(s.code)),
-                         text ? "--text" : "--no-text",
-                         "--bits",
-                         QString::number(o.bits),
-                         "-o",
-                         file};
+        QStringList args{
+            "--type", QString::fromUtf8(s.name.data(), static_cast<int>(s.name.size())),
+            "--data", QString::fromUtf8(test::GoodData(s.code)),
+            "--bits", QString::number(o.bits),
+            "-o",     file};
         if (*test::GoodAddOn(s.code) != '\0') args << "--addon" << test::GoodAddOn(s.code);
+        if (HasText(s)) args << (text ? "--text" : "--no-text");
         std::string err;
         ASSERT_EQ(RunRender(args, dir.path(), &err), 0) << err;
         EXPECT_TRUE(ReadBytes(dir.filePath(file)) == library) << "quellmark-render";
@@ -155,7 +162,7 @@ TEST(OneRoad, EveryOutputGivesTheSameBytesForTheSameSettings) {
       EXPECT_TRUE(same) << "the clipboard image";
     }
   }
-  EXPECT_EQ(compared, kSymbologyCount * 2 * static_cast<int>(std::size(kOutputs)));
+  EXPECT_EQ(compared, (2 * kSymbologyCount - 1) * static_cast<int>(std::size(kOutputs)));
 }
 
 }  // namespace
