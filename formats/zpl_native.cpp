@@ -150,6 +150,14 @@ std::optional<ZplNativeField> MakeZplNativeField(const SymbolSettings& symbol,
     why = "the printer's commands have no bar width reduction";
     return std::nullopt;
   }
+  if (const OutputSettings* o = symbol.output;
+      o != nullptr && (o->rotation != 0 || o->invert != 0 || o->moduleDots != 0 || o->heightX > 0 ||
+                       o->fitWidth != 0)) {
+    // The printer would draw the record's module upright; these the
+    // program alone draws.
+    why = "the rotation, inversion, X in dots, height in X and fitted width are the program's";
+    return std::nullopt;
+  }
   const RenderTarget dots = WholeDots(dpi);
   ZplNativeField f;
   const LinearSettings* l = symbol.linear;

@@ -442,6 +442,7 @@ TEST(Zpl, FallsBackToGraphic) {
       {{"type", "2of5-interleaved"}, {"data", "123456"}, {"bearer-bars", "yes"}},
       {{"type", "code39"}, {"data", "ABC"}, {"ratio", "3.3"}},
       {{"type", "qrcode"}, {"data", "ABC"}, {"qr-version", "3"}},
+      {{"type", "code128"}, {"data", "ABC"}, {"rotate", "90"}},
   };
   for (const auto& options : symbols) {
     Made made;
