@@ -17,10 +17,12 @@
 #include "cli/batch.h"
 #include "cli/options.h"
 #include "core/settings.h"
+#include "core/symbology.h"
 #include "engine/records.h"
 #include "output/export.h"
 #include "quellmark/quellmark.h"
 #include "quellmark/version.h"
+#include "verify/verify.h"
 
 namespace {
 
@@ -75,6 +77,11 @@ qm::CliResult RenderOne(const qm::CliRequest& request) {
   auto tell = [&](qm::CliResult done) {
     if (done.ok() && request.verbose)
       std::fprintf(stderr, "quellmark-render: %s\n", chosen.c_str());
+    // --verify passes what no reader here reads; the person is told so.
+    if (done.ok() && request.verify.value_or(false) && !qm::IsVerifiedSymbology(request.codeType))
+      std::fprintf(stderr,
+                   "quellmark-render: --verify: no reader here reads %s; written unverified\n",
+                   std::string(qm::FindSymbology(request.codeType)->label).c_str());
     return done;
   };
   // The dry run has drawn the symbol already, so what the export reports is

@@ -191,6 +191,12 @@ TEST(Verify, CommandLineAndBatch) {
   EXPECT_EQ(test::RunRender(one).exitCode, 0);
   EXPECT_TRUE(QFile::exists(out));
   QFile::remove(out);
+  // What no reader here reads is written, and said to be unverified.
+  const test::RunResult postnet =
+      test::RunRender({"--type", "postnet", "--data", "12345", "--verify", "-o", out});
+  EXPECT_EQ(postnet.exitCode, 0);
+  EXPECT_NE(postnet.err.find("Postnet; written unverified"), std::string::npos) << postnet.err;
+  QFile::remove(out);
   qputenv("QUELLMARK_TEST_FLIP_MODULES", "1");
   const test::RunResult refused = test::RunRender(one);
   EXPECT_EQ(refused.exitCode, 4) << refused.err;
