@@ -432,6 +432,17 @@ TEST(Zpl, NativeAztecAndMaxiCode) {
   EXPECT_EQ(field->text, "^BD4,1,1^FH_^FDMaxiCode _5E label^FS");
   maxi.postalCode = "152382802";
   EXPECT_FALSE(MakeZplNativeField(symbol, measured, 203, why).has_value());
+
+  // Postnet: the full bars twice the half bars' height, the digits as
+  // typed (the printer adds the check digit, as the program does).
+  Made postnet;
+  Make({{"type", "postnet"}, {"data", "12345"}, {"module-height", "1.6"}}, postnet);
+  const auto labels = test::ReadZpl(Label(postnet, 300, ZplMode::kNative));
+  ASSERT_TRUE(labels.has_value());
+  const test::ZplField& bars = labels->at(0).fields.at(0);
+  EXPECT_EQ(bars.barcode, "^BZ");
+  EXPECT_EQ(bars.params.at(1), std::to_string(2 * std::lround(MmToPixels(160, 300))));
+  EXPECT_EQ(bars.data, "12345");
 }
 
 // Where the printer has no command that makes the same symbol, the label
