@@ -97,7 +97,6 @@ bool IsVerifiedSymbology(int code) {
     case 32:  // Aztec Runes
     case 33:  // Micro QR
     case 34:  // rMQR
-    case kMaxiCode:
       return false;
     default:
       return true;
@@ -229,6 +228,25 @@ std::optional<ExpectedReading> ExpectedReadingOf(const SymbolSettings& s, std::s
       } else {
         r = {Format(BarcodeFormat::Aztec), Escaped(s.aztec->data), "]z"};
       }
+      break;
+    }
+    case kMaxiCode: {
+      if (s.maxiCode == nullptr) break;
+      // zxing-cpp gives modes 2 and 3 their carrier message in a form of
+      // its own; modes 4 to 6 are the bytes.
+      const std::string bytes = Escaped(s.maxiCode->data);
+      const bool carrier = bytes.rfind(
+                               "[)>\x1E"
+                               "01\x1D",
+                               0) == 0;
+      const int mode = s.maxiCode->mode != 0                        ? s.maxiCode->mode
+                       : carrier || !s.maxiCode->postalCode.empty() ? 2
+                                                                    : 4;
+      if (mode < 4 || s.maxiCode->appendTotal >= 2) {
+        why = "MaxiCode's carrier modes and structured append are read by no reader here as data";
+        return std::nullopt;
+      }
+      r = {Format(BarcodeFormat::MaxiCode), bytes, "]U"};
       break;
     }
     default:

@@ -120,6 +120,8 @@ VerifyResult VerifyRaster(const GrayRaster& raster, const SymbolSettings& symbol
   hints.setTryHarder(true);
   hints.setTryRotate(false);
   hints.setTryCode39ExtendedMode(false);
+  // zxing-cpp 1.4 finds MaxiCode only in an image of the symbol alone.
+  hints.setIsPure(expected->format == static_cast<int>(ZXing::BarcodeFormat::MaxiCode));
   if (expected->addOn) hints.setEanAddOnSymbol(ZXing::EanAddOnSymbol::Require);
   const ZXing::Result result = ZXing::ReadBarcode(view, hints);
   if (!result.isValid()) {

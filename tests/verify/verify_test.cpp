@@ -102,6 +102,7 @@ const std::vector<Case>& Corpus() {
       {"databar-truncated", "(01)09501101530003", {}},
       {"databar-expanded", "(01)09501101530003(10)ABC", {}},
       {"aztec", "Aztec Code 123", {}},
+      {"maxicode", "MaxiCode mode 4 text", {}},
   };
   return corpus;
 }
@@ -123,7 +124,7 @@ TEST(Verify, CorpusReadsBack) {
 // A symbology no reader here takes is reported as not verified, never
 // as passed.
 TEST(Verify, UnreadSymbologiesAreNotVerified) {
-  for (const char* type : {"postnet", "2of5-industrial", "imb", "microqr", "maxicode"}) {
+  for (const char* type : {"postnet", "2of5-industrial", "imb", "microqr"}) {
     CliRequest request;
     ASSERT_EQ(SetSymbolOption(request, "type", type), "");
     EXPECT_FALSE(IsVerifiedSymbology(request.codeType)) << type;
