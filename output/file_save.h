@@ -43,4 +43,14 @@ struct SaveOptions {
 std::string SaveFileContents(const std::string& path, std::string_view bytes,
                              const SaveOptions& options = {});
 
+// The same save of a file the caller expects to be new, in a folder it
+// keeps open (`folder`, an O_DIRECTORY descriptor of the folder of `path`;
+// `path` is what messages name). Nothing is looked up first: the bytes go
+// into an unnamed file that is then linked under the name, which fails
+// when anything (a file, a link, a folder) is there already; then, and on
+// file systems without unnamed files, this is SaveFileContents(path, ...)
+// with its every rule.
+std::string SaveNewFileContents(int folder, const std::string& path, std::string_view bytes,
+                                const SaveOptions& options = {});
+
 }  // namespace qm
