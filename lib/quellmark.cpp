@@ -294,8 +294,23 @@ Result Symbol::Impl::ImageOf(int dpi, Image& image) const {
   // Grey to RGB in one pass over the raster, into the caller's buffer.
   const size_t pixels = static_cast<size_t>(raster.width) * static_cast<size_t>(raster.height);
   image.rgb.resize(pixels * 3);
+  // A row like the one above it (every row of a bar code's bars, each
+  // module's rows of a matrix) is copied, already in RGB.
+  const size_t width = static_cast<size_t>(raster.width);
+  const uint8_t* in = raster.pixels.data();
   uint8_t* out = image.rgb.data();
-  for (size_t i = 0; i < pixels; ++i, out += 3) out[0] = out[1] = out[2] = raster.pixels[i];
+  for (int32_t y = 0; y < raster.height; ++y, in += width, out += 3 * width) {
+    if (y > 0 && std::memcmp(in, in - width, width) == 0) {
+      std::memcpy(out, out - 3 * width, 3 * width);
+      continue;
+    }
+    for (size_t x = 0; x < width; ++x) {
+      const uint8_t v = in[x];
+      out[3 * x] = v;
+      out[3 * x + 1] = v;
+      out[3 * x + 2] = v;
+    }
+  }
   image.width = raster.width;
   image.height = raster.height;
   image.dpi = dpi;
