@@ -50,6 +50,8 @@ void BM_QuellmarkEan13(benchmark::State& state) {
   quellmark::Symbol symbol;
   (void)symbol.SetSymbology(quellmark::Symbology::kEan13);
   symbol.SetModuleWidth(kModuleMm);
+  // Bars as tall as libzint's at scale 2 (200 pixels), for about its size.
+  symbol.SetBarHeight(200 * 25.4 / kDpi);
   symbol.SetShowText(false);
   quellmark::Image image;
   size_t i = 0;
