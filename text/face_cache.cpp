@@ -143,7 +143,7 @@ std::vector<std::string> CurrentDependencies() {
                                ? std::string(dataHome)
                                : (home.empty() ? std::string() : home + "/.local/share");
   if (!configs.empty()) {
-    for (const char* tail : {"", "/fontconfig", "/fontconfig/fonts.conf", "/fontconfig/conf.d"}) {
+    for (const char* tail : {"/fontconfig", "/fontconfig/fonts.conf", "/fontconfig/conf.d"}) {
       paths.push_back(configs + tail);
     }
   }
