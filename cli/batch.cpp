@@ -16,7 +16,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
+#include <stdexcept>
 #include <thread>
 #include <unordered_set>
 #include <vector>
@@ -92,12 +94,12 @@ struct WorkerState {
   bool signalsHeld = StopSignalsHeld();
 };
 
-std::string Execute(const Job& job, const LabelRecords& start, int32_t margin, WorkerState& state) {
+std::string ExecuteLine(const Job& job, const LabelRecords& start, int32_t margin,
+                        WorkerState& state) {
   if (!job.error.empty()) return job.error;
   LabelRecords& rec = state.records;
   rec.Reset(start);
-  std::string error =
-      ApplyRequestTo(job.request, rec.linear, rec.pdf417, rec.dataMatrix, rec.qrCode);
+  std::string error = ApplyRequestTo(job.request, rec);
   if (error.empty()) error = ApplyOutputRequest(job.request, rec.output);
   if (!error.empty()) return error;
   auto paint = [&rec](RenderTarget& target) { return RenderSymbol(target, rec.Settings()); };
@@ -114,6 +116,18 @@ std::string Execute(const Job& job, const LabelRecords& start, int32_t margin, W
   return SaveNewFileContents(
       job.folder, job.path, state.bytes,
       SaveOptions{.durable = false, .followLinks = false, .signalsHeld = state.signalsHeld});
+}
+
+// A line that runs out of memory fails alone, with the one message the
+// program has for it; the batch goes on with the next.
+std::string Execute(const Job& job, const LabelRecords& start, int32_t margin, WorkerState& state) {
+  try {
+    return ExecuteLine(job, start, margin, state);
+  } catch (const std::bad_alloc&) {
+    return "There is not enough memory for the image.";
+  } catch (const std::length_error&) {
+    return "There is not enough memory for the image.";
+  }
 }
 
 // The folders written into, one open descriptor per file system, so that

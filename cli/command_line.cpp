@@ -121,6 +121,10 @@ CliResult CheckTogether(const CliRequest& r) {
     return UsageError(std::string(r.startLine > 0 ? "--start-line" : "--allow-outside") +
                       " is for a batch (--batch FILE)");
   }
+  if (r.batch && r.verbose) {
+    return UsageError(
+        "--verbose is for one symbol; a batch names each failing line and its reason");
+  }
   if (r.output.empty() && !r.batch)
     return UsageError("no output file given (-o FILE, or -o - with --format)");
   // A batch chooses the format line by line; what it was told for all of
@@ -201,6 +205,7 @@ CliResult ParseCommandLine(int argc, char** argv, CliRequest& r) {
           return {};
         }
         if (name == "quiet") r.quiet = true;
+        if (name == "verbose") r.verbose = true;
         if (name == "stop-on-error") r.stopOnError = true;
         if (name == "allow-outside") r.allowOutside = true;
         break;

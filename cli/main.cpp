@@ -10,11 +10,14 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 #include <string>
 
 #include "cli/batch.h"
 #include "cli/options.h"
 #include "core/settings.h"
+#include "engine/records.h"
 #include "output/export.h"
 #include "quellmark/quellmark.h"
 #include "quellmark/version.h"
@@ -48,6 +51,14 @@ qm::CliResult FromLibrary(quellmark::Result result) {
 qm::CliResult RenderOne(const qm::CliRequest& request) {
   qm::ExportOptions file;
   if (qm::CliResult chosen = qm::ChooseExport(request, file); !chosen.ok()) return chosen;
+  // The library words its messages for a program ("the option rows"); a
+  // usage error here names the flag as typed, so the request is tried on
+  // records of our own first.
+  {
+    qm::SymbolRecords scratch;
+    if (qm::CliResult applied = qm::ApplyRequestToRecords(request, scratch); !applied.ok())
+      return applied;
+  }
   quellmark::Symbol symbol;
   for (const auto& [name, value] : request.symbolOptions) {
     if (quellmark::Result set = symbol.SetOption(name, value); !set) return FromLibrary(set);
@@ -55,17 +66,28 @@ qm::CliResult RenderOne(const qm::CliRequest& request) {
   const std::string format = qm::FormatName(file.format);
   const int dpi = request.resolution;
   if (quellmark::Result checked = symbol.Check(format, dpi); !checked) return FromLibrary(checked);
+  std::string chosen;
+  if (request.verbose) {
+    if (quellmark::Result described = symbol.Describe(dpi, chosen); !described)
+      return FromLibrary(described);
+  }
+  // The line names a symbol that was written, so it follows the file.
+  auto tell = [&](qm::CliResult done) {
+    if (done.ok() && request.verbose)
+      std::fprintf(stderr, "quellmark-render: %s\n", chosen.c_str());
+    return done;
+  };
   // The dry run has drawn the symbol already, so what the export reports is
   // the file or the system, not the data.
   if (request.output == "-") {
     std::string bytes;
     quellmark::Result made = symbol.RenderFile(format, dpi, bytes, file.bits);
     if (!made) return qm::SystemError(std::move(made.message));
-    return WriteStandardOutput(bytes);
+    return tell(WriteStandardOutput(bytes));
   }
   quellmark::Result saved = symbol.Save(request.output, format, dpi, file.bits);
   if (!saved) return qm::SystemError(std::move(saved.message));
-  return {};
+  return tell({});
 }
 
 int Finish(const qm::CliResult& result) {
@@ -73,9 +95,7 @@ int Finish(const qm::CliResult& result) {
   return static_cast<int>(result.exit);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   qm::SetDefaultSettings();
   qm::CliRequest request;
   const qm::CliResult parsed = qm::ParseCommandLine(argc, argv, request);
@@ -99,4 +119,18 @@ int main(int argc, char** argv) {
     status = Finish(RenderOne(request));
   }
   return status;
+}
+
+}  // namespace
+
+// Running out of memory anywhere (a huge symbol under a memory limit) is
+// one line and the system's exit status, never an abort.
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  std::fputs("quellmark-render: There is not enough memory for the image.\n", stderr);
+  return static_cast<int>(qm::CliExit::kSystem);
 }

@@ -2,7 +2,10 @@
 
 #include <vector>
 
+#include "aztec/aztec_settings.h"
 #include "core/settings.h"
+#include "databar/databar.h"
+#include "qrcode/micro_renderer.h"
 
 namespace qm {
 
@@ -34,6 +37,14 @@ constexpr TypeSet kRatioTypes = Types({kCode39, kInterleaved25, kIndustrial25, k
 constexpr TypeSet kChecksumTypes = Types({kCode39, kInterleaved25, kIndustrial25, kPostnet});
 constexpr TypeSet kShowChecksumTypes = kChecksumTypes | Types({kCode128, kCode128EanUcc});
 constexpr TypeSet kQr = TypeBit(kQrCode);
+constexpr TypeSet kDataBarTypes = FamilyTypes(SymbolFamily::kDataBar);
+constexpr TypeSet kAztecTypes = Types({kAztecCode, kAztecRunes});
+constexpr TypeSet kMicroTypes = Types({kMicroQrCode, kRmqrCode});
+constexpr TypeSet kMaxi = TypeBit(kMaxiCode);
+constexpr TypeSet kDm = TypeBit(kDataMatrix);
+constexpr TypeSet kPdf = TypeBit(kPdf417);
+// MaxiCode draws no human-readable text.
+constexpr TypeSet kTextTypes = kEveryType & ~kMaxi;
 
 using Row = OptionRow;
 using K = OptionKind;
@@ -53,28 +64,51 @@ constexpr Row kRows[] = {
     // An empty add-on is no add-on, which every type honours.
     Value("addon", kEanAddOnTypes,
           [](const CliRequest& r) { return r.addOn && !r.addOn->empty(); }),
-    Value("module-width", kLinearTypes | TypeBit(kPdf417),
+    Value("module-width", kLinearTypes | kPdf | kDataBarTypes,
           [](const CliRequest& r) { return r.moduleWidthMm.has_value(); }),
     Value("module-height", kLinearTypes,
           [](const CliRequest& r) { return r.moduleHeightMm.has_value(); }),
-    Value("module-size", Types({kDataMatrix, kQrCode}),
+    Value("module-size", kDm | kQr | kAztecTypes | kMicroTypes | kMaxi,
           [](const CliRequest& r) { return r.moduleSizeMm.has_value(); }),
     Value("ratio", kRatioTypes, [](const CliRequest& r) { return r.ratio.has_value(); }),
-    Value("row-ratio", TypeBit(kPdf417),
-          [](const CliRequest& r) { return r.rowRatio.has_value(); }),
-    Value("rows", TypeBit(kPdf417), [](const CliRequest& r) { return r.rows.has_value(); }),
-    Value("ecc-level", Types({kPdf417, kQrCode}),
+    Value("row-ratio", kPdf, [](const CliRequest& r) { return r.rowRatio.has_value(); }),
+    Value("rows", kPdf, [](const CliRequest& r) { return r.rows.has_value(); }),
+    Value("columns", kPdf, [](const CliRequest& r) { return r.pdf417Columns.has_value(); }),
+    Value("pdf417-aspect", kPdf, [](const CliRequest& r) { return r.pdf417Aspect.has_value(); }),
+    Value("ecc-level", kPdf | kQr | kMicroTypes,
           [](const CliRequest& r) { return r.eccLevel || r.qrEccLevel; }),
     Value("qr-version", kQr, [](const CliRequest& r) { return r.qrVersion.has_value(); }),
-    Value("mask", kQr, [](const CliRequest& r) { return r.qrMask.has_value(); }),
-    Value("eci", kQr, [](const CliRequest& r) { return r.eciUtf8.has_value(); }),
-    Value("font", kEveryType),
-    Value("font-size", kEveryType & ~kEanUpc,
+    // rMQR has one mask.
+    Value("mask", kQr | TypeBit(kMicroQrCode),
+          [](const CliRequest& r) { return r.qrMask.has_value(); }),
+    // Aztec Runes hold a number and no ECI.
+    Value("eci", kQr | kDm | kPdf | TypeBit(kAztecCode),
+          [](const CliRequest& r) { return r.eciUtf8 || r.eciNumber; }),
+    Value("segments", TypeBit(kDataBarExpandedStacked),
+          [](const CliRequest& r) { return r.segments.has_value(); }),
+    Value("aztec-ecc", TypeBit(kAztecCode),
+          [](const CliRequest& r) { return r.aztecEcc.has_value(); }),
+    Value("aztec-layers", TypeBit(kAztecCode),
+          [](const CliRequest& r) { return r.aztecLayers.has_value(); }),
+    Value("micro-version", TypeBit(kMicroQrCode),
+          [](const CliRequest& r) { return r.microVersion.has_value(); }),
+    Value("rmqr-size", TypeBit(kRmqrCode),
+          [](const CliRequest& r) { return r.rmqrVersion.has_value(); }),
+    Value("rmqr-height", TypeBit(kRmqrCode),
+          [](const CliRequest& r) { return r.rmqrHeight.has_value(); }),
+    Value("maxicode-mode", kMaxi, [](const CliRequest& r) { return r.maxiMode.has_value(); }),
+    Value("postal-code", kMaxi, [](const CliRequest& r) { return r.postalCode.has_value(); }),
+    Value("country", kMaxi, [](const CliRequest& r) { return r.country.has_value(); }),
+    Value("service-class", kMaxi, [](const CliRequest& r) { return r.serviceClass.has_value(); }),
+    Value("maxicode-append", kMaxi, [](const CliRequest& r) { return r.maxiAppend.has_value(); }),
+    Value("dm-size", kDm, [](const CliRequest& r) { return r.dmSizeChoice.has_value(); }),
+    Value("font", kTextTypes, [](const CliRequest& r) { return r.font.has_value(); }),
+    Value("font-size", kTextTypes & ~kEanUpc,
           [](const CliRequest& r) { return r.fontSize.has_value(); }),
     Value("resolution", kEveryType),
     Value("bar-width-reduction", kEveryType),
-    Switch("text", &CliRequest::showText, true, kEveryType),
-    Switch("no-text", &CliRequest::showText, false, kEveryType),
+    Switch("text", &CliRequest::showText, true, kTextTypes),
+    Switch("no-text", &CliRequest::showText, false, kTextTypes),
     Switch("checksum", &CliRequest::checksum, true, kChecksumTypes),
     Switch("no-checksum", &CliRequest::checksum, false, kChecksumTypes),
     Switch("show-checksum", &CliRequest::showChecksum, true, kShowChecksumTypes),
@@ -83,17 +117,47 @@ constexpr Row kRows[] = {
     Switch("no-show-start-stop", &CliRequest::showStartStop, false, TypeBit(kCode39)),
     Switch("raise-level", &CliRequest::raiseLevel, true, kQr),
     Switch("no-raise-level", &CliRequest::raiseLevel, false, kQr),
-    Switch("gs1", &CliRequest::gs1, true, Types({kCode128EanUcc, kDataMatrix, kQrCode})),
-    Switch("no-gs1", &CliRequest::gs1, false, Types({kCode128EanUcc, kDataMatrix, kQrCode})),
+    Switch("gs1", &CliRequest::gs1, true,
+           Types({kCode128EanUcc, kDataMatrix, kQrCode, kAztecCode})),
+    Switch("no-gs1", &CliRequest::gs1, false,
+           Types({kCode128EanUcc, kDataMatrix, kQrCode, kAztecCode})),
+    Switch("aztec-compact", &CliRequest::aztecCompact, true, TypeBit(kAztecCode)),
+    Switch("aztec-full", &CliRequest::aztecCompact, false, TypeBit(kAztecCode)),
+    Switch("smallest", &CliRequest::smallest, true, kDm | kPdf),
+    Switch("no-smallest", &CliRequest::smallest, false, kDm | kPdf),
+    Switch("dmre", &CliRequest::dmre, true, kDm),
+    Switch("no-dmre", &CliRequest::dmre, false, kDm),
+    Switch("dm-144-legacy", &CliRequest::dm144Legacy, true, kDm),
+    Switch("no-dm-144-legacy", &CliRequest::dm144Legacy, false, kDm),
     Switch("quiet-zones", &CliRequest::quietZones, true, kEveryType),
     Switch("no-quiet-zones", &CliRequest::quietZones, false, kEveryType),
     Switch("snap-to-dots", &CliRequest::snapToDots, true, kEveryType),
     Switch("no-snap-to-dots", &CliRequest::snapToDots, false, kEveryType),
+    Value("rotate", kEveryType),
+    Value("fg", kEveryType),
+    Value("bg", kEveryType),
+    Value("cmyk", kEveryType),
+    Value("margin", kEveryType),
+    Value("margin-left", kEveryType),
+    Value("margin-right", kEveryType),
+    Value("margin-top", kEveryType),
+    Value("margin-bottom", kEveryType),
+    Value("module-dots", kEveryType),
+    Value("fit-width", kEveryType),
+    Switch("invert", &CliRequest::invert, true, kEveryType),
+    Switch("no-invert", &CliRequest::invert, false, kEveryType),
+    Value("height-x", kLinearTypes,
+          [](const CliRequest& r) { return r.artwork.heightX.has_value(); }),
     Switch("bearer-bars", &CliRequest::bearerBars, true, TypeBit(kInterleaved25)),
     Switch("no-bearer-bars", &CliRequest::bearerBars, false, TypeBit(kInterleaved25)),
     // ITF-14's bearers: the whole box (the default) or the bars alone.
     Switch("bearer-bars-only", &CliRequest::bearerBarsOnly, true, TypeBit(kItf14)),
     Switch("bearer-box", &CliRequest::bearerBarsOnly, false, TypeBit(kItf14)),
+    Switch("gs1-digital-link", &CliRequest::gs1DigitalLink, true, Types({kDataMatrix, kQrCode})),
+    Switch("no-gs1-digital-link", &CliRequest::gs1DigitalLink, false,
+           Types({kDataMatrix, kQrCode})),
+    Value("dl-domain", Types({kDataMatrix, kQrCode}),
+          [](const CliRequest& r) { return r.dlDomain.has_value(); }),
     // A batch takes the output name from a column too; the rest are the
     // run's own options, never a column.
     {"output", 'o', K::kValue, kEveryType},
@@ -103,6 +167,7 @@ constexpr Row kRows[] = {
     {"format", 0, K::kRunValue, kEveryType},
     {"bits", 0, K::kRunValue, kEveryType},
     {"quiet", 'q', K::kRunSwitch, kEveryType},
+    {"verbose", 'v', K::kRunSwitch, kEveryType},
     {"stop-on-error", 0, K::kRunSwitch, kEveryType},
     {"start-line", 0, K::kRunValue, kEveryType},
     {"allow-outside", 0, K::kRunSwitch, kEveryType},
@@ -132,18 +197,25 @@ const OptionRow* FindOption(std::string_view name) {
 
 std::string DescribeTypes(TypeSet types) {
   std::vector<std::string> parts;
-  size_t named = 0;
   if ((types & kLinearTypes) == kLinearTypes) {
     parts.emplace_back("the linear types");
     types &= ~kLinearTypes;
   }
+  // Seven names of one family say less than the family's name, which
+  // stands where its first code would.
+  const bool dataBar = (types & kDataBarTypes) == kDataBarTypes;
   for (const Symbology& s : kSymbologies) {
     if ((types & TypeBit(s.code)) == 0) continue;
+    if (dataBar && s.family == SymbolFamily::kDataBar) {
+      if (s.code == kDataBarOmni) parts.emplace_back("the DataBar types");
+      continue;
+    }
     parts.emplace_back(s.name);
-    ++named;
   }
   std::string text;
-  if (parts.size() == named) text = named == 1 ? "the type " : "the types ";
+  // "the types" in front unless a family's name opens the list.
+  if (!parts.empty() && parts[0].rfind("the ", 0) != 0)
+    text = parts.size() == 1 ? "the type " : "the types ";
   for (size_t i = 0; i < parts.size(); ++i) {
     if (i > 0) text += i + 1 == parts.size() ? " and " : ", ";
     text += parts[i];

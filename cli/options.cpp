@@ -1,5 +1,6 @@
 #include "cli/options.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <limits>
 
+#include "cli/family_options.h"
 #include "cli/option_table.h"
 #include "core/recording_surface.h"
 #include "core/render_target.h"
@@ -22,80 +24,6 @@
 namespace qm {
 
 namespace {
-
-// Everything in the help after the list of types.
-constexpr const char* kOptionsHelp =
-    "  --data TEXT            the data as typed (tilde escapes where the symbology has them)\n"
-    "  --addon DIGITS         EAN add-on, 2 or 5 digits (ean13 with one draws ean13-addon2 or\n"
-    "                         ean13-addon5)\n"
-    "  --module-width MM      narrow module width (linear and PDF417; -1 automatic for PDF417)\n"
-    "  --module-height MM     bar height (linear)\n"
-    "  --module-size MM       module size (Data Matrix, QR Code)\n"
-    "  --ratio R              wide-to-narrow ratio (Code 39, 2 of 5, Codabar)\n"
-    "  --row-ratio N          PDF417 row height in module widths (-1 automatic)\n"
-    "  --rows N               PDF417 rows (-1 automatic)\n"
-    "  --ecc-level N          PDF417 error-correction level (-1 automatic)\n"
-    "  --ecc-level L|M|Q|H    QR Code error-correction level (M at start)\n"
-    "  --qr-version N         QR Code version 1 to 40 (0 automatic)\n"
-    "  --mask N               QR Code mask 0 to 7 (-1 automatic)\n"
-    "  --eci utf8|none        QR Code: the data in UTF-8 behind an ECI 000026 header\n"
-    "  --raise-level | --no-raise-level\n"
-    "                         QR Code: a stronger level while the data fits the version\n"
-    "  --no-text | --text     human-readable text off (linear) or on (PDF417, Data Matrix,\n"
-    "                         QR Code)\n"
-    "  --no-checksum | --checksum\n"
-    "                         leave out the optional check character, or add it (Code 39,\n"
-    "                         2 of 5; Postnet's shows only with --show-checksum)\n"
-    "  --show-checksum | --no-show-checksum\n"
-    "                         show or hide the check character in the text\n"
-    "  --show-start-stop | --no-show-start-stop\n"
-    "                         show or hide start and stop characters in the text\n"
-    "  --gs1 | --no-gs1       the data is GS1 data, (01)09501101530003(10)ABC (datamatrix,\n"
-    "                         qrcode; code128-ean-ucc takes data that starts with a bracket\n"
-    "                         as GS1)\n"
-    "  --quiet-zones | --no-quiet-zones\n"
-    "                         margins of each symbology's standard quiet zone (at least 1 mm);\n"
-    "                         EAN shows its light-margin indicators > (and < on EAN-8)\n"
-    "  --snap-to-dots | --no-snap-to-dots\n"
-    "                         modules and wide elements a whole number of output dots\n"
-    "                         (TIFF, PNG and print; the nearest to the width asked for)\n"
-    "  --bar-width-reduction N  every bar N micrometres narrower (or N dots: 1dots), the\n"
-    "                         spaces wider by the same, for ink spread\n"
-    "  --bearer-bars | --no-bearer-bars\n"
-    "                         bearer bars above and below 2 of 5 Interleaved\n"
-    "  --font FAMILY          font of the human-readable text\n"
-    "  --font-size POINTS     size of the human-readable text (not EAN and UPC, whose digits\n"
-    "                         follow the module width)\n"
-    "  --resolution DPI       resolution of TIFF and PNG images (default 300); SVG, PDF and\n"
-    "                         EPS are drawn resolution-free and do not use it\n"
-    "  --format FORMAT        tiff png svg pdf eps; without it the extension of -o decides\n"
-    "                         (.tif .tiff .png .svg .pdf .eps)\n"
-    "  --bits 24|1            24-bit RGB (default) or 1-bit black and white, for TIFF\n"
-    "                         (CCITT Group 4) and PNG\n"
-    "  -o, --output FILE      the file to write; - writes to standard output (needs --format)\n"
-    "  --batch FILE           one symbol a line of FILE (- for standard input): plain data\n"
-    "                         lines, or CSV/TSV whose header names options; -o is then a\n"
-    "                         pattern of names (never -): {n} {n:05} {line} {data}; its\n"
-    "                         missing folders are made; an output column's names are\n"
-    "                         relative to the pattern's folder and may not leave it\n"
-    "  --batch-format FORMAT  auto (default), plain, csv or tsv\n"
-    "  -j, --jobs N           workers of a batch (default: one per core, fewer when the\n"
-    "                         memory would not hold that many of the largest labels)\n"
-    "  -q, --quiet            no progress bar and no summary line in a batch\n"
-    "  --stop-on-error        stop a batch at its first failing line\n"
-    "  --start-line N         skip the batch's lines before line N (resume a stopped run)\n"
-    "  --allow-outside        let an output column name files outside the -o folder\n"
-    "  -h, --help             print this help and exit\n"
-    "  --version              print the program's version and exit\n"
-    "Long options take their value as --type=ean13 or --type ean13, and may be shortened\n"
-    "while they stay unambiguous (--module-s 0.5); short ones as -oFILE, -o FILE, -j4;\n"
-    "-- ends the options. An option the chosen type does not use is a usage error naming\n"
-    "the types that take it; in a batch a filled cell the line's type does not use fails\n"
-    "that line.\n"
-    "exit status: 0 written (or help, version), 1 the data or settings are refused,\n"
-    "  2 a usage error (unknown option, missing or bad value), 3 the file cannot be\n"
-    "  written, the batch's input cannot be read, or the system failed; a batch stopped\n"
-    "  by SIGINT or SIGTERM exits 130 or 143 after saying how far it came\n";
 
 bool ParseInt(const char* text, int& value) {
   errno = 0;
@@ -159,23 +87,6 @@ std::u16string Utf16(const std::string& utf8) {
   return out;
 }
 
-// Millimetres as the pages store them: the typed number in single
-// precision, times 100, truncated toward zero.
-bool MmToHundredths(double mm, long lo, long hi, int32_t& out) {
-  // The hundredfold of the single-precision value is formed exactly, so
-  // 0.29 (held as 0.2899999917) gives 28.
-  float held = static_cast<float>(mm);
-  double hundredfold = static_cast<double>(held) * 100.0;
-  if (!(hundredfold >= static_cast<double>(lo) && hundredfold < static_cast<double>(hi) + 1.0))
-    return false;
-  out = static_cast<int32_t>(hundredfold);
-  return true;
-}
-
-// The largest module of PDF417, Data Matrix and QR Code, in hundredths of
-// a millimetre (10 m).
-constexpr long kMaxMatrixModule = 1000000;
-
 // A number as a message shows it: 0.5, 1e+308.
 std::string ShowNumber(double value) {
   char text[32];
@@ -183,13 +94,9 @@ std::string ShowNumber(double value) {
   return text;
 }
 
-// Why `mm` is not a size MmToHundredths takes: the bound it breaks.
-std::string MmBoundError(const char* option, double mm, long hi) {
-  const bool low = !(static_cast<double>(static_cast<float>(mm)) * 100.0 >= 1.0);
-  return std::string(option) + " must be " +
-         (low ? "at least 0.01 mm" : "at most " + ShowNumber(hi / 100.0) + " mm") + ", not " +
-         ShowNumber(mm);
-}
+using cli::kMaxMatrixModule;
+using cli::MmBoundError;
+using cli::MmToHundredths;
 
 // The window converts what is typed to Windows-1252 and stores what fits;
 // the command line has no preview to show what was lost, so data that
@@ -233,30 +140,42 @@ std::string DataLimitError(const CliRequest& r, bool utf8) {
   return {};
 }
 
+// A PDF417 or Data Matrix record's data: UTF-8 with its ECI on, else
+// Windows-1252.
+void StoreData(SymbolData& data, int32_t& dataLength, bool utf8, const std::u16string& text) {
+  if (utf8) {
+    StoreSymbolUtf8(data, dataLength, text);
+  } else {
+    StoreSymbolText(data, dataLength, text);
+  }
+}
+
 }  // namespace
 
-std::string CliUsage() {
-  constexpr size_t kIndent = 25;
-  constexpr size_t kWidth = 100;
-  std::string usage =
-      "usage: quellmark-render --type TYPE --data TEXT -o FILE [options]\n"
-      "       quellmark-render --help | --version\n"
-      "  --type TYPE           ";
-  size_t column = usage.size() - usage.rfind('\n') - 1;
-  auto word = [&](const std::string& w) {
-    if (column + 1 + w.size() > kWidth) {
-      usage += "\n" + std::string(kIndent - 1, ' ');
-      column = kIndent - 1;
-    }
-    usage += " " + w;
-    column += 1 + w.size();
-  };
-  for (const Symbology& s : kSymbologies) word(std::string(s.name));
-  for (const char* w : {"(or", "the", "number", "0", "to"}) word(w);
-  word(std::to_string(kSymbologyCount - 1) + ")");
-  usage += "\n";
-  return usage + kOptionsHelp;
+namespace cli {
+
+// Millimetres as the pages store them: the typed number in single
+// precision, times 100, truncated toward zero.
+bool MmToHundredths(double mm, long lo, long hi, int32_t& out) {
+  // The hundredfold of the single-precision value is formed exactly, so
+  // 0.29 (held as 0.2899999917) gives 28.
+  float held = static_cast<float>(mm);
+  double hundredfold = static_cast<double>(held) * 100.0;
+  if (!(hundredfold >= static_cast<double>(lo) && hundredfold < static_cast<double>(hi) + 1.0))
+    return false;
+  out = static_cast<int32_t>(hundredfold);
+  return true;
 }
+
+// Why `mm` is not a size MmToHundredths takes: the bound it breaks.
+std::string MmBoundError(const char* option, double mm, long hi) {
+  const bool low = !(static_cast<double>(static_cast<float>(mm)) * 100.0 >= 1.0);
+  return std::string(option) + " must be " +
+         (low ? "at least 0.01 mm" : "at most " + ShowNumber(hi / 100.0) + " mm") + ", not " +
+         ShowNumber(mm);
+}
+
+}  // namespace cli
 
 namespace {
 
@@ -282,6 +201,7 @@ bool ParseBool(std::string_view text, bool& value) {
 
 // The value option `name` set from `value` (a NUL-terminated string).
 std::string SetValueOption(CliRequest& r, std::string_view name, const char* value) {
+  if (std::string error; SetArtworkOption(r, name, value, error)) return error;
   const std::string option = "--" + std::string(name);
   double number = 0;
   int integer = 0;
@@ -318,15 +238,23 @@ std::string SetValueOption(CliRequest& r, std::string_view name, const char* val
   if (name == "eci") {
     std::string lower(value);
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    // QR Code's record knows UTF-8 or nothing; Aztec takes any ECI
+    // number, which the type check after reading tells apart.
+    r.eciNumber.reset();
+    r.eciUtf8.reset();
     if (lower == "utf8" || lower == "utf-8") {
       r.eciUtf8 = true;
     } else if (lower == "none") {
       r.eciUtf8 = false;
+    } else if (ParseInt(value, integer) && integer >= 0 && integer <= 999999) {
+      r.eciNumber = integer;
     } else {
-      return std::string("--eci takes utf8 or none, not ") + value;
+      return std::string("--eci takes utf8 or none, not ") + value +
+             " (Aztec also takes an ECI number from 0 to 999999)";
     }
     return {};
   }
+  if (std::optional<std::string> family = cli::SetFamilyValue(r, name, value)) return *family;
   if (name == "bar-width-reduction") {
     // A number of micrometres, or of output dots with the word "dots".
     errno = 0;
@@ -342,6 +270,10 @@ std::string SetValueOption(CliRequest& r, std::string_view name, const char* val
     }
     r.barWidthReduction = amount;
     r.reductionInDots = dots;
+    return {};
+  }
+  if (name == "dl-domain") {
+    r.dlDomain = value;
     return {};
   }
   if (name == "data") {
@@ -380,12 +312,37 @@ bool IsSymbolOption(std::string_view name) {
   return row != nullptr && (row->kind == OptionKind::kSwitch || row->kind == OptionKind::kValue);
 }
 
-std::string SetSymbolOption(CliRequest& r, std::string_view name, std::string_view value) {
+std::string InLibraryWords(std::string message) {
+  std::string out;
+  size_t at = 0;
+  while (at < message.size()) {
+    const size_t dashes = message.find("--", at);
+    if (dashes == std::string::npos) break;
+    size_t end = dashes + 2;
+    while (end < message.size() &&
+           (std::islower(static_cast<unsigned char>(message[end])) != 0 ||
+            std::isdigit(static_cast<unsigned char>(message[end])) != 0 || message[end] == '-')) {
+      ++end;
+    }
+    const std::string name = message.substr(dashes + 2, end - dashes - 2);
+    out += message.substr(at, dashes - at);
+    // Only an option of the table is renamed; other dashes stay as written.
+    out +=
+        FindOption(name) != nullptr ? "the option " + name : message.substr(dashes, end - dashes);
+    at = end;
+  }
+  out += message.substr(std::min(at, message.size()));
+  return out;
+}
+
+std::string SetSymbolOption(CliRequest& r, std::string_view name, std::string_view value,
+                            Wording wording) {
   const OptionRow* row = FindOption(name);
   if (row != nullptr && row->kind == OptionKind::kSwitch) {
     bool on = false;
     if (!ParseBool(value, on)) {
-      return "the column " + std::string(name) + " takes yes or no (1 or 0), not " +
+      return std::string(wording == Wording::kLibrary ? "the option " : "the column ") +
+             std::string(name) + " takes yes or no (1 or 0, true or false), not " +
              std::string(value);
     }
     r.*(row->flag) = on ? row->flagValue : !row->flagValue;
@@ -396,7 +353,8 @@ std::string SetSymbolOption(CliRequest& r, std::string_view name, std::string_vi
            (name == "version" ? " (the QR Code version is qr-version)" : "");
   }
   const std::string held(value);
-  return SetValueOption(r, name, held.c_str());
+  std::string error = SetValueOption(r, name, held.c_str());
+  return wording == Wording::kLibrary ? InLibraryWords(std::move(error)) : error;
 }
 
 CliResult ChooseExport(const CliRequest& r, ExportOptions& options) {
@@ -419,6 +377,15 @@ CliResult ChooseExport(const CliRequest& r, ExportOptions& options) {
   if (bits == 1 && IsVectorFormat(*format)) {
     return UsageError(std::string("--bits 1 is for TIFF and PNG; ") + FormatName(*format) +
                       " is vector artwork");
+  }
+  const ArtworkRequest& art = r.artwork;
+  if (art.transparent.value_or(false) && *format == FileFormat::kTiff) {
+    return UsageError(
+        "--bg none: TIFF images are written without an alpha channel; a transparent background "
+        "is made as PNG, SVG, PDF or EPS");
+  }
+  if (bits == 1 && (art.foreground || art.background || art.transparent || art.cmyk || r.invert)) {
+    return UsageError("--bits 1 is black and white; colours need 24 bits");
   }
   options.format = *format;
   options.bits = bits;
@@ -467,8 +434,21 @@ std::string CheckAddOn(const CliRequest& r, int& codeType) {
 
 }  // namespace
 
-CliResult ApplyRequestToRecords(const CliRequest& r, LinearSettings& l, Pdf417Settings& p,
-                                DataMatrixSettings& d, QrCodeSettings& q, OutputSettings& output) {
+namespace {
+
+cli::RecordRefs RefsOf(SymbolRecords& records) {
+  return {records.linear,  records.pdf417,  records.dataMatrix, records.qrCode,  records.output,
+          records.microQr, records.dataBar, records.aztec,      records.maxiCode};
+}
+
+cli::RecordRefs ProcessWideRefs() {
+  return {linearSettings,  pdf417Settings,  dataMatrixSettings, qrCodeSettings,  outputSettings,
+          microQrSettings, dataBarSettings, aztecSettings,      maxiCodeSettings};
+}
+
+std::string ApplyTo(const CliRequest& r, cli::RecordRefs& records);
+
+CliResult ApplyToRecords(const CliRequest& r, cli::RecordRefs records) {
   // An option the type does not use is a usage error before the data is
   // looked at.
   int codeType = r.codeType;
@@ -477,17 +457,24 @@ CliResult ApplyRequestToRecords(const CliRequest& r, LinearSettings& l, Pdf417Se
   if (!error.empty()) return UsageError(std::move(error));
   // Data that would change on its way into the records is refused like data
   // the symbology does not take.
-  const bool utf8 = r.codeType == kQrCode && r.eciUtf8.value_or(q.eci != 0);
-  if (std::string limit = DataLimitError(r, utf8); !limit.empty()) return Refused(std::move(limit));
-  error = ApplyRequestTo(r, l, p, d, q);
-  if (error.empty()) error = ApplyOutputRequest(r, output);
+  if (std::string limit = DataLimitError(r, cli::StoresUtf8(r, records)); !limit.empty())
+    return Refused(std::move(limit));
+  error = ApplyTo(r, records);
+  if (error.empty()) error = ApplyOutputRequest(r, records.output);
   if (!error.empty()) return UsageError(std::move(error));
   return {};
 }
 
+}  // namespace
+
+CliResult ApplyRequestToRecords(const CliRequest& r, SymbolRecords& records, Wording wording) {
+  CliResult result = ApplyToRecords(r, RefsOf(records));
+  if (wording == Wording::kLibrary) result.message = InLibraryWords(std::move(result.message));
+  return result;
+}
+
 CliResult ApplyRequest(const CliRequest& r) {
-  CliResult applied = ApplyRequestToRecords(r, linearSettings, pdf417Settings, dataMatrixSettings,
-                                            qrCodeSettings, outputSettings);
+  CliResult applied = ApplyToRecords(r, ProcessWideRefs());
   if (!applied.ok()) return applied;
   // Vector files are drawn at their own resolution, with no image to fit.
   ExportOptions file;
@@ -507,11 +494,21 @@ std::string ApplyOutputRequest(const CliRequest& r, OutputSettings& output) {
         r.reductionInDots ? *r.barWidthReduction * 25400.0 / r.resolution : *r.barWidthReduction;
     output.barWidthReduction = static_cast<float>(microns);
   }
-  return {};
+  return ApplyArtworkRequest(r, output);
 }
 
-std::string ApplyRequestTo(const CliRequest& r, LinearSettings& l, Pdf417Settings& p,
-                           DataMatrixSettings& d, QrCodeSettings& q) {
+std::string ApplyRequestTo(const CliRequest& r, SymbolRecords& records) {
+  cli::RecordRefs refs = RefsOf(records);
+  return ApplyTo(r, refs);
+}
+
+namespace {
+
+std::string ApplyTo(const CliRequest& r, cli::RecordRefs& records) {
+  LinearSettings& l = records.linear;
+  Pdf417Settings& p = records.pdf417;
+  DataMatrixSettings& d = records.dataMatrix;
+  QrCodeSettings& q = records.qrCode;
   int codeType = r.codeType;
   if (std::string error = CheckAddOn(r, codeType); !error.empty()) return error;
   l.codeType = static_cast<int16_t>(codeType);
@@ -525,8 +522,15 @@ std::string ApplyRequestTo(const CliRequest& r, LinearSettings& l, Pdf417Setting
   }
   if (r.fontSize && *r.fontSize <= 0) return "--font-size must be at least 1 point";
   const bool qr = row != nullptr && row->family == SymbolFamily::kQrCode;
+  const bool micro = row != nullptr && row->family == SymbolFamily::kMicroQr;
   if (qr && r.eccLevel) return "--ecc-level takes L, M, Q or H for QR Code";
-  if (!qr && r.qrEccLevel) return "--ecc-level takes a number here; L, M, Q and H are QR Code's";
+  if (!qr && !micro && r.qrEccLevel)
+    return "--ecc-level takes a number here; L, M, Q and H are QR Code's";
+  if (r.eciNumber && r.codeType != kAztecCode) {
+    return "--eci takes utf8 or none for QR Code, Data Matrix and PDF417; ECI numbers are "
+           "Aztec's, not " +
+           std::to_string(*r.eciNumber);
+  }
   const bool gs1 = r.gs1.value_or(false);
   // Code 128 EAN/UCC data without a bracket keeps its raw form; asked for
   // GS1, it has to be GS1 data.
@@ -535,8 +539,16 @@ std::string ApplyRequestTo(const CliRequest& r, LinearSettings& l, Pdf417Setting
            "(01)09501101530003";
   }
 
-  const bool utf8 = r.codeType == kQrCode && r.eciUtf8.value_or(q.eci != 0);
-  if (std::string limit = DataLimitError(r, utf8); !limit.empty()) return limit;
+  if (std::string limit = DataLimitError(r, cli::StoresUtf8(r, records)); !limit.empty())
+    return limit;
+  if (r.resolution <= 0) return "--resolution must be at least 1 dpi";
+  const bool newer = row != nullptr && (row->family == SymbolFamily::kDataBar ||
+                                        row->family == SymbolFamily::kAztec || micro ||
+                                        row->family == SymbolFamily::kMaxiCode);
+  if (newer) {
+    return cli::ApplyFamilyRequest(r, *row, font, r.data ? Utf16(*r.data) : std::u16string(),
+                                   records);
+  }
   if (linear) {
     std::u16string data = r.data ? Utf16(*r.data) : FromAnsi(l.data);
     std::u16string addOn = r.addOn ? Utf16(*r.addOn) : FromAnsi(l.addOn);
@@ -570,7 +582,8 @@ std::string ApplyRequestTo(const CliRequest& r, LinearSettings& l, Pdf417Setting
     if (r.font) SetFontFace(l.fontFace, font.c_str());
     if (r.fontSize) l.fontSize = *r.fontSize;
   } else if (row->family == SymbolFamily::kPdf417) {
-    StoreSymbolText(p.data, p.dataLength, r.data ? Utf16(*r.data) : std::u16string());
+    if (r.eciUtf8) p.eci = *r.eciUtf8 ? 1 : 0;
+    StoreData(p.data, p.dataLength, p.eci != 0, r.data ? Utf16(*r.data) : std::u16string());
     int32_t v = 0;
     if (r.moduleWidthMm) {
       if (*r.moduleWidthMm == -1) {
@@ -606,11 +619,14 @@ std::string ApplyRequestTo(const CliRequest& r, LinearSettings& l, Pdf417Setting
     if (r.qrMask) q.mask = *r.qrMask;
     if (r.raiseLevel) q.raiseLevel = *r.raiseLevel ? 1 : 0;
     q.gs1 = gs1 ? 1 : 0;
+    if (r.gs1DigitalLink) q.gs1DigitalLink = *r.gs1DigitalLink ? 1 : 0;
+    if (r.dlDomain) q.dlDomain = *r.dlDomain;
     if (r.showText) q.showText = *r.showText ? 1 : 0;
     if (r.font) SetFontFace(q.fontFace, font.c_str());
     if (r.fontSize) q.fontSize = *r.fontSize;
   } else {
-    StoreSymbolText(d.data, d.dataLength, r.data ? Utf16(*r.data) : std::u16string());
+    if (r.eciUtf8) d.eci = *r.eciUtf8 ? 1 : 0;
+    StoreData(d.data, d.dataLength, d.eci != 0, r.data ? Utf16(*r.data) : std::u16string());
     int32_t v = 0;
     if (r.moduleSizeMm) {
       if (!MmToHundredths(*r.moduleSizeMm, 1, kMaxMatrixModule, v))
@@ -619,12 +635,16 @@ std::string ApplyRequestTo(const CliRequest& r, LinearSettings& l, Pdf417Setting
     }
     if (r.showText) d.showText = *r.showText ? 1 : 0;
     d.gs1 = gs1 ? 1 : 0;
+    if (r.gs1DigitalLink) d.gs1DigitalLink = *r.gs1DigitalLink ? 1 : 0;
+    if (r.dlDomain) d.dlDomain = *r.dlDomain;
     if (r.font) SetFontFace(d.fontFace, font.c_str());
     if (r.fontSize) d.fontSize = *r.fontSize;
   }
-  if (r.resolution <= 0) return "--resolution must be at least 1 dpi";
+  if (row != nullptr) return cli::ApplyFamilyRequest(r, *row, font, {}, records);
   return {};
 }
+
+}  // namespace
 
 namespace {
 
@@ -665,18 +685,42 @@ std::string DescribeRejection(const SymbolSettings& settings, int32_t margin, in
   return DryRunVerdict(target, drawn, settings.codeType, dpi, bitmap);
 }
 
-bool DrawsText(const CliRequest& r, const LinearSettings& l, const Pdf417Settings& p,
-               const DataMatrixSettings& d, const QrCodeSettings& q) {
-  switch (r.codeType) {
-    case kQrCode:
-      return r.showText.value_or(q.showText != 0);
-    case kPdf417:
-      return r.showText.value_or(p.showText != 0);
-    case kDataMatrix:
-      return r.showText.value_or(d.showText != 0);
-    default:
-      return r.showText.value_or(l.showText != 0);
+bool DrawsText(const CliRequest& r, const SymbolRecords& records) {
+  const Symbology* row = FindSymbology(r.codeType);
+  int32_t shown = records.linear.showText;
+  switch (row != nullptr ? row->family : SymbolFamily::kLinear) {
+    case SymbolFamily::kQrCode:
+      shown = records.qrCode.showText;
+      break;
+    case SymbolFamily::kPdf417:
+      shown = records.pdf417.showText;
+      break;
+    case SymbolFamily::kDataMatrix:
+      shown = records.dataMatrix.showText;
+      break;
+    case SymbolFamily::kMicroQr:
+      shown = records.microQr.showText;
+      break;
+    case SymbolFamily::kDataBar:
+      shown = records.dataBar.showText;
+      break;
+    case SymbolFamily::kAztec:
+      shown = records.aztec.showText;
+      break;
+    case SymbolFamily::kMaxiCode:
+      return false;  // MaxiCode has no human-readable text
+    case SymbolFamily::kLinear:
+      break;
   }
+  return r.showText.value_or(shown != 0);
+}
+
+std::string DescribeChoice(const RenderTarget& target, int codeType) {
+  const Symbology* row = FindSymbology(codeType);
+  std::string line =
+      row != nullptr ? std::string(row->label) : "symbology " + std::to_string(codeType);
+  if (!target.choice.empty()) line += ": " + target.choice;
+  return line;
 }
 
 }  // namespace qm

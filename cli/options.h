@@ -8,7 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "cli/artwork_options.h"
 #include "core/settings.h"
+#include "engine/records.h"
 #include "output/active_symbol.h"
 #include "output/export.h"
 
@@ -53,12 +55,15 @@ struct CliRequest {
   std::optional<int> qrVersion;   // --qr-version: 0 automatic, 1 to 40
   std::optional<int> qrMask;      // -1 automatic, 0 to 7
   std::optional<bool> eciUtf8;    // --eci utf8 | none
+  std::optional<int> eciNumber;   // --eci N, Aztec: 0 to 999999
   std::optional<bool> raiseLevel;
   std::optional<bool> showText;  // --no-text / --text
   std::optional<bool> checksum;
   std::optional<bool> showChecksum;
   std::optional<bool> showStartStop;
   std::optional<bool> gs1;                  // GS1 data in brackets (--gs1 / --no-gs1)
+  std::optional<bool> gs1DigitalLink;       // GS1 data as a GS1 Digital Link (QR, Data Matrix)
+  std::optional<std::string> dlDomain;      // --dl-domain: the link's web address
   std::optional<bool> quietZones;           // each symbology's standard quiet zone as the margin
   std::optional<bool> snapToDots;           // modules a whole number of output dots
   std::optional<bool> bearerBars;           // 2 of 5 Interleaved
@@ -67,6 +72,32 @@ struct CliRequest {
   bool reductionInDots = false;
   std::optional<std::string> font;
   std::optional<int> fontSize;
+  // DataBar Expanded Stacked: symbol characters a row.
+  std::optional<int> segments;
+  // Aztec Code.
+  std::optional<int> aztecEcc;     // percent, 5 to 95
+  std::optional<int> aztecLayers;  // 0 automatic, 1 to 32
+  std::optional<bool> aztecCompact;
+  // Micro QR and rMQR.
+  std::optional<int> microVersion;  // 0 automatic, 1 to 4 for M1 to M4
+  std::optional<int> rmqrVersion;   // 0 automatic, 1 to 32 in the size table's order
+  std::optional<int> rmqrHeight;    // 0 any, 7 to 17 odd
+  // MaxiCode.
+  std::optional<int> maxiMode;  // 0 automatic, 2 to 6
+  std::optional<std::string> postalCode;
+  std::optional<int> country;
+  std::optional<int> serviceClass;
+  std::optional<std::pair<int, int>> maxiAppend;  // position, total
+  // Data Matrix and PDF417.
+  std::optional<bool> smallest;
+  std::optional<int> dmSizeChoice;                 // DataMatrixSizeChoice
+  std::optional<std::pair<int, int>> dmFixedSize;  // rows, columns with the fixed choice
+  std::optional<bool> dmre;
+  std::optional<bool> dm144Legacy;
+  std::optional<int> pdf417Columns;  // 0 automatic, 1 to 30
+  std::optional<double> pdf417Aspect;
+  std::optional<bool> invert;  // light modules on a dark ground
+  ArtworkRequest artwork;      // rotation, colours, margins, sizes in dots (cli/artwork_options.h)
   int resolution = kDefaultOutputResolution;
   std::string output;  // a file, "-" for standard output, or in a batch a pattern of names
   std::optional<std::string> format;  // --format, over the extension of -o
@@ -81,6 +112,7 @@ struct CliRequest {
   std::string batchFormat = "auto";  // auto, plain, csv or tsv
   int jobs = 0;                      // workers; 0 is one per core
   bool quiet = false;
+  bool verbose = false;  // --verbose: what the encoder chose, on standard error
   bool stopOnError = false;
   long startLine = 0;         // --start-line: lines before it are skipped
   bool allowOutside = false;  // --allow-outside: an output column may leave -o's folder
@@ -90,11 +122,21 @@ struct CliRequest {
 // describes one symbol, so a batch may take it from a column.
 bool IsSymbolOption(std::string_view name);
 
+// Who a message speaks to: the command line and the batch name options as
+// flags (--rows) and a batch's switch as its column; the library has
+// neither, and names each as "the option rows".
+enum class Wording : uint8_t { kCommandLine, kLibrary };
+
 // Sets one option of a symbol by its long name, as the command line would:
 // the one place that maps an option name to a request field. An option that
 // takes no value (--no-text) takes yes/no, 1/0 or true/false here. Returns an
 // empty string or a one-line reason.
-std::string SetSymbolOption(CliRequest& request, std::string_view name, std::string_view value);
+std::string SetSymbolOption(CliRequest& request, std::string_view name, std::string_view value,
+                            Wording wording = Wording::kCommandLine);
+
+// A message of the command line in the library's words: each --name of an
+// option becomes "the option name".
+std::string InLibraryWords(std::string message);
 
 // Fills `request` from the arguments, in the GNU forms (cli/command_line.cpp).
 // Every failure is a usage error naming the option. --help and --version
@@ -116,24 +158,25 @@ CliResult ApplyRequest(const CliRequest& request);
 // run that tells why data is refused, and without refusing an option the
 // type does not use: a batch's command line gives defaults for the lines
 // that use them, and the batch checks its cells itself.
-std::string ApplyRequestTo(const CliRequest& request, LinearSettings& linear,
-                           Pdf417Settings& pdf417, DataMatrixSettings& dataMatrix,
-                           QrCodeSettings& qrCode);
+std::string ApplyRequestTo(const CliRequest& request, SymbolRecords& records);
 
 // ApplyRequestTo and ApplyOutputRequest into records of the caller's own,
 // with what ApplyRequest refuses before its dry run: an option the type does
 // not use is a usage error naming the types that take it, data that would
 // change on its way into the records is refused, every other failure is a
 // usage error.
-CliResult ApplyRequestToRecords(const CliRequest& request, LinearSettings& linear,
-                                Pdf417Settings& pdf417, DataMatrixSettings& dataMatrix,
-                                QrCodeSettings& qrCode, OutputSettings& output);
+CliResult ApplyRequestToRecords(const CliRequest& request, SymbolRecords& records,
+                                Wording wording = Wording::kCommandLine);
 
 // Whether the symbol of the request, starting from these records, has
 // human-readable text (and so needs the font machinery).
-bool DrawsText(const CliRequest& request, const LinearSettings& linear,
-               const Pdf417Settings& pdf417, const DataMatrixSettings& dataMatrix,
-               const QrCodeSettings& qrCode);
+bool DrawsText(const CliRequest& request, const SymbolRecords& records);
+
+// What the encoder chose for the symbol last drawn into `target` (a render
+// of `codeType`), in one line for --verbose and Symbol::Describe: "Data
+// Matrix: 16 x 16 modules, 10 of 12 data codewords"; the type's label alone
+// when its renderer chooses nothing.
+std::string DescribeChoice(const RenderTarget& target, int codeType);
 
 // The output choices of the request (quiet zones, whole dots, bar width
 // reduction) into `output`; dots of reduction become micrometres at the

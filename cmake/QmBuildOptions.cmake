@@ -7,6 +7,8 @@
 # and no fused multiply-adds, which would change the last digit of the
 # figures. Warnings are errors only when QM_WERROR asks for it (./test and
 # CI do); a packager's build must not fail on a compiler's new warning.
+option(QM_HARDEN "Build with the hardening flags of a Debian package (debian/rules gets them from dpkg-buildflags)" OFF)
+
 function(qm_build_options target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -fno-fast-math
                                            -ffp-contract=off)
@@ -25,6 +27,22 @@ function(qm_build_options target)
                                              -fno-sanitize-recover=undefined
                                              -fno-omit-frame-pointer)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  endif()
+  # The protections dpkg-buildflags gives a Debian package's binaries
+  # (hardening=+all), for a build from source: fortified calls, the stack
+  # protector, format checks, a read-only relocation table bound at start,
+  # position-independent programs. Fortifying needs optimisation, so a Debug
+  # build goes without it; the sanitizers bring their own checks.
+  if(QM_HARDEN AND NOT QM_SANITIZE)
+    target_compile_options(${target} PRIVATE
+      "$<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>"
+      -fstack-protector-strong -Wformat -Werror=format-security)
+    target_link_options(${target} PRIVATE -Wl,-z,relro -Wl,-z,now)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+      target_link_options(${target} PRIVATE -pie)
+    endif()
   endif()
   # Every library carries libFuzzer's coverage instrumentation, so that the
   # fuzzers can steer into it.

@@ -15,6 +15,16 @@ float WholeUnits(float value) { return std::max(1.0f, std::round(value)); }
 
 // A quiet zone as whole device units; none that no image could hold
 // anyway is kept beyond 2^30, so sums of them stay in 64 bits easily.
+// number x numerator / denominator, rounded half away from zero, in 64
+// bits (bitmap_limits' MulDiv, which core cannot reach).
+int32_t RoundedProduct(int32_t number, int32_t numerator, int32_t denominator) {
+  if (denominator <= 0) return -1;
+  const int64_t product = static_cast<int64_t>(number) * numerator;
+  const int64_t half = denominator / 2;
+  const int64_t magnitude = ((product < 0 ? -product : product) + half) / denominator;
+  return static_cast<int32_t>(product < 0 ? -magnitude : magnitude);
+}
+
 int32_t AtLeast(int32_t margin, float zone) {
   if (!(zone > static_cast<float>(margin))) return margin;
   if (zone >= 1073741824.0f) return 1073741824;
@@ -24,7 +34,13 @@ int32_t AtLeast(int32_t margin, float zone) {
 }  // namespace
 
 float ModulePixels(const RenderTarget& target, int32_t hundredths) {
-  const float module = MmToPixels(hundredths, target.dpi);
+  const OutputSettings& o = target.output;
+  // A module of whole printer dots is that many dots at the printer's
+  // resolution and its exact share of them at any other.
+  const float module =
+      o.moduleDots > 0 && o.dotsDpi > 0
+          ? static_cast<float>(static_cast<double>(o.moduleDots) * target.dpi / o.dotsDpi)
+          : MmToPixels(hundredths, target.dpi);
   if (!target.snapToDots || !(module > 0) || !std::isfinite(module)) return module;
   return WholeUnits(module);
 }
@@ -74,9 +90,22 @@ std::string WholeDotsText(int32_t hundredths, int32_t dpi) {
 }
 
 PixelMargins OutputMargins(const RenderTarget& measured, int32_t margin) {
+  return OutputMargins(measured, PixelMargins{margin, margin, margin, margin});
+}
+
+PixelMargins OutputMargins(const RenderTarget& measured, const PixelMargins& margins) {
   const SideMargins& q = measured.quiet;
-  return PixelMargins{AtLeast(margin, q.left), AtLeast(margin, q.top), AtLeast(margin, q.right),
-                      AtLeast(margin, q.bottom)};
+  return PixelMargins{AtLeast(margins.left, q.left), AtLeast(margins.top, q.top),
+                      AtLeast(margins.right, q.right), AtLeast(margins.bottom, q.bottom)};
+}
+
+PixelMargins SideMarginPixels(const OutputSettings& output, int32_t margin, int32_t dpi) {
+  auto side = [&](int i) {
+    const int32_t um = output.margins[i];
+    if (um < 0) return RoundedProduct(margin, dpi, 254);
+    return RoundedProduct(um, dpi, 25400);
+  };
+  return PixelMargins{side(0), side(1), side(2), side(3)};
 }
 
 }  // namespace qm

@@ -48,5 +48,12 @@ struct PixelMargins {
 // `margin` device units on every side, widened to the quiet zone that the
 // render of `measured` asked for (rounded up to whole units).
 PixelMargins OutputMargins(const RenderTarget& measured, int32_t margin);
+// The same with a margin of its own on each side.
+PixelMargins OutputMargins(const RenderTarget& measured, const PixelMargins& margins);
+
+// The white of each side before the quiet zones, in device units at `dpi`:
+// the output settings' own margin of a side, or else `margin` tenths of a
+// millimetre.
+PixelMargins SideMarginPixels(const OutputSettings& output, int32_t margin, int32_t dpi);
 
 }  // namespace qm

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/refusal.h"
+#include "core/settings.h"
 #include "core/surface.h"
 
 namespace qm {
@@ -52,6 +53,15 @@ struct RenderTarget {
   // Result: the size and codewords of the drawn symbol (reset by the
   // renderers that fill it).
   SymbolReport report;
+  // Result: what the encoder chose, in words ("16 x 16 modules, 10 of 12
+  // data codewords"), for --verbose and the library; RenderSymbol fills it
+  // from the report or from what the newer renderers tell it, empty when a
+  // type chooses nothing.
+  std::string choice;
+  // The output settings the symbol was drawn with (RenderSymbol copies
+  // them), for the outputs' artwork: margins, rotation and colours. The X
+  // dimension of moduleDots is read by ModulePixels.
+  OutputSettings output;
 };
 
 // Records why nothing was drawn and returns the renderers' 0.

@@ -71,6 +71,7 @@ void SetDefaultSettings(LinearSettings& l, Pdf417Settings& p, DataMatrixSettings
   p.smallest = 0;
   p.columns = 0;
   p.aspect = 0;
+  p.eci = 0;
 
   d.moduleSize = 50;
   d.showText = 0;
@@ -82,6 +83,9 @@ void SetDefaultSettings(LinearSettings& l, Pdf417Settings& p, DataMatrixSettings
   d.fixedColumns = 0;
   d.dmre = 0;
   d.legacy144 = 0;
+  d.eci = 0;
+  d.gs1DigitalLink = 0;
+  d.dlDomain = "https://id.gs1.org";
 
   q.moduleSize = 50;
   q.eccLevel = kQrLevelM;
@@ -92,6 +96,8 @@ void SetDefaultSettings(LinearSettings& l, Pdf417Settings& p, DataMatrixSettings
   q.gs1 = 0;
   q.showText = 0;
   SetTextDefaults(q);
+  q.gs1DigitalLink = 0;
+  q.dlDomain = "https://id.gs1.org";
 }
 
 }  // namespace qm

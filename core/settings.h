@@ -94,6 +94,7 @@ struct Pdf417Settings {
   // rows : columns of the whole symbol in modules that the automatic row
   // and column counts come closest to; 0 keeps rowRatio's rows
   float aspect;
+  int32_t eci = 0;  // bool: ECI 000026, the data is UTF-8
 };
 
 struct DataMatrixSettings {
@@ -117,6 +118,11 @@ struct DataMatrixSettings {
   int32_t dmre;          // bool: automatic rectangular and any shape may take DMRE sizes
   // bool: the 144 x 144 error correction in the order of the older ZXing
   int32_t legacy144;
+  int32_t eci = 0;  // bool: ECI 000026, the data is UTF-8
+  // bool: the bracketed GS1 data as a GS1 Digital Link under dlDomain, plain
+  // data; data typed as a link (https://...) is checked and kept
+  int32_t gs1DigitalLink = 0;
+  std::string dlDomain = "https://id.gs1.org";
 };
 
 // Error-correction levels of QrCodeSettings::eccLevel.
@@ -137,6 +143,10 @@ struct QrCodeSettings {
   int32_t textAlignment;
   char16_t fontFace[kFontFaceUnits];
   int32_t fontSize;
+  // bool: the bracketed GS1 data as a GS1 Digital Link under dlDomain, plain
+  // data; data typed as a link (https://...) is checked and kept
+  int32_t gs1DigitalLink = 0;
+  std::string dlDomain = "https://id.gs1.org";
 };
 
 // Choices of the output rather than of one symbology; all off at start.
@@ -144,6 +154,20 @@ struct OutputSettings {
   int32_t quietZones = 0;       // bool: margins of each symbology's standard quiet zone
   int32_t snapToDots = 0;       // bool: modules a whole number of output dots
   float barWidthReduction = 0;  // micrometres off every bar, for ink spread
+  // The label's artwork (output/artwork.h); the start values draw what the
+  // program always drew.
+  int32_t rotation = 0;              // degrees clockwise: 0, 90, 180 or 270
+  int32_t foreground = 0x000000;     // RRGGBB of the bars and modules
+  int32_t background = 0xFFFFFF;     // RRGGBB of the spaces, margins and quiet zones
+  int32_t transparent = 0;           // bool: no background at all (PNG, SVG, PDF, EPS)
+  int32_t invert = 0;                // bool: light modules on a dark ground (matrix types)
+  float cmyk[4] = {-1, -1, -1, -1};  // the foreground in percent for PDF and EPS; -1 none
+  // Micrometres of margin left, top, right, bottom; -1 the output's own.
+  int32_t margins[4] = {-1, -1, -1, -1};
+  int32_t moduleDots = 0;  // the X dimension exactly N dots at dotsDpi (0: the record's)
+  int32_t dotsDpi = 0;
+  float heightX = 0;     // linear bar height in X dimensions (0: the record's)
+  int32_t fitWidth = 0;  // micrometres: the largest whole-dot X at dotsDpi that fits
 };
 
 // The process-wide records, written by the pages and read by the renderers.

@@ -114,14 +114,16 @@ int RenderDataBar(RenderTarget& target, const DataBarSettings& settings) {
   std::optional<TextBelow> line;
   if (settings.showText == 1) {
     line = MeasureTextBelow(target, DisplayText(built.text), settings.fontFace, settings.fontSize,
-                            settings.textAlignment, width, static_cast<int32_t>(heightF + o));
+                            settings.textAlignment, width, static_cast<int32_t>(heightF + o), true);
     if (!line) return 0;
   }
 
   // One rectangle for every run of bar modules in a row; the bars lose the
   // output's reduction and the spaces gain it.
   const float reduction = BarReductionPixels(target);
-  const auto x0 = static_cast<float>(target.originX);
+  // Shifted right when the text below is the wider.
+  const auto x0 =
+      static_cast<float>(static_cast<int64_t>(target.originX) + (line ? line->shift : 0));
   const auto y0 = static_cast<float>(target.originY);
   int32_t rowTop = 0;
   for (const databar::ModuleRow& r : s.rows) {
@@ -145,7 +147,7 @@ int RenderDataBar(RenderTarget& target, const DataBarSettings& settings) {
   }
 
   if (line) height = DrawTextBelow(target, *line);
-  target.width = width;
+  target.width = line ? line->width : width;
   target.height = height;
   ReportQuietZone(target, settings.codeType, o);
   return 1;

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/eci.h"
 #include "core/output_geometry.h"
 #include "core/text_below.h"
 #include "core/text_codec.h"
@@ -18,6 +19,7 @@
 #include "datamatrix/placement.h"
 #include "datamatrix/reed_solomon.h"
 #include "datamatrix/size_table.h"
+#include "gs1/digital_link.h"
 #include "gs1/gs1.h"
 
 namespace qm {
@@ -35,7 +37,26 @@ int RenderDataMatrix(RenderTarget& target, const DataMatrixSettings& settings) {
   bool inputLimit = false;
   std::optional<DataMatrixEncoding> encoding;
   std::optional<MinimalPlan> plan;
-  if (settings.gs1 != 0) {
+  // A Digital Link is plain ASCII data: no FNC1, no ECI. Other data gets
+  // ECI 000026 stored as UTF-8, or ECI 000023 when its Windows-1252 bytes
+  // would read as C1 controls without it.
+  const bool link = settings.gs1DigitalLink != 0;
+  const bool utf8 = settings.eci != 0 && !link && settings.gs1 == 0;
+  int eci = -1;
+  if (link) {
+    gs1::DigitalLinkData made;
+    if (std::string refusal = gs1::DigitalLinkFromTyped(typed, settings.dlDomain, made);
+        !refusal.empty()) {
+      return Refuse(target, Refusal::kInvalidData, std::move(refusal));
+    }
+    if (settings.smallest != 0) {
+      plan = PlanMinimalEncodation(made.uri, false);
+      encoding = DataMatrixEncoding{};
+      encoding->text = std::move(made.text);
+    } else {
+      encoding = EncodeDataMatrixBytes(made.uri, std::move(made.text));
+    }
+  } else if (settings.gs1 != 0) {
     gs1::ElementString element;
     if (std::string refusal = gs1::ParseBracketed(typed, element); !refusal.empty()) {
       return Refuse(target, Refusal::kInvalidData, std::move(refusal));
@@ -51,12 +72,18 @@ int RenderDataMatrix(RenderTarget& target, const DataMatrixSettings& settings) {
     std::optional<ExpandedData> expanded = ExpandTildeEscapes(typed);
     inputLimit = !expanded;
     if (expanded) {
+      eci = DataEci(expanded->bytes, utf8, false);
       plan = PlanMinimalEncodation(expanded->bytes, false);
+      if (plan) plan->eci = eci;
       encoding = DataMatrixEncoding{};
       encoding->text = std::move(expanded->text);
     }
   } else {
     encoding = EncodeDataMatrix(settings.data.data(), settings.dataLength, &inputLimit);
+    if (encoding) {
+      eci = DataEci(ExpandTildeEscapes(typed)->bytes, utf8, false);
+      if (eci >= 0 && !PrependDataMatrixEci(*encoding, eci)) encoding.reset();
+    }
   }
   if (settings.smallest != 0 && !plan) encoding.reset();
   if (!encoding && inputLimit) {
@@ -143,12 +170,16 @@ int RenderDataMatrix(RenderTarget& target, const DataMatrixSettings& settings) {
   // The text is measured before anything is drawn.
   std::optional<TextBelow> line;
   if (settings.showText == 1) {
-    line = MeasureTextBelow(target, DisplayText(encoding->text), settings.fontFace,
-                            settings.fontSize, settings.textAlignment, width, height);
+    line = MeasureTextBelow(
+        target, utf8 ? DisplayTextFromUtf8(encoding->text) : DisplayText(encoding->text),
+        settings.fontFace, settings.fontSize, settings.textAlignment, width, height,
+        settings.gs1 != 0);
     if (!line) return 0;
   }
 
-  const auto x0 = static_cast<float>(target.originX);
+  // Shifted right when the text below is the wider.
+  const auto x0 =
+      static_cast<float>(static_cast<int64_t>(target.originX) + (line ? line->shift : 0));
   const auto y0 = static_cast<float>(target.originY);
   for (int32_t row = 0; row < size->symbolRows; ++row) {
     for (int32_t col = 0; col < size->symbolColumns; ++col) {
@@ -159,7 +190,7 @@ int RenderDataMatrix(RenderTarget& target, const DataMatrixSettings& settings) {
   }
 
   if (line) height = DrawTextBelow(target, *line);
-  target.width = width;
+  target.width = line ? line->width : width;
   target.height = height;
   ReportQuietZone(target, kDataMatrix, o);
   target.report = {size->symbolRows, size->symbolColumns, -1, used, size->dataCapacity};

@@ -299,6 +299,40 @@ std::optional<DataMatrixEncoding> EncodeGs1DataMatrix(std::string_view elementSt
   return PackedEncoding(*values, std::move(text));
 }
 
+std::vector<uint8_t> DataMatrixEciCodewords(int eci) {
+  if (eci < 127) return {static_cast<uint8_t>(eci + 1)};
+  if (eci < 16383) {
+    const int v = eci - 127;
+    return {static_cast<uint8_t>(v / 254 + 128), static_cast<uint8_t>(v % 254 + 1)};
+  }
+  const int v = eci - 16383;
+  return {static_cast<uint8_t>(v / 64516 + 192), static_cast<uint8_t>((v / 254) % 254 + 1),
+          static_cast<uint8_t>(v % 254 + 1)};
+}
+
+std::optional<DataMatrixEncoding> EncodeDataMatrixBytes(std::string_view bytes, std::string text) {
+  if (bytes.size() > static_cast<size_t>(kDataMatrixBufferBytes) ||
+      text.size() + 1 > static_cast<size_t>(kDataMatrixBufferBytes)) {
+    return std::nullopt;
+  }
+  std::optional<std::vector<uint8_t>> values = SelectEncodation(bytes);
+  if (!values) return std::nullopt;
+  return PackedEncoding(*values, std::move(text));
+}
+
+bool PrependDataMatrixEci(DataMatrixEncoding& encoding, int eci) {
+  std::vector<uint8_t> head = DataMatrixEciCodewords(eci);
+  head.insert(head.begin(), kEciCodeword);
+  const auto count = static_cast<int32_t>(head.size());
+  if (encoding.codewordCount + count > static_cast<int32_t>(encoding.codewords.size())) {
+    return false;
+  }
+  encoding.codewords.insert(encoding.codewords.begin(), head.begin(), head.end());
+  encoding.codewords.resize(encoding.codewords.size() - head.size());
+  encoding.codewordCount += count;
+  return true;
+}
+
 void PadCodewords(DataMatrixEncoding& encoding, int32_t capacity) {
   if (capacity > static_cast<int32_t>(encoding.codewords.size())) {
     capacity = static_cast<int32_t>(encoding.codewords.size());

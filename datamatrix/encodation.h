@@ -26,6 +26,11 @@ constexpr uint8_t kFnc1 = 232;
 constexpr uint8_t kUpperShift = 235;
 constexpr uint8_t kLatchText = 239;
 constexpr uint8_t kUnlatch = 254;
+constexpr uint8_t kEciCodeword = 241;
+
+// The codewords of an ECI designator (0 to 999999) after kEciCodeword: one
+// for 0 to 126 (the value plus 1), two or three above.
+std::vector<uint8_t> DataMatrixEciCodewords(int eci);
 
 struct DataMatrixEncoding {
   // Data codewords, then padding and error correction; always
@@ -69,6 +74,14 @@ std::optional<DataMatrixEncoding> EncodeDataMatrix(const unsigned char* data, in
 // not fit.
 std::optional<DataMatrixEncoding> EncodeGs1DataMatrix(std::string_view elementString,
                                                       std::string text);
+
+// The bytes as they are (no escapes) in ASCII, C40 and Text by the run
+// rule, with `text` as the human-readable text; nothing when they do not fit.
+std::optional<DataMatrixEncoding> EncodeDataMatrixBytes(std::string_view bytes, std::string text);
+
+// Puts kEciCodeword and the designator's codewords in front of the data
+// codewords; false when the buffer cannot hold them.
+bool PrependDataMatrixEci(DataMatrixEncoding& encoding, int eci);
 
 // Pads the data codewords up to `capacity` (at most the buffer length).
 void PadCodewords(DataMatrixEncoding& encoding, int32_t capacity);

@@ -222,8 +222,20 @@ std::optional<MinimalPlan> PlanMinimalEncodation(std::string_view bytes, bool gs
   return plan;
 }
 
+namespace {
+
+// The codewords before the data: the ECI's, and FNC1 of GS1 data. They
+// count toward the size like the data's own.
+int32_t PrefixCodewords(const MinimalPlan& plan) {
+  const int32_t eci =
+      plan.eci >= 0 ? 1 + static_cast<int32_t>(DataMatrixEciCodewords(plan.eci).size()) : 0;
+  return eci + (plan.gs1 ? 1 : 0);
+}
+
+}  // namespace
+
 int32_t MinimalCodewords(const MinimalPlan& plan) {
-  const int32_t prefix = plan.gs1 ? 1 : 0;
+  const int32_t prefix = PrefixCodewords(plan);
   int32_t best = kInfinity;
   if (plan.padded.codewords >= 0) best = plan.padded.codewords;
   if (plan.longField.codewords >= 0) best = std::min(best, plan.longField.codewords - 1);
@@ -231,7 +243,7 @@ int32_t MinimalCodewords(const MinimalPlan& plan) {
 }
 
 bool FitsCapacity(const MinimalPlan& plan, int32_t capacity) {
-  const int32_t prefix = plan.gs1 ? 1 : 0;
+  const int32_t prefix = PrefixCodewords(plan);
   if (plan.padded.codewords >= 0 && plan.padded.codewords + prefix <= capacity) return true;
   return plan.longField.codewords >= 0 && plan.longField.codewords + prefix <= capacity + 1;
 }
@@ -258,6 +270,10 @@ namespace {
 class Emitter {
  public:
   Emitter(const MinimalPlan& plan, int32_t capacity) : plan_(plan), capacity_(capacity) {
+    if (plan.eci >= 0) {
+      out_.push_back(kEciCodeword);
+      for (const uint8_t c : DataMatrixEciCodewords(plan.eci)) out_.push_back(c);
+    }
     if (plan.gs1) out_.push_back(kFnc1);
   }
 
@@ -432,7 +448,7 @@ class Emitter {
 }  // namespace
 
 std::optional<std::vector<uint8_t>> EmitMinimal(const MinimalPlan& plan, int32_t capacity) {
-  const int32_t prefix = plan.gs1 ? 1 : 0;
+  const int32_t prefix = PrefixCodewords(plan);
   const MinimalPath* path = nullptr;
   bool toSymbolEnd = false;
   if (plan.padded.codewords >= 0 && plan.padded.codewords + prefix <= capacity) {

@@ -35,6 +35,7 @@ struct MinimalPath {
 struct MinimalPlan {
   std::string bytes;
   bool gs1 = false;  // FNC1 first, and the byte 29 is FNC1 (ASCII only)
+  int32_t eci = -1;  // an ECI designator whose codewords come first, or -1
   // The fewest codewords where more may follow (padding, unlatches the
   // room allows) ...
   MinimalPath padded;

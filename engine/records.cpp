@@ -10,6 +10,11 @@ void Release(SymbolRecords& r) {
   ReleaseSymbolText(r.pdf417.data, r.pdf417.dataLength);
   ReleaseSymbolText(r.dataMatrix.data, r.dataMatrix.dataLength);
   ReleaseSymbolText(r.qrCode.data, r.qrCode.dataLength);
+  ReleaseSymbolText(r.dataBar.data, r.dataBar.dataLength);
+  r.microQr.data.clear();
+  r.aztec.data.clear();
+  r.maxiCode.data.clear();
+  r.maxiCode.postalCode.clear();
 }
 
 }  // namespace
@@ -24,7 +29,12 @@ void SymbolRecords::Reset(const SymbolRecords& start) {
 }
 
 SymbolSettings SymbolRecords::Settings() const {
-  return {linear.codeType, &linear, &pdf417, &dataMatrix, &qrCode, &output};
+  SymbolSettings settings{linear.codeType, &linear, &pdf417, &dataMatrix, &qrCode, &output};
+  settings.microQr = &microQr;
+  settings.dataBar = &dataBar;
+  settings.aztec = &aztec;
+  settings.maxiCode = &maxiCode;
+  return settings;
 }
 
 }  // namespace qm

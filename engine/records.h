@@ -3,8 +3,12 @@
 // holder of the records outside the window.
 #pragma once
 
+#include "aztec/aztec_settings.h"
 #include "core/settings.h"
+#include "databar/databar.h"
+#include "maxicode/maxicode_settings.h"
 #include "output/active_symbol.h"
+#include "qrcode/micro_renderer.h"
 
 namespace qm {
 
@@ -14,6 +18,12 @@ struct SymbolRecords {
   DataMatrixSettings dataMatrix{};
   QrCodeSettings qrCode{};
   OutputSettings output{};
+  // The families after the window's first pages start from their records'
+  // own initial values, as SetDefaultFamilySettings gives them.
+  MicroQrSettings microQr{};
+  DataBarSettings dataBar{};
+  AztecSettings aztec{};
+  MaxiCodeSettings maxiCode{};
 
   // The start values of every record, as the window starts.
   SymbolRecords();

@@ -20,14 +20,14 @@ namespace {
 // bench/formats_bench.cpp).
 constexpr int kZlibLevel = 1;
 
-enum class PngKind { kMono, kGrey, kRgb };
+enum class PngKind { kMono, kGrey, kRgb, kRgba };
 
 // Everything the writing needs, set up before libpng may jump out of it.
 struct PngJob {
   const GrayRaster* raster = nullptr;
   PngKind kind = PngKind::kGrey;
   uint32_t dotsPerMetre = 0;
-  std::array<uint8_t, 256 * 3> colours{};  // grey to RGB, for kRgb
+  std::array<uint8_t, 256 * 4> colours{};  // grey to RGB (kRgb) or RGBA (kRgba)
   std::vector<uint8_t> line;               // one converted row
   std::string* out = nullptr;
   std::string message;  // libpng's reason, when it stopped
@@ -81,9 +81,10 @@ void PackMono(const uint8_t* in, int32_t width, uint8_t* out) {
   }
 }
 
-void SpreadRgb(const uint8_t* in, int32_t width, const std::array<uint8_t, 768>& colours,
-               uint8_t* out) {
-  for (int32_t x = 0; x < width; ++x, out += 3) std::memcpy(out, &colours[in[x] * 3u], 3);
+void SpreadRgb(const uint8_t* in, int32_t width, const std::array<uint8_t, 1024>& colours,
+               unsigned channels, uint8_t* out) {
+  for (int32_t x = 0; x < width; ++x, out += channels)
+    std::memcpy(out, &colours[in[x] * channels], channels);
 }
 
 // Whether every pixel is 0 or 255, looking at each distinct row once.
@@ -112,7 +113,9 @@ bool WritePng(png_structp png, png_infop info, PngJob& job) {
   // Sizes are the raster's, which the drawing already bounded.
   png_set_user_limits(png, 0x7fffffff, 0x7fffffff);
   const int depth = job.kind == PngKind::kMono ? 1 : 8;
-  const int type = job.kind == PngKind::kRgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_GRAY;
+  const int type = job.kind == PngKind::kRgb    ? PNG_COLOR_TYPE_RGB
+                   : job.kind == PngKind::kRgba ? PNG_COLOR_TYPE_RGB_ALPHA
+                                                : PNG_COLOR_TYPE_GRAY;
   png_set_IHDR(png, info, static_cast<png_uint_32>(raster.width),
                static_cast<png_uint_32>(raster.height), depth, type, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -129,7 +132,8 @@ bool WritePng(png_structp png, png_infop info, PngJob& job) {
       if (job.kind == PngKind::kMono) {
         PackMono(row, raster.width, job.line.data());
       } else {
-        SpreadRgb(row, raster.width, job.colours, job.line.data());
+        SpreadRgb(row, raster.width, job.colours, job.kind == PngKind::kRgba ? 4 : 3,
+                  job.line.data());
       }
       converted = source;
     }
@@ -148,6 +152,7 @@ std::string Encode(PngJob& job, int32_t dpi, std::string& bytes) {
     const size_t width = static_cast<size_t>(raster.width);
     if (job.kind == PngKind::kMono) job.line.resize((width + 7) / 8);
     if (job.kind == PngKind::kRgb) job.line.resize(width * 3);
+    if (job.kind == PngKind::kRgba) job.line.resize(width * 4);
   } catch (const std::bad_alloc&) {
     return "There is not enough memory for the PNG image.";
   }
@@ -196,6 +201,24 @@ std::string EncodePngColour(const GrayRaster& raster, int32_t dpi, RgbColour for
     job.colours[3 * g] = mix(foreground.red, background.red, g);
     job.colours[3 * g + 1] = mix(foreground.green, background.green, g);
     job.colours[3 * g + 2] = mix(foreground.blue, background.blue, g);
+  }
+  return Encode(job, dpi, bytes);
+}
+
+std::string EncodePngAlpha(const GrayRaster& raster, int32_t dpi, RgbColour foreground,
+                           std::string& bytes) {
+  std::string error = RasterWriteError(raster, dpi);
+  if (!error.empty()) return error;
+  PngJob job;
+  job.raster = &raster;
+  job.kind = PngKind::kRgba;
+  // Grey g is the foreground at an opacity of 1 - g/255: white is no ink
+  // at all, and an anti-aliased edge blends with whatever lies below.
+  for (unsigned g = 0; g < 256; ++g) {
+    job.colours[4 * g] = foreground.red;
+    job.colours[4 * g + 1] = foreground.green;
+    job.colours[4 * g + 2] = foreground.blue;
+    job.colours[4 * g + 3] = static_cast<uint8_t>(255 - g);
   }
   return Encode(job, dpi, bytes);
 }

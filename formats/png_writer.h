@@ -36,4 +36,10 @@ struct RgbColour {
 std::string EncodePngColour(const GrayRaster& raster, int32_t dpi, RgbColour foreground,
                             RgbColour background, std::string& bytes);
 
+// A PNG with an alpha channel and no background: every pixel the
+// foreground, black fully opaque, white fully transparent and a grey in
+// between at its share, so the symbol can be laid on any ground.
+std::string EncodePngAlpha(const GrayRaster& raster, int32_t dpi, RgbColour foreground,
+                           std::string& bytes);
+
 }  // namespace qm

@@ -105,6 +105,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (relative.find("..") != std::string::npos) relative = "x.svg";
   const std::string path = scratch + "/" + relative;
 
+  // Planting may itself have written through a link (a file op on a name
+  // that is a link): what the save does is judged from here.
+  unlink((root + "/outside/victim").c_str());
+
   SaveOptions options;
   options.durable = false;
   options.followLinks = (size % 2) == 0;

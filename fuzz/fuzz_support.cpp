@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "core/recording_surface.h"
+#include "core/text_codec.h"
+#include "output/gray_raster.h"
 #include "output/qt_image.h"
 #include "output/qt_surface.h"
 #include "output/symbol_bitmap.h"
@@ -100,10 +102,10 @@ bool InkInsideExtent(const RecordingSurface& surface, const RenderCase& c, const
 
 // The export's bitmap, when it is small enough to be cheap or refused for
 // its size before anything is allocated.
-void CheckBitmap(const RenderCase& c, const Outcome& qt) {
+void CheckBitmap(const RenderCase& c, const Outcome& measured) {
   const int64_t m = MulDiv(renderTarget.margin, c.dpi, 254);
-  const int64_t w = int64_t{qt.width} + 2 * m;
-  const int64_t h = int64_t{qt.height} + 2 * m;
+  const int64_t w = int64_t{measured.width} + 2 * m;
+  const int64_t h = int64_t{measured.height} + 2 * m;
   const bool refused =
       w <= 0 || h <= 0 || w > kMaxBitmapSide || h > kMaxBitmapSide || w * h * 3 > kMaxBitmapBytes;
   const bool small = !refused && w * h <= (int64_t{1} << 20);
@@ -118,7 +120,7 @@ void CheckBitmap(const RenderCase& c, const Outcome& qt) {
   if (bitmap.raster.width != w || bitmap.raster.height != h) {
     Fail("the bitmap is not the measured symbol with its margin");
   }
-  if (bitmap.symbolWidth != qt.width || bitmap.symbolHeight != qt.height) {
+  if (bitmap.symbolWidth != measured.width || bitmap.symbolHeight != measured.height) {
     Fail("the bitmap's two passes measured another symbol");
   }
 }
@@ -171,7 +173,16 @@ void CheckRendering(const std::function<int(RenderTarget&)>& render, const Rende
   if (!withText && qt.drawn != a.drawn)
     Fail("the Qt surface and the recording surface disagree on drawing");
 
-  if (exported && qt.drawn == 1) CheckBitmap(c, qt);
+  // The bitmaps measure text with the program's text engine, which gives
+  // Qt's figures for the fonts people use but may not for every byte a
+  // fuzzer makes up (an empty family, controls): the bitmap is checked
+  // against the engine's own measuring pass.
+  GrayRasterSurface measuring(nullptr);
+  measuring.drawText = true;
+  const Outcome engine = RenderOn(measuring, render, c);
+  if (!withText && engine.drawn != a.drawn)
+    Fail("the grey raster and the recording surface disagree on drawing");
+  if (exported && engine.drawn == 1) CheckBitmap(c, engine);
 }
 
 }  // namespace qm::fuzz

@@ -49,9 +49,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
 
+  // GS1-128 holds at most 48 data characters; anything accepted within
+  // them is drawn, and starts with FNC1.
   Code128Symbol symbol;
-  if (!BuildGs1Code128(input, symbol).empty()) Fail("GS1-128 refused accepted data");
-  if (symbol.values.size() < 2 || Code128Value(symbol.values[1]) != 102) {
+  const bool fits = element.data.size() <= 48;
+  const std::string refused = BuildGs1Code128(input, symbol);
+  if (fits && !refused.empty()) Fail("GS1-128 refused accepted data");
+  if (!fits && refused.empty()) Fail("GS1-128 took more than 48 data characters");
+  if (fits && (symbol.values.size() < 2 || Code128Value(symbol.values[1]) != 102)) {
     Fail("GS1-128 does not start with FNC1");
   }
   auto encoding = EncodeGs1DataMatrix(element.data, element.text);

@@ -91,7 +91,7 @@ write("pdf417", "text", pdf417(b"Hello PDF417"))
 # The fewest codewords (4), then columns (bits 8 to 128; 31 is an aspect of 1).
 write("pdf417", "smallest", pdf417(b"Mixed 1234567890123 text; \xe9 bytes \xe9\xe8", extra=4))
 write("pdf417", "columns", pdf417(b"Seven columns of data " * 5, extra=4 | (7 << 3)))
-write("pdf417", "aspect", pdf417(b"Square-ish symbol " * 8, extra=31 << 3))
+write("pdf417", "rows_to_columns", pdf417(b"Square-ish symbol " * 8, extra=31 << 3))
 write("pdf417", "digits_with_text", pdf417(b"0123456789" * 10, text=1))
 write("pdf417", "all_bytes", pdf417(bytes(range(256)), export=False))
 write("pdf417", "rows_and_level", pdf417(b"Quellmark ~065~~", rows=90, ecc=8, row_ratio=9))

@@ -93,8 +93,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   StoreLinearText(linear, text, addOn);
   CheckStoredField(linear.data, sizeof linear.data, ansi);
   CheckStoredField(linear.addOn, sizeof linear.addOn, ReferenceAnsi(addOn));
-  if (linear.dataLength != static_cast<int32_t>(std::strlen(linear.data))) {
-    Fail("dataLength does not count the bytes before the first NUL");
+  // Every stored byte counts, a NUL among them: the data is what was typed,
+  // cut only to the field.
+  if (linear.dataLength != static_cast<int32_t>(std::min(ansi.size(), sizeof linear.data - 1))) {
+    Fail("dataLength does not count every byte stored");
   }
 
   // The symbol pages keep one byte per unit and five zero bytes after them;

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "cli/options.h"
+#include "core/recording_surface.h"
 #include "core/refusal.h"
 #include "core/render_target.h"
 #include "core/settings.h"
@@ -19,6 +20,7 @@
 #include "core/text_codec.h"
 #include "engine/records.h"
 #include "output/active_symbol.h"
+#include "output/artwork.h"
 #include "output/export.h"
 #include "output/file_save.h"
 #include "output/symbol_bitmap.h"
@@ -120,8 +122,7 @@ struct Symbol::Impl {
   Result Prepare(int dpi, Records& records) const {
     qm::CliRequest r = request;
     r.resolution = dpi;
-    qm::CliResult applied = qm::ApplyRequestToRecords(
-        r, records.linear, records.pdf417, records.dataMatrix, records.qrCode, records.output);
+    qm::CliResult applied = qm::ApplyRequestToRecords(r, records, qm::Wording::kLibrary);
     if (!applied.ok()) {
       // Data the records cannot hold unchanged is refused like data the
       // symbology does not take; the rest are values an option does not take.
@@ -132,7 +133,7 @@ struct Symbol::Impl {
   }
 
   // The symbol on a white bitmap with the margin.
-  Result Bitmap(int dpi, qm::GrayRaster& out) const {
+  Result Bitmap(int dpi, qm::GrayRaster& out, qm::OutputSettings* output = nullptr) const {
     Records records;
     if (Result r = Prepare(dpi, records); !r) return r;
     qm::RefusalReason refusal;
@@ -144,6 +145,7 @@ struct Symbol::Impl {
       return Refusal(refusal, dpi);
     }
     out = std::move(bitmap.raster);
+    if (output != nullptr) *output = records.output;
     return {};
   }
 
@@ -154,6 +156,21 @@ struct Symbol::Impl {
     if (Result r = Prepare(dpi, records); !r) return r;
     std::string why = qm::DescribeRejection(records.Settings(), kMargin, checkDpi, image);
     if (!why.empty()) return Fail(Status::kRefused, std::move(why));
+    return {};
+  }
+
+  // What the encoder chooses at `dpi`, from a dry run on a recording
+  // surface.
+  Result DescribeAt(int dpi, std::string& description) const {
+    Records records;
+    if (Result r = Prepare(dpi, records); !r) return r;
+    qm::RecordingSurface surface;
+    qm::RenderTarget target;
+    target.graphics = &surface;
+    target.margin = kMargin;
+    target.dpi = dpi;
+    if (RenderRecords(records, target) == 0) return Refusal(target.refusal, dpi);
+    description = qm::DescribeChoice(target, records.linear.codeType);
     return {};
   }
 
@@ -192,7 +209,8 @@ Symbol& Symbol::operator=(Symbol&& other) noexcept {
 }
 
 Result Symbol::SetSymbology(std::string_view nameOrNumber) {
-  std::string error = qm::SetSymbolOption(Own().request, "type", nameOrNumber);
+  std::string error =
+      qm::SetSymbolOption(Own().request, "type", nameOrNumber, qm::Wording::kLibrary);
   if (!error.empty()) return Fail(Status::kBadOption, std::move(error));
   return {};
 }
@@ -217,7 +235,7 @@ Result Symbol::SetOption(std::string_view name, std::string_view value) {
   if (name == "output" || name == "resolution" || !qm::IsSymbolOption(name)) {
     return Fail(Status::kBadOption, "unknown option " + std::string(name));
   }
-  std::string error = qm::SetSymbolOption(Own().request, name, value);
+  std::string error = qm::SetSymbolOption(Own().request, name, value, qm::Wording::kLibrary);
   if (!error.empty()) return Fail(Status::kBadOption, std::move(error));
   return {};
 }
@@ -250,6 +268,10 @@ Result Symbol::Check(std::string_view format, int dpi) const {
   }
   const bool vector = qm::IsVectorFormat(*chosen);
   return Guarded([&] { return Get().DryRun(dpi, vector ? qm::kVectorDpi : dpi, !vector); });
+}
+
+Result Symbol::Describe(int dpi, std::string& description) const {
+  return Guarded([&] { return Get().DescribeAt(dpi, description); });
 }
 
 Result Symbol::Draw(Canvas& canvas, int x, int y, int dpi, int* width, int* height) const {
@@ -290,8 +312,22 @@ Result Symbol::Impl::DrawOn(Canvas& canvas, int x, int y, int dpi, int* width, i
 
 Result Symbol::Impl::ImageOf(int dpi, Image& image) const {
   qm::GrayRaster raster;
-  if (Result r = Bitmap(dpi, raster); !r) return r;
-  // Grey to RGB in one pass over the raster, into the caller's buffer.
+  qm::OutputSettings output;
+  if (Result r = Bitmap(dpi, raster, &output); !r) return r;
+  // Grey to RGB in one pass over the raster, into the caller's buffer: black
+  // is the foreground, white the background (an RGB image has no
+  // transparency: a transparent background is white here), a grey between
+  // the two in its proportion, as the colour PNG mixes them.
+  const int32_t fg = output.cmyk[0] >= 0 ? qm::RgbOfCmyk(output.cmyk) : output.foreground;
+  const int32_t bg = output.transparent != 0 ? 0xFFFFFF : output.background;
+  uint8_t mix[3][256];
+  for (int c = 0; c < 3; ++c) {
+    const int shift = 16 - 8 * c;
+    const int f = (fg >> shift) & 0xFF;
+    const int b = (bg >> shift) & 0xFF;
+    for (int g = 0; g < 256; ++g)
+      mix[c][g] = static_cast<uint8_t>((f * (255 - g) + b * g + 127) / 255);
+  }
   const size_t pixels = static_cast<size_t>(raster.width) * static_cast<size_t>(raster.height);
   image.rgb.resize(pixels * 3);
   // A row like the one above it (every row of a bar code's bars, each
@@ -305,10 +341,10 @@ Result Symbol::Impl::ImageOf(int dpi, Image& image) const {
       continue;
     }
     for (size_t x = 0; x < width; ++x) {
-      const uint8_t v = in[x];
-      out[3 * x] = v;
-      out[3 * x + 1] = v;
-      out[3 * x + 2] = v;
+      const uint8_t g = in[x];
+      out[3 * x] = mix[0][g];
+      out[3 * x + 1] = mix[1][g];
+      out[3 * x + 2] = mix[2][g];
     }
   }
   image.width = raster.width;

@@ -1,9 +1,12 @@
 #include "linear/linear_frame.h"
 
-#include <limits>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/output_geometry.h"
+#include "core/text_below.h"
 #include "core/text_codec.h"
 #include "core/units.h"
 #include "linear/encoders.h"
@@ -52,14 +55,34 @@ bool DrawsOwnDigits(int codeType) {
   return codeType <= kUpcA || (codeType >= kUpcAAddOn2 && codeType <= kUpcEAddOn5);
 }
 
-// Bars plus text, truncated toward zero. A huge font wrapped in a narrow
-// symbol can measure taller than any extent: the height then stops at the
-// largest one instead of converting a float that int32 cannot hold.
-int32_t TruncatedHeight(float total, int32_t symbolHeight) {
-  constexpr float kLimit = 2147483648.0f;  // 2^31
-  if (total >= -kLimit && total < kLimit) return static_cast<int32_t>(total);
-  return total > 0 ? std::numeric_limits<int32_t>::max() : symbolHeight;
-}
+// Holds the bars an encoder draws until the text below is measured: a text
+// wider than the bars moves them right, and a text that cannot be laid out
+// leaves the real surface untouched. Text goes straight through.
+class HeldBars : public Surface {
+ public:
+  explicit HeldBars(Surface& real) : real_(real) {}
+  void FillRectangle(float x, float y, float width, float height) override {
+    fills_.push_back({x, y, width, height});
+  }
+  SizeF MeasureString(std::u16string_view text, const FontSpec& font, const RectF& layout,
+                      StringAlignment align) override {
+    return real_.MeasureString(text, font, layout, align);
+  }
+  void DrawString(std::u16string_view text, const FontSpec& font, const RectF& layout,
+                  StringAlignment align) override {
+    real_.DrawString(text, font, layout, align);
+  }
+  void DrawStringAt(std::u16string_view text, const FontSpec& font, float x, float y) override {
+    real_.DrawStringAt(text, font, x, y);
+  }
+  void Release(float shift) {
+    for (const RectF& f : fills_) real_.FillRectangle(f.x + shift, f.y, f.width, f.height);
+  }
+
+ private:
+  Surface& real_;
+  std::vector<RectF> fills_;
+};
 
 }  // namespace
 
@@ -76,28 +99,32 @@ int RenderLinear(RenderTarget& target, const LinearSettings& settings) {
 
   int32_t symbolWidth = 0;
   int32_t symbolHeight = 0;
-  if (encoder(target, settings, symbolWidth, symbolHeight, text) == 0) {
-    return 0;
-  }
-  ReportQuietZone(target, settings.codeType, ModulePixels(target, settings.moduleWidth));
-
   if (settings.showText == 0 || DrawsOwnDigits(settings.codeType)) {
+    if (encoder(target, settings, symbolWidth, symbolHeight, text) == 0) return 0;
+    ReportQuietZone(target, settings.codeType, ModulePixels(target, settings.moduleWidth));
     target.width = symbolWidth;
     target.height = symbolHeight;
     return 1;
   }
 
-  FontSpec font{FontFaceName(settings.fontFace), PointsToEm(settings.fontSize, target.dpi)};
-  StringAlignment align = AlignmentFromSetting(settings.textAlignment);
-  std::u16string wide = DisplayText(text);
-  RectF layout{0, 0, static_cast<float>(symbolWidth), 1000.0f};
-  SizeF box = target.graphics->MeasureString(wide, font, layout, align);
-  RectF placed{static_cast<float>(target.originX),
-               static_cast<float>(target.originY + symbolHeight), static_cast<float>(symbolWidth),
-               1000.0f};
-  target.graphics->DrawString(wide, font, placed, align);
-  target.width = symbolWidth;
-  target.height = TruncatedHeight(static_cast<float>(symbolHeight) + box.height, symbolHeight);
+  // The text below is laid out as under a two-dimensional symbol: broken
+  // only where it was typed and between GS1 element strings, so that every
+  // output, whatever its text measures, shows the same lines.
+  Surface* real = target.graphics;
+  HeldBars held(*real);
+  target.graphics = &held;
+  const int drawn = encoder(target, settings, symbolWidth, symbolHeight, text);
+  target.graphics = real;
+  if (drawn == 0) return 0;
+  ReportQuietZone(target, settings.codeType, ModulePixels(target, settings.moduleWidth));
+  const bool gs1 = settings.codeType == kCode128EanUcc && !text.empty() && text.front() == '(';
+  std::optional<TextBelow> line =
+      MeasureTextBelow(target, DisplayText(text), settings.fontFace, settings.fontSize,
+                       settings.textAlignment, symbolWidth, symbolHeight, gs1);
+  if (!line) return 0;
+  held.Release(static_cast<float>(line->shift));
+  target.height = DrawTextBelow(target, *line);
+  target.width = line->width;
   return 1;
 }
 

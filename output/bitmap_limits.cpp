@@ -15,7 +15,7 @@ int32_t MulDiv(int32_t number, int32_t numerator, int32_t denominator) {
 
 BitmapExtent MeasureBitmap(const RenderTarget& measured, int32_t margin, int32_t resolution) {
   BitmapExtent extent;
-  extent.margins = OutputMargins(measured, MulDiv(margin, resolution, 254));
+  extent.margins = OutputMargins(measured, SideMarginPixels(measured.output, margin, resolution));
   extent.width = int64_t{measured.width} + extent.margins.left + extent.margins.right;
   extent.height = int64_t{measured.height} + extent.margins.top + extent.margins.bottom;
   return extent;

@@ -51,8 +51,8 @@ void AppendPath(std::string& ps, const std::vector<text::PathElement>& path) {
 }  // namespace
 
 std::string WriteEps(const VectorDrawing& d) {
-  const double wPoints = d.width * kPointsPerVectorUnit;
-  const double hPoints = d.height * kPointsPerVectorUnit;
+  const double wPoints = PageWidth(d) * kPointsPerVectorUnit;
+  const double hPoints = PageHeight(d) * kPointsPerVectorUnit;
   std::string ps;
   ps.reserve(512 + d.fills.size() * 48);
   ps += "%!PS-Adobe-3.0 EPSF-3.0\n";
@@ -70,8 +70,25 @@ std::string WriteEps(const VectorDrawing& d) {
   // Device units (micrometres, y down from the top) to points.
   const std::string s = DecimalText(kPointsPerVectorUnit, 12);
   ps += "0 " + DecimalText(hPoints, 6) + " translate " + s + " -" + s + " scale\n";
-  ps += "1 setgray 0 0 " + std::to_string(d.width) + " " + std::to_string(d.height) + " R\n";
-  ps += "0 setgray\n";
+  const PageTurn turn = TurnOf(d);
+  if (turn.degrees != 0) {
+    // The upright drawing turned clockwise onto the page (y runs down here).
+    ps += std::to_string(turn.e) + " " + std::to_string(turn.f) + " translate " +
+          std::to_string(turn.degrees) + " rotate\n";
+  }
+  const OutputSettings& art = d.artwork;
+  // A transparent background is nothing painted.
+  if (art.transparent == 0) {
+    ps +=
+        art.background == 0xFFFFFF ? "1 setgray" : ColourFractions(art.background) + " setrgbcolor";
+    ps += " 0 0 " + std::to_string(d.width) + " " + std::to_string(d.height) + " R\n";
+  }
+  if (art.cmyk[0] >= 0) {
+    for (int i = 0; i < 4; ++i) ps += DecimalText(art.cmyk[i] / 100.0, 4) + " ";
+    ps += "setcmykcolor\n";
+  } else {
+    ps += art.foreground == 0 ? "0 setgray\n" : ColourFractions(art.foreground) + " setrgbcolor\n";
+  }
   for (const RectF& r : d.fills) {
     ps += FloatText(r.x) + " " + FloatText(r.y) + " " + FloatText(r.width) + " " +
           FloatText(r.height) + " R\n";

@@ -5,6 +5,7 @@
 
 #include "formats/mono_tiff.h"
 #include "formats/png_writer.h"
+#include "output/artwork.h"
 #include "output/file_save.h"
 #include "output/symbol_bitmap.h"
 #include "output/tiff_packbits.h"
@@ -37,8 +38,36 @@ std::string WriteVector(FileFormat format, const VectorDrawing& drawing) {
   }
 }
 
-std::string EncodeBitmap(const ExportOptions& options, const GrayRaster& raster,
+// What the artwork asks of a format that it cannot give, once the symbol
+// is drawn and its settings known.
+std::string ArtworkFormatError(const ExportOptions& options, const OutputSettings& artwork) {
+  if (IsBlackOnWhite(artwork)) return {};
+  if (options.bits == 1) {
+    return "1-bit images are black and white; colours and a transparent background need 24 "
+           "bits.";
+  }
+  if (artwork.transparent != 0 && options.format == FileFormat::kTiff) {
+    // The program's TIFFs are opaque RGB, which every label program reads;
+    // an alpha channel in TIFF is read by few of them.
+    return "TIFF images are written without an alpha channel; a transparent background is made "
+           "as PNG, SVG, PDF or EPS.";
+  }
+  return {};
+}
+
+std::string EncodeBitmap(const ExportOptions& options, const SymbolBitmap& image,
                          std::string& bytes) {
+  const GrayRaster& raster = image.raster;
+  const OutputSettings& artwork = image.artwork;
+  if (!IsBlackOnWhite(artwork)) {
+    const RgbColour fore = ColourOf(artwork.foreground);
+    if (options.format == FileFormat::kPng) {
+      return artwork.transparent != 0
+                 ? EncodePngAlpha(raster, options.dpi, fore, bytes)
+                 : EncodePngColour(raster, options.dpi, fore, ColourOf(artwork.background), bytes);
+    }
+    return EncodeTiffPackBitsColour(raster, options.dpi, fore, ColourOf(artwork.background), bytes);
+  }
   if (options.format == FileFormat::kPng)
     return EncodePng(raster, options.dpi, options.bits, bytes);
   return options.bits == 1 ? EncodeMonoTiff(raster, options.dpi, bytes)
@@ -58,11 +87,14 @@ std::string MakeFile(const ExportOptions& options, DrawVector&& draw, DrawBitmap
       VectorDrawing drawing;
       error = draw(drawing);
       if (!error.empty()) return error;
+      error = ArtworkFormatError(options, drawing.artwork);
+      if (!error.empty()) return error;
       made = WriteVector(options.format, drawing);
     } else {
       SymbolBitmap image = bitmap();
       if (!image.ok()) return image.error.empty() ? "There is no symbol to output." : image.error;
-      error = EncodeBitmap(options, image.raster, made);
+      error = ArtworkFormatError(options, image.artwork);
+      if (error.empty()) error = EncodeBitmap(options, image, made);
       if (!error.empty()) return error;
     }
   } catch (const std::bad_alloc&) {

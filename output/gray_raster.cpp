@@ -104,7 +104,8 @@ void GrayRasterSurface::DrawGatheredFills() {
 
 RasterOutcome RenderSymbolRaster(int32_t resolution, int32_t margin,
                                  const std::function<int(RenderTarget&)>& paint, GrayRaster& raster,
-                                 RefusalReason& refusal, std::string& error, RasterText text) {
+                                 RefusalReason& refusal, std::string& error, RasterText text,
+                                 OutputSettings* drawnWith) {
   RenderTarget target;
   target.margin = margin;
   {
@@ -141,6 +142,7 @@ RasterOutcome RenderSymbolRaster(int32_t resolution, int32_t margin,
   target.dpi = resolution;
   paint(target);
   surface.DrawGatheredFills();
+  if (drawnWith != nullptr) *drawnWith = target.output;
   return RasterOutcome::kDrawn;
 }
 

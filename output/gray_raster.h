@@ -79,6 +79,7 @@ enum class RasterText { kLeaveToBitmap, kDraw };
 RasterOutcome RenderSymbolRaster(int32_t resolution, int32_t margin,
                                  const std::function<int(RenderTarget&)>& paint, GrayRaster& raster,
                                  RefusalReason& refusal, std::string& error,
-                                 RasterText text = RasterText::kLeaveToBitmap);
+                                 RasterText text = RasterText::kLeaveToBitmap,
+                                 OutputSettings* drawnWith = nullptr);
 
 }  // namespace qm

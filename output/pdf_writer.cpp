@@ -184,16 +184,33 @@ class PdfObjects {
 }  // namespace
 
 std::string WritePdf(const VectorDrawing& d) {
-  const double wPoints = d.width * kPointsPerVectorUnit;
-  const double hPoints = d.height * kPointsPerVectorUnit;
+  const double wPoints = PageWidth(d) * kPointsPerVectorUnit;
+  const double hPoints = PageHeight(d) * kPointsPerVectorUnit;
   const std::string s = DecimalText(kPointsPerVectorUnit, 12);
 
   std::string content;
   content.reserve(256 + d.fills.size() * 40);
   // Device units (micrometres, y down from the top) to points.
   content += "q\n" + s + " 0 0 -" + s + " 0 " + DecimalText(hPoints, 6) + " cm\n";
-  content += "1 g\n0 0 " + std::to_string(d.width) + " " + std::to_string(d.height) + " re f\n";
-  content += "0 g\n";
+  const PageTurn turn = TurnOf(d);
+  if (turn.degrees != 0) {
+    // The upright drawing turned onto the page, before the scaling above.
+    content += std::to_string(turn.a) + " " + std::to_string(turn.b) + " " +
+               std::to_string(turn.c) + " " + std::to_string(turn.d) + " " +
+               std::to_string(turn.e) + " " + std::to_string(turn.f) + " cm\n";
+  }
+  const OutputSettings& art = d.artwork;
+  // A transparent background is no fill at all.
+  if (art.transparent == 0) {
+    content += art.background == 0xFFFFFF ? "1 g\n" : ColourFractions(art.background) + " rg\n";
+    content += "0 0 " + std::to_string(d.width) + " " + std::to_string(d.height) + " re f\n";
+  }
+  if (art.cmyk[0] >= 0) {
+    for (int i = 0; i < 4; ++i) content += DecimalText(art.cmyk[i] / 100.0, 4) + " ";
+    content += "k\n";
+  } else {
+    content += art.foreground == 0 ? "0 g\n" : ColourFractions(art.foreground) + " rg\n";
+  }
   for (const RectF& r : d.fills) {
     content += FloatText(r.x) + " " + FloatText(r.y) + " " + FloatText(r.width) + " " +
                FloatText(r.height) + " re\n";
@@ -206,11 +223,12 @@ std::string WritePdf(const VectorDrawing& d) {
   std::map<const text::Face*, size_t> faceIndex;
   std::string text;
   for (const VectorText& t : d.texts) {
-    if (!t.face) continue;
-    auto [it, added] = faceIndex.emplace(t.face.get(), faces.size());
-    if (added) faces.push_back(Face{t.face, {}, {}, {}});
-    Face& face = faces[it->second];
     for (const VectorGlyph& glyph : t.glyphs) {
+      if (glyph.face >= t.faces.size()) continue;
+      const std::shared_ptr<const text::Face>& own = t.faces[glyph.face];
+      auto [it, added] = faceIndex.emplace(own.get(), faces.size());
+      if (added) faces.push_back(Face{own, {}, {}, {}});
+      Face& face = faces[it->second];
       auto [g, fresh] = face.index.emplace(glyph.id, static_cast<int>(face.glyphs.size()));
       if (fresh) face.glyphs.push_back(glyph.id);
       // Which characters each glyph shows, for copying and searching.

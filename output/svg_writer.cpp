@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/text_codec.h"
+#include "output/artwork.h"
 #include "output/vector_drawing.h"
 
 namespace qm {
@@ -96,15 +97,30 @@ std::string WriteSvg(const VectorDrawing& d) {
   svg.reserve(256 + d.fills.size() * 64);
   const std::string w = std::to_string(d.width);
   const std::string h = std::to_string(d.height);
+  const int32_t pageWidth = PageWidth(d);
+  const int32_t pageHeight = PageHeight(d);
   svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
-         DecimalText(d.width / kVectorUnitsPerMm, 3) + "mm\" height=\"" +
-         DecimalText(d.height / kVectorUnitsPerMm, 3) + "mm\" viewBox=\"0 0 " + w + " " + h +
-         "\">\n";
+         DecimalText(pageWidth / kVectorUnitsPerMm, 3) + "mm\" height=\"" +
+         DecimalText(pageHeight / kVectorUnitsPerMm, 3) + "mm\" viewBox=\"0 0 " +
+         std::to_string(pageWidth) + " " + std::to_string(pageHeight) + "\">\n";
   svg += "<title>Quellmark symbol</title>\n";
-  // The margin is part of the symbol, white as on the bitmap.
-  svg += "<rect width=\"" + w + "\" height=\"" + h + "\" fill=\"#ffffff\"/>\n";
-  svg += "<g fill=\"#000000\" shape-rendering=\"crispEdges\">\n";
+  // A turned symbol is the upright one under a transform, its rectangles
+  // the same figures.
+  const PageTurn turn = TurnOf(d);
+  if (turn.degrees != 0) {
+    svg += "<g transform=\"matrix(" + std::to_string(turn.a) + " " + std::to_string(turn.b) + " " +
+           std::to_string(turn.c) + " " + std::to_string(turn.d) + " " + std::to_string(turn.e) +
+           " " + std::to_string(turn.f) + ")\">\n";
+  }
+  // The margin is part of the symbol, in the background colour as on the
+  // bitmap; a transparent background has no rectangle at all.
+  if (d.artwork.transparent == 0) {
+    svg += "<rect width=\"" + w + "\" height=\"" + h + "\" fill=\"" +
+           ColourText(d.artwork.background) + "\"/>\n";
+  }
+  const std::string ink = ColourText(d.artwork.foreground);
+  svg += "<g fill=\"" + ink + "\" shape-rendering=\"crispEdges\">\n";
   for (const RectF& r : d.fills) {
     svg += "<rect x=\"" + FloatText(r.x) + "\" y=\"" + FloatText(r.y) + "\" width=\"" +
            FloatText(r.width) + "\" height=\"" + FloatText(r.height) + "\"/>\n";
@@ -123,10 +139,11 @@ std::string WriteSvg(const VectorDrawing& d) {
                                                            : line.x;
       svg += "<text x=\"" + DecimalText(x, 2) + "\" y=\"" + DecimalText(line.baseline, 2) +
              "\" font-family=\"" + FamilyList(t) + "\" font-size=\"" + DecimalText(t.em, 3) +
-             "\" text-anchor=\"" + anchor + "\" fill=\"#000000\" xml:space=\"preserve\">" +
+             "\" text-anchor=\"" + anchor + "\" fill=\"" + ink + "\" xml:space=\"preserve\">" +
              XmlEscaped(line.text) + "</text>\n";
     }
   }
+  if (turn.degrees != 0) svg += "</g>\n";
   svg += "</svg>\n";
   return svg;
 }

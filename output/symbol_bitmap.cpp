@@ -6,6 +6,7 @@
 #include "core/scoped_render.h"
 #include "core/settings.h"
 #include "output/active_symbol.h"
+#include "output/artwork.h"
 
 namespace qm {
 
@@ -25,6 +26,7 @@ SymbolBitmap RenderActiveBitmap(int32_t resolution, int32_t margin) {
     target.height = renderTarget.height;
     target.refusal = renderTarget.refusal;
     target.quiet = renderTarget.quiet;
+    target.output = renderTarget.output;
     return drawn;
   });
   if (!result.ok() && result.error.empty()) {
@@ -46,7 +48,9 @@ SymbolBitmap RenderSymbolBitmap(int32_t resolution, int32_t margin, const Symbol
   RasterOutcome outcome;
   try {
     outcome = RenderSymbolRaster(resolution, margin, paint, result.raster, reason, error,
-                                 RasterText::kDraw);
+                                 RasterText::kDraw, &result.artwork);
+    // The finished raster turned by whole pixels: nothing is drawn again.
+    if (outcome == RasterOutcome::kDrawn) RotateRaster(result.raster, result.artwork.rotation);
   } catch (const std::bad_alloc&) {
     result.raster = GrayRaster{};
     result.error = "There is not enough memory for the image.";

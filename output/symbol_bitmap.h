@@ -20,6 +20,9 @@ struct SymbolBitmap {
   int32_t marginPixels = 0;
   int32_t symbolWidth = 0;
   int32_t symbolHeight = 0;
+  // The output settings it was drawn with; the raster is already turned by
+  // their rotation, and its colours are the encoders' to apply.
+  OutputSettings artwork;
   bool ok() const { return raster.width > 0 && raster.height > 0; }
 };
 

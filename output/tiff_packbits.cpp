@@ -1,5 +1,6 @@
 #include "output/tiff_packbits.h"
 
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -65,6 +66,18 @@ struct GrayRows : RasterRows {
   }
 };
 
+// Spread to two colours, a grey to their mix in its proportion.
+struct ColourRows : RasterRows {
+  static constexpr int kBits = 24;
+  std::array<unsigned char, 768> colours{};
+  const unsigned char* Rgb(uint32_t y) {
+    const uint8_t* in = raster.Row(static_cast<int32_t>(y));
+    line.resize(static_cast<size_t>(raster.width) * 3);
+    for (int32_t x = 0; x < raster.width; ++x) std::memcpy(&line[3 * x], &colours[3u * in[x]], 3);
+    return line.data();
+  }
+};
+
 // At one bit a pixel: darker than half intensity is black, as every 1-bit
 // output thresholds.
 struct MonoRows : RasterRows {
@@ -97,6 +110,23 @@ std::string EncodeMonoTiffPackBits(const GrayRaster& raster, int32_t dpi, std::s
 
 std::string EncodeTiffPackBits(const GrayRaster& raster, int32_t dpi, std::string& out) {
   return EncodeRaster<GrayRows>(raster, dpi, out);
+}
+
+std::string EncodeTiffPackBitsColour(const GrayRaster& raster, int32_t dpi, RgbColour foreground,
+                                     RgbColour background, std::string& out) {
+  std::string error = RasterWriteError(raster, dpi);
+  if (!error.empty()) return error;
+  ColourRows rows{{raster, {}}, {}};
+  auto mix = [](uint8_t fore, uint8_t back, unsigned g) {
+    return static_cast<unsigned char>((back * g + fore * (255 - g) + 127) / 255);
+  };
+  for (unsigned g = 0; g < 256; ++g) {
+    rows.colours[3 * g] = mix(foreground.red, background.red, g);
+    rows.colours[3 * g + 1] = mix(foreground.green, background.green, g);
+    rows.colours[3 * g + 2] = mix(foreground.blue, background.blue, g);
+  }
+  return tiff_rows::Encode(static_cast<uint32_t>(raster.width),
+                           static_cast<uint32_t>(raster.height), rows, dpi, out);
 }
 
 }  // namespace qm

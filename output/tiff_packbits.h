@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "formats/png_writer.h"
 #include "output/gray_raster.h"
 
 class QImage;
@@ -29,5 +30,10 @@ std::string EncodeTiffPackBits(const GrayRaster& raster, int32_t dpi, std::strin
 // 1-bit file of a symbol without text; the pixels are those of the Group 4
 // file the single export makes.
 std::string EncodeMonoTiffPackBits(const GrayRaster& raster, int32_t dpi, std::string& out);
+
+// The 24-bit file in two colours: black becomes `foreground`, white
+// `background`, a grey the mix of the two in its proportion.
+std::string EncodeTiffPackBitsColour(const GrayRaster& raster, int32_t dpi, RgbColour foreground,
+                                     RgbColour background, std::string& out);
 
 }  // namespace qm

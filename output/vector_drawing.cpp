@@ -47,12 +47,13 @@ SizeF LayOut(std::u16string_view text, const FontSpec& fontSpec, float x, float 
     out->originX = x;
     out->originY = y;
     out->scale = scale;
-    out->face = block.face;
+    out->faces = block.faces;
     for (const text::TextLine& line : block.lines) {
       out->lines.push_back(
           {line.text, x + line.x * scale, line.width * scale, y + line.baseline * scale});
       for (const text::PlacedGlyph& g : line.glyphs) {
-        out->glyphs.push_back({g.id, g.x, g.y, line.text.substr(g.cluster, g.clusterLength)});
+        out->glyphs.push_back(
+            {g.id, g.face, g.x, g.y, line.text.substr(g.cluster, g.clusterLength)});
       }
     }
   }
@@ -101,6 +102,7 @@ std::string RenderVectorDrawing(VectorDrawing& drawing) {
         target.height = renderTarget.height;
         target.refusal = renderTarget.refusal;
         target.quiet = renderTarget.quiet;
+        target.output = renderTarget.output;
         return drawn;
       },
       &refusal);
@@ -116,8 +118,10 @@ std::string RenderVectorDrawing(VectorDrawing& drawing, int32_t margin,
                                 RefusalReason* refusal) {
   RenderTarget target;
   target.margin = margin;
-  const int32_t base = MulDiv(margin, kVectorDpi, 254);
-  PixelMargins m{base, base, base, base};
+  // The margins of the first pass are the output's default; the settings'
+  // own margins of a side are known once the symbol is drawn.
+  PixelMargins base = SideMarginPixels(OutputSettings{}, margin, kVectorDpi);
+  PixelMargins m = base;
   // One pass draws everything; a quiet zone wider than the margin is known
   // only once the symbol is drawn, and then the symbol is drawn again
   // further in.
@@ -134,6 +138,7 @@ std::string RenderVectorDrawing(VectorDrawing& drawing, int32_t margin,
       if (refusal != nullptr) *refusal = target.refusal;
       return "There is no symbol to output.";
     }
+    base = SideMarginPixels(target.output, margin, kVectorDpi);
     const PixelMargins wanted = OutputMargins(target, base);
     const bool moved = wanted.left != m.left || wanted.top != m.top;
     m = wanted;
@@ -146,14 +151,16 @@ std::string RenderVectorDrawing(VectorDrawing& drawing, int32_t margin,
   }
   drawing.width = static_cast<int32_t>(w);
   drawing.height = static_cast<int32_t>(h);
+  drawing.artwork = target.output;
   return {};
 }
 
 std::vector<text::PathElement> TextOutline(const VectorText& text) {
   std::vector<text::PathElement> outline;
-  if (!text.face) return outline;
   for (const VectorGlyph& g : text.glyphs) {
-    const text::GlyphOutline glyph = text::OutlineOf(*text.face, g.id, kVectorReferencePixels);
+    if (g.face >= text.faces.size()) continue;
+    const text::GlyphOutline glyph =
+        text::OutlineOf(*text.faces[g.face], g.id, kVectorReferencePixels);
     for (text::PathElement e : glyph.path) {
       for (int i = 0; i < 3; ++i) {
         e.x[i] = text.originX + (g.x + e.x[i]) * text.scale;
@@ -185,6 +192,46 @@ std::string DecimalText(double value, int decimals) {
   }
   if (s == "-0") s = "0";
   return s;
+}
+
+int32_t PageWidth(const VectorDrawing& d) {
+  const int32_t r = d.artwork.rotation;
+  return r == 90 || r == 270 ? d.height : d.width;
+}
+
+int32_t PageHeight(const VectorDrawing& d) {
+  const int32_t r = d.artwork.rotation;
+  return r == 90 || r == 270 ? d.width : d.height;
+}
+
+PageTurn TurnOf(const VectorDrawing& d) {
+  PageTurn t;
+  t.degrees = d.artwork.rotation;
+  switch (t.degrees) {
+    case 90:  // (x, y) to (H - y, x)
+      t = {90, 0, 1, -1, 0, d.height, 0};
+      break;
+    case 180:  // to (W - x, H - y)
+      t = {180, -1, 0, 0, -1, d.width, d.height};
+      break;
+    case 270:  // to (y, W - x)
+      t = {270, 0, -1, 1, 0, 0, d.width};
+      break;
+    default:
+      t = PageTurn{};
+      break;
+  }
+  return t;
+}
+
+std::string ColourFractions(int32_t rrggbb) {
+  const int channels[3] = {(rrggbb >> 16) & 255, (rrggbb >> 8) & 255, rrggbb & 255};
+  std::string text;
+  for (int i = 0; i < 3; ++i) {
+    if (i > 0) text += ' ';
+    text += DecimalText(channels[i] / 255.0, 4);
+  }
+  return text;
 }
 
 }  // namespace qm

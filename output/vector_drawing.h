@@ -33,7 +33,8 @@ struct VectorTextLine {
 // A glyph of laid-out text and the characters it shows.
 struct VectorGlyph {
   uint32_t id = 0;
-  double x = 0;  // pen position in reference pixels from the text's origin
+  uint16_t face = 0;  // in VectorText::faces
+  double x = 0;       // pen position in reference pixels from the text's origin
   double y = 0;
   std::u16string chars;
 };
@@ -45,10 +46,11 @@ struct VectorText {
   double em = 0;               // font size in device units
   StringAlignment align = StringAlignment::kNear;
   std::vector<VectorTextLine> lines;
-  // The face the glyphs come from; glyphs at kVectorReferencePixels per em,
-  // positioned in those pixels from `originX`, `originY`; multiply by
-  // `scale` for device units.
-  std::shared_ptr<const text::Face> face;
+  // The faces the glyphs come from (the family's own first, then those it
+  // fell back to); glyphs at kVectorReferencePixels per em, positioned in
+  // those pixels from `originX`, `originY`; multiply by `scale` for device
+  // units.
+  std::vector<std::shared_ptr<const text::Face>> faces;
   std::vector<VectorGlyph> glyphs;
   double originX = 0;
   double originY = 0;
@@ -64,6 +66,9 @@ struct VectorDrawing {
   int32_t height = 0;  // likewise
   std::vector<RectF> fills;
   std::vector<VectorText> texts;
+  // Rotation and colours, which the writers apply: the figures above stay
+  // those of the upright symbol.
+  OutputSettings artwork;
 };
 
 class VectorSurface : public Surface {
@@ -104,6 +109,22 @@ std::string FloatText(float value);
 // A double with at most `decimals` digits after the point, trailing zeros
 // dropped.
 std::string DecimalText(double value, int decimals);
+
+// The page the writers make: the drawing's, its sides swapped by a quarter
+// turn.
+int32_t PageWidth(const VectorDrawing& drawing);
+int32_t PageHeight(const VectorDrawing& drawing);
+
+// The affine map (a b c d e f: x' = a x + c y + e, y' = b x + d y + f) of
+// the upright drawing's device units onto the turned page, clockwise.
+struct PageTurn {
+  int32_t degrees = 0;
+  int64_t a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
+};
+PageTurn TurnOf(const VectorDrawing& drawing);
+
+// A colour's channels as fractions for PDF and PostScript ("0.2 0.4 1").
+std::string ColourFractions(int32_t rrggbb);
 
 std::string WriteSvg(const VectorDrawing& drawing);
 std::string WritePdf(const VectorDrawing& drawing);

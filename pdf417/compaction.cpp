@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/eci.h"
 #include "core/escapes.h"
 #include "pdf417/big_number.h"
 
@@ -66,6 +67,14 @@ RunLengths::RunLengths(std::string_view data)
   }
 }
 
+void AppendPdf417Eci(const Pdf417Settings& settings, std::string_view bytes,
+                     std::vector<int32_t>& codewords) {
+  const int eci = DataEci(bytes, settings.eci != 0, false);
+  if (eci < 0) return;
+  codewords.push_back(kEciCodeword);
+  codewords.push_back(eci);
+}
+
 Pdf417Compaction CompactPdf417(const Pdf417Settings& settings) {
   Pdf417Compaction result;
   result.codewords.push_back(0);  // the length descriptor's slot
@@ -73,6 +82,7 @@ Pdf417Compaction CompactPdf417(const Pdf417Settings& settings) {
   if (input.empty()) return result;
   EscapedData escaped = ResolveEscapes(input);
   result.displayText = std::move(escaped.display);
+  AppendPdf417Eci(settings, escaped.bytes, result.codewords);
   const std::string_view data =
       std::string_view(escaped.bytes).substr(0, std::min(escaped.bytes.size(), kMaxCompactedBytes));
 

@@ -21,6 +21,7 @@ constexpr int32_t kLatchByte = 901;
 constexpr int32_t kLatchByteSix = 924;  // byte count a multiple of 6
 constexpr int32_t kLatchNumeric = 902;
 constexpr int32_t kShiftByte = 913;
+constexpr int32_t kEciCodeword = 927;  // an ECI designator 0 to 899 follows
 
 // Most slots a symbol can hold, slot 0 (the length descriptor) included.
 constexpr size_t kMaxPdf417Slots = 923;
@@ -40,6 +41,13 @@ struct EscapedData {
   std::string display;  // what is printed
 };
 EscapedData ResolveEscapes(std::string_view input);
+
+// The ECI of the data, codeword 927 and its designator, put in after the
+// length descriptor's slot: ECI 000026 when the record holds UTF-8 (its eci
+// on), ECI 000023 when Windows-1252 bytes would read as C1 controls
+// without it, else nothing.
+void AppendPdf417Eci(const Pdf417Settings& settings, std::string_view bytes,
+                     std::vector<int32_t>& codewords);
 
 // Run lengths over the escaped data, worked out once from the end so that
 // each query is constant time however long the data is.

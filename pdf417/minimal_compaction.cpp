@@ -295,6 +295,7 @@ Pdf417Compaction CompactPdf417Smallest(const Pdf417Settings& settings) {
   if (input.empty()) return result;
   EscapedData escaped = ResolveEscapes(input);
   result.displayText = std::move(escaped.display);
+  AppendPdf417Eci(settings, escaped.bytes, result.codewords);
   const std::vector<int32_t> codewords = CompactSmallest(escaped.bytes);
   result.codewords.insert(result.codewords.end(), codewords.begin(), codewords.end());
   return result;

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "core/output_geometry.h"
+#include "core/text_below.h"
 #include "core/text_codec.h"
 #include "core/units.h"
 #include "pdf417/compaction.h"
@@ -119,23 +121,24 @@ int RenderPdf417(RenderTarget& target, const Pdf417Settings& settings) {
   int32_t h = static_cast<int32_t>(height);
   if (w <= 0 || h <= 0) return Refuse(target, Refusal::kExtentTooSmall);
 
-  DrawRows(target, symbol, rowRatio, mw);
-
+  // The text is measured before anything is drawn.
+  std::optional<TextBelow> line;
   if (settings.showText != 0) {
-    const FontSpec font{FontFaceName(settings.fontFace), PointsToEm(settings.fontSize, target.dpi)};
-    const StringAlignment align = AlignmentFromSetting(settings.textAlignment);
-    const std::u16string text = DisplayText(compaction.displayText);
-    const RectF layout{0, 0, static_cast<float>(w), 1000.0f};
-    const SizeF box = target.graphics->MeasureString(text, font, layout, align);
-    const RectF placed{static_cast<float>(target.originX),
-                       static_cast<float>(static_cast<int64_t>(target.originY) + h),
-                       static_cast<float>(w), 1000.0f};
-    target.graphics->DrawString(text, font, placed, align);
-    const double textHeight = std::trunc(static_cast<double>(box.height));
-    if (textHeight > 0) h = static_cast<int32_t>(std::min(kMaxExtent, h + textHeight));
+    line = MeasureTextBelow(target,
+                            settings.eci != 0 ? DisplayTextFromUtf8(compaction.displayText)
+                                              : DisplayText(compaction.displayText),
+                            settings.fontFace, settings.fontSize, settings.textAlignment, w, h);
+    if (!line) return 0;
   }
 
-  target.width = w;
+  // The rows move right when the text below is the wider.
+  const int32_t originX = target.originX;
+  if (line) target.originX += line->shift;
+  DrawRows(target, symbol, rowRatio, mw);
+  target.originX = originX;
+
+  if (line) h = DrawTextBelow(target, *line);
+  target.width = line ? line->width : w;
   target.height = h;
   ReportQuietZone(target, kPdf417, mw);
   target.report = {symbol.rows, symbol.cols, symbol.level, slots,

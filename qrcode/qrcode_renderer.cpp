@@ -6,10 +6,13 @@
 #include <string_view>
 #include <utility>
 
+#include "core/eci.h"
+#include "core/module_runs.h"
 #include "core/output_geometry.h"
 #include "core/text_below.h"
 #include "core/text_codec.h"
 #include "core/units.h"
+#include "gs1/digital_link.h"
 #include "gs1/gs1.h"
 #include "qrcode/encoder.h"
 
@@ -45,8 +48,18 @@ int RenderQrCode(RenderTarget& target, const QrCodeSettings& settings) {
 
   // GS1 data is typed with its identifiers in brackets and has no escapes;
   // the symbol holds its element string, separators as 0x1D.
+  // A Digital Link is plain data, neither GS1 mode nor UTF-8 (it is ASCII).
+  const bool link = settings.gs1DigitalLink != 0;
   QrExpandedData expanded;
-  if (settings.gs1 != 0) {
+  if (link) {
+    gs1::DigitalLinkData made;
+    if (std::string refusal = gs1::DigitalLinkFromTyped(typed, settings.dlDomain, made);
+        !refusal.empty()) {
+      return Refuse(target, Refusal::kInvalidData, std::move(refusal));
+    }
+    expanded.bytes = std::move(made.uri);
+    expanded.text = std::move(made.text);
+  } else if (settings.gs1 != 0) {
     gs1::ElementString element;
     if (std::string refusal = gs1::ParseBracketed(typed, element); !refusal.empty()) {
       return Refuse(target, Refusal::kInvalidData, std::move(refusal));
@@ -61,8 +74,11 @@ int RenderQrCode(RenderTarget& target, const QrCodeSettings& settings) {
   options.version = settings.version;
   options.mask = settings.mask;
   options.raiseLevel = settings.raiseLevel != 0;
-  options.data.eciUtf8 = settings.eci != 0;
-  options.data.gs1 = settings.gs1 != 0;
+  options.data.eciUtf8 = settings.eci != 0 && !link;
+  options.data.gs1 = settings.gs1 != 0 && !link;
+  if (!options.data.eciUtf8) {
+    options.data.eci = DataEci(expanded.bytes, false, options.data.gs1 || link);
+  }
   QrEncodeResult encoded = EncodeQrCode(expanded.bytes, options);
   if (!encoded.symbol) return Refuse(target, RefusalOf(encoded.failure), encoded.detail);
   const QrMatrix& m = encoded.symbol->matrix;
@@ -89,30 +105,20 @@ int RenderQrCode(RenderTarget& target, const QrCodeSettings& settings) {
                                 ? DisplayTextFromUtf8(expanded.text)
                                 : DisplayText(expanded.text),
                             settings.fontFace, settings.fontSize, settings.textAlignment, width,
-                            static_cast<int32_t>(sideF + o));
+                            static_cast<int32_t>(sideF + o), options.data.gs1);
     if (!line) return 0;
   }
 
   // One rectangle for every run of dark modules in a row.
-  const auto x0 = static_cast<float>(target.originX);
+  // Shifted right when the text below is the wider.
+  const auto x0 =
+      static_cast<float>(static_cast<int64_t>(target.originX) + (line ? line->shift : 0));
   const auto y0 = static_cast<float>(target.originY);
-  for (int row = 0; row < m.size; ++row) {
-    for (int col = 0; col < m.size;) {
-      if (!m.Dark(row, col)) {
-        ++col;
-        continue;
-      }
-      int end = col;
-      while (end < m.size && m.Dark(row, end)) ++end;
-      target.graphics->FillRectangle(x0 + static_cast<float>(col) * o,
-                                     y0 + static_cast<float>(row) * o,
-                                     static_cast<float>(end - col) * o, o);
-      col = end;
-    }
-  }
+  FillModuleRuns(*target.graphics, x0, y0, o, m.size, m.size,
+                 [&m](int row, int col) { return m.Dark(row, col); });
 
   if (line) height = DrawTextBelow(target, *line);
-  target.width = width;
+  target.width = line ? line->width : width;
   target.height = height;
   ReportQuietZone(target, kQrCode, o);
   return 1;

@@ -4,14 +4,22 @@
 #include <array>
 #include <limits>
 
+#include "core/eci.h"
+
 namespace qm {
 
 namespace {
 
 constexpr unsigned char kGroupSeparator = 0x1D;
-constexpr int kEciUtf8 = 26;
 constexpr uint32_t kEciIndicator = 0x7;
 constexpr uint32_t kFnc1FirstIndicator = 0x5;
+
+// The ECI designator of the header, -1 for none.
+int EciOf(const QrDataOptions& options) { return options.eciUtf8 ? kEciUtf8 : options.eci; }
+
+// An ECI designator takes one, two or three bytes, its leading bits saying
+// which.
+int EciDesignatorBits(int eci) { return eci < 128 ? 8 : eci < 16384 ? 16 : 24; }
 
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
@@ -148,7 +156,8 @@ int32_t QrModeCapacity(QrMode mode, const QrSegmentRules& rules, int64_t capacit
 }
 
 int QrHeaderBits(const QrDataOptions& options) {
-  return (options.eciUtf8 ? 12 : 0) + (options.gs1 ? 4 : 0);
+  const int eci = EciOf(options);
+  return (eci >= 0 ? 4 + EciDesignatorBits(eci) : 0) + (options.gs1 ? 4 : 0);
 }
 
 // A shortest path over the data: a state is the mode of the open segment and
@@ -291,9 +300,11 @@ std::optional<std::vector<uint8_t>> QrDataCodewordsFor(std::string_view data,
   if (!bits || *bits + QrHeaderBits(options) > capacity) return std::nullopt;
 
   BitWriter out;
-  if (options.eciUtf8) {
+  if (const int eci = EciOf(options); eci >= 0) {
     out.Put(kEciIndicator, 4);
-    out.Put(kEciUtf8, 8);
+    const int bits = EciDesignatorBits(eci);
+    const uint32_t lead = bits == 8 ? 0 : bits == 16 ? 0x8000 : 0xC00000;
+    out.Put(lead | static_cast<uint32_t>(eci), bits);
   }
   if (options.gs1) out.Put(kFnc1FirstIndicator, 4);
   std::vector<int> values;

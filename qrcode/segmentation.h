@@ -25,6 +25,9 @@ struct QrSegment {
 // How the data is read besides its bytes.
 struct QrDataOptions {
   bool eciUtf8 = false;  // an ECI 000026 header first
+  // Without eciUtf8: the designator (0 to 999999) of an ECI header first, or
+  // -1 for none (Windows-1252 data is ECI 000023).
+  int eci = -1;
   // GS1: FNC1 in first position; the byte 0x1D stands for the separator
   // FNC1, written '%' in alphanumeric segments (a literal '%' as "%%") and
   // as 0x1D in byte segments.

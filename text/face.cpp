@@ -2,6 +2,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <utility>
@@ -158,6 +159,11 @@ void Face::VerticalMetrics(int32_t em26, Hinting, int32_t& ascent, int32_t& desc
   descent = static_cast<int32_t>(FT_MulFix(-face_->descender, face_->size->metrics.y_scale));
 }
 
+uint32_t Face::GlyphFor(char32_t c) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return FT_Get_Char_Index(face_, c);
+}
+
 int32_t Face::Advance(uint32_t glyph, int32_t em26) const {
   std::lock_guard<std::mutex> lock(mutex_);
   const uint64_t key = Key(glyph, em26, 0);
@@ -223,34 +229,105 @@ std::shared_ptr<const GlyphCoverage> Face::Rendered(uint32_t glyph, int32_t em26
   return made;
 }
 
-std::shared_ptr<const Face> ResolveFace(std::u16string_view family) {
-  static std::mutex mutex;
-  static std::map<std::u16string, std::shared_ptr<const Face>, std::less<>> cache;
-  // Families that resolve to one file (Arial and Liberation Sans) share
-  // its face.
+namespace {
+
+std::mutex cacheMutex;
+
+// The face for a fontconfig match, one for each file; with the lock held.
+std::shared_ptr<const Face> FaceFor(const std::optional<FaceAnswer>& m) {
   static std::map<std::pair<std::string, int>, std::shared_ptr<const Face>> byFile;
-  std::lock_guard<std::mutex> lock(mutex);
+  if (!m) return nullptr;
+  auto [it, added] = byFile.emplace(std::make_pair(m->file, m->index), nullptr);
+  if (added) {
+    auto made = std::make_shared<Face>(m->file, m->index, m->family, m->hintStyle);
+    if (made->Valid()) it->second = std::move(made);
+  }
+  return it->second;
+}
+
+bool Ready() {
+  static const bool ready = FcInit() == FcTrue;
+  return ready;
+}
+
+// Qt's fallbacksForFamily: the family (strong), the user's language, the
+// style hint's generic family (weak), sorted by fontconfig; each family
+// once, the one asked for left out.
+std::vector<std::string> FallbackFamilies(const std::string& family) {
+  std::vector<std::string> names;
+  FcPattern* pattern = FcPatternCreate();
+  FcValue value;
+  value.type = FcTypeString;
+  value.u.s = reinterpret_cast<const FcChar8*>(family.c_str());
+  FcPatternAdd(pattern, FC_FAMILY, value, FcTrue);
+  FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+  if (!family.empty()) {
+    FcPattern* dummy = FcPatternCreate();
+    FcDefaultSubstitute(dummy);
+    FcChar8* lang = nullptr;
+    if (FcPatternGetString(dummy, FC_LANG, 0, &lang) == FcResultMatch) {
+      FcPatternAddString(pattern, FC_LANG, lang);
+    }
+    FcPatternDestroy(dummy);
+  }
+  value.u.s = reinterpret_cast<const FcChar8*>("sans-serif");
+  FcPatternAddWeak(pattern, FC_FAMILY, value, FcTrue);
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcFontSet* set = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
+  FcPatternDestroy(pattern);
+  if (set == nullptr) return names;
+  auto folded = [](std::string s) {
+    for (char& c : s) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return s;
+  };
+  std::vector<std::string> seen{folded(family)};
+  for (int i = 0; i < set->nfont; ++i) {
+    FcChar8* name = nullptr;
+    if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &name) != FcResultMatch) continue;
+    const std::string n = reinterpret_cast<const char*>(name);
+    if (std::find(seen.begin(), seen.end(), folded(n)) != seen.end()) continue;
+    seen.push_back(folded(n));
+    names.push_back(n);
+  }
+  FcFontSetDestroy(set);
+  return names;
+}
+
+}  // namespace
+
+std::shared_ptr<const Face> ResolveFace(std::u16string_view family) {
+  static std::map<std::u16string, std::shared_ptr<const Face>, std::less<>> cache;
+  std::lock_guard<std::mutex> lock(cacheMutex);
   if (auto found = cache.find(family); found != cache.end()) return found->second;
   // A family answered in an earlier run, nothing having changed since,
   // needs no fontconfig at all (text/face_cache.h).
   const std::string asked = Utf8(family);
   std::optional<FaceAnswer> m = CachedFace(asked);
-  if (!m) {
-    static const bool ready = FcInit() == FcTrue;
-    if (ready) m = Match(asked);
+  if (!m && Ready()) {
+    m = Match(asked);
     if (m) RememberFace(asked, *m);
   }
-  std::shared_ptr<const Face> face;
-  if (m) {
-    auto [it, added] = byFile.emplace(std::make_pair(m->file, m->index), nullptr);
-    if (added) {
-      auto made = std::make_shared<Face>(m->file, m->index, m->family, m->hintStyle);
-      if (made->Valid()) it->second = std::move(made);
-    }
-    face = it->second;
-  }
+  // Families that resolve to one file (Arial and Liberation Sans) share
+  // its face.
+  std::shared_ptr<const Face> face = FaceFor(m);
   cache.emplace(std::u16string(family), face);
   return face;
+}
+
+const std::vector<std::shared_ptr<const Face>>& FallbackFaces(std::u16string_view family) {
+  static std::map<std::u16string, std::vector<std::shared_ptr<const Face>>, std::less<>> cache;
+  std::lock_guard<std::mutex> lock(cacheMutex);
+  if (auto found = cache.find(family); found != cache.end()) return found->second;
+  std::vector<std::shared_ptr<const Face>> faces;
+  if (Ready()) {
+    for (const std::string& name : FallbackFamilies(Utf8(family))) {
+      std::shared_ptr<const Face> face = FaceFor(Match(name));
+      if (face && std::find(faces.begin(), faces.end(), face) == faces.end()) faces.push_back(face);
+    }
+  }
+  return cache.emplace(std::u16string(family), std::move(faces)).first->second;
 }
 
 const std::string& FamilyName(const Face& face) { return face.Family(); }

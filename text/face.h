@@ -50,6 +50,9 @@ class Face {
   // The hhea table's smallest right side bearing, in font units.
   int MinRightBearingUnits() const { return minRightBearing_; }
 
+  // The face's glyph for a character, 0 when it has none.
+  uint32_t GlyphFor(char32_t c) const;
+
   // Ascent and descent in 26.6 pixels at a 26.6 em.
   void VerticalMetrics(int32_t em26, Hinting hinting, int32_t& ascent, int32_t& descent) const;
   // The design advance in 26.6 pixels, as Qt takes it when it positions
@@ -104,5 +107,10 @@ class Face {
   mutable std::unordered_map<uint64_t, PixelBox> boxes_;
   mutable std::unordered_map<uint64_t, std::shared_ptr<const GlyphCoverage>> rendered_;
 };
+
+// The faces Qt falls back to, in its order, for characters the family's own
+// face lacks: fontconfig's sorted list for the family with sans-serif
+// behind it, one face a family. Cached.
+const std::vector<std::shared_ptr<const Face>>& FallbackFaces(std::u16string_view family);
 
 }  // namespace qm::text

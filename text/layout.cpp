@@ -11,212 +11,15 @@
 #include <cstdlib>
 
 #include "text/face.h"
+#include "text/line_break.h"
 #include "text/text.h"
 
 namespace qm::text {
 
 namespace {
 
-constexpr char16_t kSeparator = 0x2028;
 constexpr int32_t kFixedMax = INT32_MAX;
 constexpr int32_t kNotCalculated = 64;  // Qt's sentinel: QFixed(1)
-
-bool IsSpace(char16_t c) {
-  return c == 0x20 || (c >= 0x09 && c <= 0x0D) || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-         c == 0x3000;
-}
-// A space a line may break after: not the no-break spaces.
-bool IsBreakableSpace(char16_t c) {
-  return IsSpace(c) && c != 0xA0 && c != 0x2007 && c != 0x202F && c != kSeparator;
-}
-bool IsMark(char16_t c) {
-  return (c >= 0x0300 && c <= 0x036F) || (c >= 0x1AB0 && c <= 0x1AFF) ||
-         (c >= 0x1DC0 && c <= 0x1DFF) || (c >= 0x20D0 && c <= 0x20FF) ||
-         (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xFE20 && c <= 0xFE2F) || c == 0x200D;
-}
-
-// UAX #14's classes for the characters text on a symbol meets (Latin,
-// its punctuation and symbols); everything else counts as a letter.
-enum class Lb {
-  kAl,
-  kNu,
-  kSp,
-  kBa,
-  kBb,
-  kHy,
-  kCl,
-  kCp,
-  kOp,
-  kEx,
-  kIs,
-  kSy,
-  kQu,
-  kPr,
-  kPo,
-  kGl,
-  kWj,
-  kNs,
-  kCm,
-  kId,
-  kBk
-};
-
-Lb ClassOf(char16_t c) {
-  if (IsBreakableSpace(c)) return c == 0x09 ? Lb::kBa : Lb::kSp;
-  if (c >= u'0' && c <= u'9') return Lb::kNu;
-  if (IsMark(c)) return Lb::kCm;
-  switch (c) {
-    case kSeparator:
-      return Lb::kBk;
-    case u'-':
-      return Lb::kHy;
-    case u'|':
-    case 0xAD:
-    case 0x2010:
-    case 0x2012:
-    case 0x2013:
-    case 0x2027:
-      return Lb::kBa;
-    case 0xB4:
-    case 0x2C8:
-    case 0x2CC:
-      return Lb::kBb;
-    case u'}':
-      return Lb::kCl;
-    case u')':
-    case u']':
-      return Lb::kCp;
-    case u'(':
-    case u'[':
-    case u'{':
-    case 0xA1:
-    case 0xBF:
-      return Lb::kOp;
-    case u'!':
-    case u'?':
-      return Lb::kEx;
-    case u',':
-    case u'.':
-    case u':':
-    case u';':
-      return Lb::kIs;
-    case u'/':
-      return Lb::kSy;
-    case u'"':
-    case u'\'':
-    case 0xAB:
-    case 0xBB:
-    case 0x2018:
-    case 0x2019:
-    case 0x201C:
-    case 0x201D:
-      return Lb::kQu;
-    case u'$':
-    case u'+':
-    case u'\\':
-    case 0xA3:
-    case 0xA4:
-    case 0xA5:
-    case 0xB1:
-    case 0x20AC:
-      return Lb::kPr;
-    case u'%':
-    case 0xA2:
-    case 0xB0:
-    case 0x2030:
-      return Lb::kPo;
-    case 0xA0:
-    case 0x2007:
-    case 0x202F:
-    case 0x2011:
-      return Lb::kGl;
-    case 0x2060:
-    case 0xFEFF:
-      return Lb::kWj;
-    default:
-      break;
-  }
-  if ((c >= 0x3040 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7A3))
-    return Lb::kId;
-  return Lb::kAl;
-}
-
-// Whether a line may break between two characters with no space between
-// them: UAX #14's rules for these classes, breaking where none forbids it.
-bool PairBreaks(Lb a, Lb b) {
-  using enum Lb;
-  if (b == kCm) return false;                                                  // marks stay
-  if (a == kWj || b == kWj || a == kGl) return false;                          // LB11, LB12
-  if (b == kGl) return a == kBa || a == kHy;                                   // LB12a
-  if (b == kCl || b == kCp || b == kEx || b == kIs || b == kSy) return false;  // LB13
-  if (a == kOp) return false;                                                  // LB14
-  if (a == kQu || b == kQu) return false;                                      // LB19
-  if (b == kBa || b == kHy || b == kNs || a == kBb) return false;              // LB21
-  auto letter = [](Lb x) { return x == kAl; };
-  if ((letter(a) && b == kNu) || (a == kNu && letter(b))) return false;  // LB23
-  if ((a == kPr || a == kPo) && letter(b)) return false;                 // LB24
-  if (letter(a) && (b == kPr || b == kPo)) return false;
-  if ((a == kNu && (b == kPo || b == kPr)) ||  // LB25
-      ((a == kPo || a == kPr) && b == kNu) ||
-      ((a == kHy || a == kIs || a == kNu || a == kSy) && b == kNu))
-    return false;
-  if (letter(a) && letter(b)) return false;               // LB28
-  if (a == kIs && letter(b)) return false;                // LB29
-  if ((letter(a) || a == kNu) && b == kOp) return false;  // LB30
-  if (a == kCp && (letter(b) || b == kNu)) return false;
-  return true;  // LB31
-}
-
-// Whether a line may break before s[i].
-bool LineBreakBefore(const std::u16string& s, size_t i) {
-  if (i == 0 || i >= s.size()) return false;
-  const Lb cur = ClassOf(s[i]);
-  if (cur == Lb::kSp || cur == Lb::kBk) return false;  // LB6, LB7
-  // A mark takes the class of what it sits on (LB9).
-  size_t k = i - 1;
-  while (k > 0 && ClassOf(s[k]) == Lb::kCm) --k;
-  Lb prev = ClassOf(s[k]);
-  if (prev == Lb::kBk) return false;
-  if (prev == Lb::kCm) prev = Lb::kAl;
-  if (prev == Lb::kSp) {
-    // After spaces (LB18), except before what never starts a line (LB13)
-    // and what the class before the spaces holds on to (LB14).
-    if (cur == Lb::kCl || cur == Lb::kCp || cur == Lb::kEx || cur == Lb::kIs || cur == Lb::kSy ||
-        cur == Lb::kGl || cur == Lb::kWj || cur == Lb::kCm)
-      return false;
-    while (k > 0 && ClassOf(s[k]) == Lb::kSp) --k;
-    return ClassOf(s[k]) != Lb::kOp;
-  }
-  // Inside a number a full stop, comma or slash before a digit holds
-  // (LB25 as Qt reads it: NU (NU | SY | IS)* × NU); elsewhere it does not.
-  if ((prev == Lb::kIs || prev == Lb::kSy) && cur == Lb::kNu) {
-    while (k > 0 && (ClassOf(s[k]) == Lb::kIs || ClassOf(s[k]) == Lb::kSy)) --k;
-    return ClassOf(s[k]) != Lb::kNu;
-  }
-  // A currency sign that does not follow a number holds an opening
-  // bracket before a number: PR × OP NU; a percent sign does not.
-  if ((prev == Lb::kPr || prev == Lb::kPo) && cur == Lb::kOp) {
-    if (prev == Lb::kPo || (k > 0 && ClassOf(s[k - 1]) == Lb::kNu)) return true;
-    return !(i + 1 < s.size() && ClassOf(s[i + 1]) == Lb::kNu);
-  }
-  // A closing bracket holds a currency or percent sign only after a
-  // number: NU (NU | SY | IS)* (CL | CP) × (PR | PO).
-  if ((prev == Lb::kCl || prev == Lb::kCp) && (cur == Lb::kPr || cur == Lb::kPo)) {
-    if (k == 0) return true;
-    --k;
-    while (k > 0 && (ClassOf(s[k]) == Lb::kIs || ClassOf(s[k]) == Lb::kSy)) --k;
-    return ClassOf(s[k]) != Lb::kNu;
-  }
-  return PairBreaks(prev, cur);
-}
-
-bool GraphemeStart(const std::u16string& s, size_t i) {
-  if (i == 0 || i >= s.size()) return true;
-  if (s[i] >= 0xDC00 && s[i] < 0xE000 && s[i - 1] >= 0xD800 && s[i - 1] < 0xDC00) return false;
-  if (s[i] == u'\n' && s[i - 1] == u'\r') return false;
-  return !IsMark(s[i]);
-}
 
 struct ShapedGlyph {
   uint32_t id = 0;
@@ -224,6 +27,7 @@ struct ShapedGlyph {
   int32_t xOffset = 0;
   int32_t yOffset = 0;  // y down
   bool hidden = false;
+  uint16_t face = 0;  // in the block's faces
 };
 
 struct Shaped {
@@ -232,6 +36,14 @@ struct Shaped {
   std::vector<int32_t> firstGlyph;  // char -> first glyph of its cluster
   std::vector<int32_t> clusterOf;   // char -> first char of its cluster
   std::vector<int32_t> clusterEnd;  // first char -> one past its glyphs
+  std::vector<int32_t> itemEnd;     // char -> end of its item (a run of one script)
+  std::vector<int32_t> itemStart;   // char -> start of its item
+  std::vector<int32_t> itemGlyphs;  // char -> first glyph of its item
+  std::vector<int32_t> itemGlyphsEnd;
+  std::vector<int32_t> itemAscent;  // char -> its item's ascent, 26.6
+  std::vector<int32_t> itemDescent;
+  int32_t ascent = 0;  // the family's own face's
+  int32_t descent = 0;
 };
 
 struct AdvanceContext {
@@ -254,7 +66,9 @@ hb_font_funcs_t* AdvanceFuncs() {
   return funcs;
 }
 
-void ShapeParagraph(const Face& face, int32_t em26, int px, Shaped& out, size_t begin, size_t end) {
+// Shapes [begin, end) of the text, all of it in one face.
+void ShapeRun(const Face& face, uint16_t faceIndex, hb_script_t script, int32_t em26, int px,
+              Shaped& out, size_t begin, size_t end) {
   if (end <= begin) return;
   hb_font_t* parent = hb_font_create(face.HbFace());
   hb_font_set_scale(parent, em26, em26);
@@ -268,6 +82,7 @@ void ShapeParagraph(const Face& face, int32_t em26, int px, Shaped& out, size_t 
                       static_cast<int>(out.s.size()), static_cast<unsigned>(begin),
                       static_cast<int>(end - begin));
   hb_buffer_guess_segment_properties(buffer);
+  hb_buffer_set_script(buffer, script);
   hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
   hb_shape(font, buffer, nullptr, 0);
 
@@ -283,12 +98,19 @@ void ShapeParagraph(const Face& face, int32_t em26, int px, Shaped& out, size_t 
     const bool hidden =
         ch == u'\n' || ch == u'\r' || ch == 0x0C || ch == kSeparator || ch == 0x2029 || ch == 0xAD;
     out.glyphs.push_back({info[i].codepoint, hidden ? 0 : pos[i].x_advance, pos[i].x_offset,
-                          -pos[i].y_offset, hidden});
+                          -pos[i].y_offset, hidden, faceIndex});
     if (c < out.s.size() && out.firstGlyph[c] < 0) {
       out.firstGlyph[c] = static_cast<int32_t>(base + i);
     }
   }
-  // Every character belongs to the cluster that starts at or before it.
+  hb_buffer_destroy(buffer);
+  hb_font_destroy(font);
+  hb_font_destroy(parent);
+}
+
+// Every character of [begin, end) belongs to the cluster that starts at or
+// before it; each cluster's glyphs end where the next cluster's start.
+void MarkClusters(Shaped& out, size_t begin, size_t end) {
   int32_t cluster = static_cast<int32_t>(begin);
   for (size_t c = begin; c < end; ++c) {
     if (out.firstGlyph[c] >= 0) cluster = static_cast<int32_t>(c);
@@ -300,9 +122,45 @@ void ShapeParagraph(const Face& face, int32_t em26, int px, Shaped& out, size_t 
     while (next < end && out.clusterOf[next] == static_cast<int32_t>(c)) ++next;
     out.clusterEnd[c] = next < end ? out.firstGlyph[next] : static_cast<int32_t>(out.glyphs.size());
   }
-  hb_buffer_destroy(buffer);
-  hb_font_destroy(font);
-  hb_font_destroy(parent);
+}
+
+// Each character's script as Qt's itemiser gives it: common and inherited
+// characters, and marks, take the script of the run they are in; a run of
+// them at the start takes the script that follows.
+std::vector<hb_script_t> Scripts(const std::u16string& s) {
+  hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
+  std::vector<hb_script_t> scripts(s.size(), HB_SCRIPT_COMMON);
+  auto weak = [](hb_script_t x) {
+    return x == HB_SCRIPT_COMMON || x == HB_SCRIPT_INHERITED || x == HB_SCRIPT_UNKNOWN;
+  };
+  size_t start = 0;
+  hb_script_t script = HB_SCRIPT_COMMON;
+  for (size_t i = 0; i < s.size(); ++i) {
+    char32_t c = s[i];
+    size_t units = 1;
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] < 0xE000) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+      units = 2;
+    }
+    const hb_script_t own = hb_unicode_script(unicode, c);
+    const hb_unicode_general_category_t category = hb_unicode_general_category(unicode, c);
+    const bool mark = category == HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK ||
+                      category == HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK ||
+                      category == HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK;
+    if (!(own == script || weak(own))) {
+      if (weak(script)) {
+        script = own;
+      } else if (!mark) {
+        std::fill(scripts.begin() + static_cast<std::ptrdiff_t>(start),
+                  scripts.begin() + static_cast<std::ptrdiff_t>(i), script);
+        start = i;
+        script = own;
+      }
+    }
+    i += units - 1;
+  }
+  std::fill(scripts.begin() + static_cast<std::ptrdiff_t>(start), scripts.end(), script);
+  return scripts;
 }
 
 struct Part {
@@ -316,33 +174,69 @@ struct LineOut {
   int32_t trailingSpaces = 0;
   int32_t textWidth = 0;
   int32_t textAdvance = 0;
+  int32_t ascent = 0;  // 26.6
+  int32_t descent = 0;
 };
 
 class LineBreaker {
  public:
-  LineBreaker(const Shaped& shaped, const Face& face, int32_t em26, Hinting hinting,
-              int32_t minRightBearing)
-      : t_(shaped), face_(face), em26_(em26), hinting_(hinting), minRb_(minRightBearing) {}
+  LineBreaker(const Shaped& shaped, const std::vector<std::shared_ptr<const Face>>& faces,
+              int32_t em26, Hinting hinting, int32_t minRightBearing)
+      : t_(shaped), faces_(faces), em26_(em26), hinting_(hinting), minRb_(minRightBearing) {}
 
-  LineOut Break(int32_t from, int32_t width, bool manualWrap, bool breakAny) const {
+  // `ascent` and `descent` carry over from a first pass: Qt lays a line
+  // out again without clearing them.
+  LineOut Break(int32_t from, int32_t width, bool manualWrap, bool breakAny, int32_t ascent = 0,
+                int32_t descent = 0) const {
     const int32_t strlen = static_cast<int32_t>(t_.s.size());
     LineOut line;
     line.from = from;
+    line.ascent = ascent;
+    line.descent = descent;
+    // The tallest item the scan has entered (Qt's tmpData, never cleared
+    // within a line), which a line takes with whatever it takes from it.
+    int32_t tmpAscent = 0, tmpDescent = 0;
+    int32_t itemEnd = -1;
+    auto enterItem = [&](int32_t at) {
+      if (at >= strlen || at < itemEnd) return;
+      tmpAscent = std::max(tmpAscent, t_.itemAscent[static_cast<size_t>(at)]);
+      tmpDescent = std::max(tmpDescent, t_.itemDescent[static_cast<size_t>(at)]);
+      itemEnd = t_.itemEnd[static_cast<size_t>(at)];
+    };
+    auto commitHeight = [&]() {
+      line.ascent = std::max(line.ascent, tmpAscent);
+      line.descent = std::max(line.descent, tmpDescent);
+    };
     Part tmp, space;
     int32_t rb = kNotCalculated;
     int32_t previousGlyph = -1;
     bool whiteSpace = false;
     int32_t pos = from;
 
-    auto glyphBefore = [&](int32_t p) -> int32_t {
+    // The glyph of the character before p, as the scan standing in p's
+    // item finds it. Qt looks a character up by its glyph's place in its
+    // own item but in the glyphs of the item the scan is in, so at an
+    // item's first character it finds the glyph in that place of the new
+    // item (or none past its end).
+    auto glyphBefore = [&](int32_t p, bool scanInItemOfP = false) -> int32_t {
       if (p <= 0 || p > strlen) return -1;
-      const int32_t g =
-          t_.firstGlyph[static_cast<size_t>(t_.clusterOf[static_cast<size_t>(p - 1)])];
-      return t_.s[static_cast<size_t>(p - 1)] == kSeparator ? -1 : g;
+      const size_t before = static_cast<size_t>(p - 1);
+      const bool separator = t_.s[before] == kSeparator;
+      const int32_t g = separator ? -1 : t_.firstGlyph[static_cast<size_t>(t_.clusterOf[before])];
+      if (!scanInItemOfP || p == strlen ||
+          t_.itemStart[static_cast<size_t>(p)] <= static_cast<int32_t>(before)) {
+        return g;
+      }
+      const size_t at = static_cast<size_t>(p);
+      const int32_t local = separator ? 0 : g - t_.itemGlyphs[before];
+      if (local < 0) return -1;
+      const int32_t other = t_.itemGlyphs[at] + local;
+      return other < t_.itemGlyphsEnd[at] ? other : -1;
     };
     auto bearingOf = [&](int32_t g) -> int32_t {
       if (g < 0) return 0;
-      const PixelBox b = face_.Box(t_.glyphs[static_cast<size_t>(g)].id, em26_, hinting_);
+      const ShapedGlyph& sg = t_.glyphs[static_cast<size_t>(g)];
+      const PixelBox b = faces_[sg.face]->Box(sg.id, em26_, hinting_);
       return std::min(b.advance - b.x - b.width, 0);
     };
     // Qt knows no glyph before when it is glyph 0 (a character the face
@@ -370,6 +264,7 @@ class LineBreaker {
       if (line.length > 0 && !manualWrap && newWidth() > width) return true;
       line.length += tmp.length + space.length;
       line.textWidth += tmp.width + space.width;
+      commitHeight();
       tmp = Part{};
       space = Part{};
       // Qt forgets the bearing of what it took: a line that breaks before
@@ -380,21 +275,28 @@ class LineBreaker {
 
     bool ended = false;
     while (pos < strlen && !ended) {
+      enterItem(pos);
       const char16_t c = t_.s[static_cast<size_t>(pos)];
       if (c == kSeparator) {
         whiteSpace = true;
+        if (line.length == 0 && tmp.length == 0) {
+          line.ascent = std::max(line.ascent, t_.ascent);
+          line.descent = std::max(line.descent, t_.descent);
+        }
         ++tmp.length;
         ++pos;
         bearingOfPrevious();
         line.length += tmp.length;
         line.textWidth += tmp.width;
+        commitHeight();
         tmp = Part{};
         ended = true;
         break;
       }
       if (IsBreakableSpace(c)) {
         whiteSpace = true;
-        while (pos < strlen && IsBreakableSpace(t_.s[static_cast<size_t>(pos)])) addCluster(space);
+        const int32_t end = t_.itemEnd[static_cast<size_t>(pos)];
+        while (pos < end && IsBreakableSpace(t_.s[static_cast<size_t>(pos)])) addCluster(space);
         if (!manualWrap && space.width > width) {
           space.width = width;
           ended = true;
@@ -403,7 +305,10 @@ class LineBreaker {
       }
       whiteSpace = false;
       bool wordEnd = false;
-      previousGlyph = glyphBefore(pos);
+      // Qt takes a word item by item: where an item ends inside a word, the
+      // rest comes in the next pass, which notes the glyph before it anew.
+      const int32_t end = t_.itemEnd[static_cast<size_t>(pos)];
+      previousGlyph = glyphBefore(pos, true);
       do {
         addCluster(tmp);
         if (pos >= strlen || t_.s[static_cast<size_t>(pos)] == kSeparator ||
@@ -413,7 +318,7 @@ class LineBreaker {
           break;
         }
         if (breakAny && GraphemeStart(t_.s, static_cast<size_t>(pos))) break;
-      } while (pos < strlen);
+      } while (pos < end);
       if (wordEnd || breakAny) {
         const int32_t previousRb = rb;
         if (Sum(newWidth(), std::abs(minRb_), 0, 0) > width) rb = bearingOf(glyphBefore(pos));
@@ -437,8 +342,17 @@ class LineBreaker {
     if (line.length == 0) {
       line.length += tmp.length;
       line.textWidth += tmp.width;
+      commitHeight();
     }
-    if (!manualWrap && !breakAny && line.textWidth > width) return Break(from, width, false, true);
+    // A line that took nothing (no text, or after a closing separator)
+    // is as tall as the family's own face.
+    if (line.ascent == 0 && line.descent == 0) {
+      line.ascent = t_.ascent;
+      line.descent = t_.descent;
+    }
+    if (!manualWrap && !breakAny && line.textWidth > width) {
+      return Break(from, width, false, true, line.ascent, line.descent);
+    }
     line.trailingSpaces = space.length;
     return line;
   }
@@ -449,7 +363,7 @@ class LineBreaker {
   }
 
   const Shaped& t_;
-  const Face& face_;
+  const std::vector<std::shared_ptr<const Face>>& faces_;
   int32_t em26_;
   Hinting hinting_;
   int32_t minRb_;
@@ -470,7 +384,9 @@ TextBlock LayOutText(std::u16string_view text, std::u16string_view family, doubl
                      double wrapWidth, StringAlignment align, Hinting hinting) {
   TextBlock block;
   if (!(pixelEm > 0) || !std::isfinite(pixelEm) || pixelEm > 1e6) return block;
-  const int px = std::max(1, PixelSize(pixelEm));
+  // Below half a pixel Qt's font has no size: nothing is laid out.
+  const int px = PixelSize(pixelEm);
+  if (px < 1) return block;
   std::shared_ptr<const Face> face = ResolveFace(family);
   if (!face) return block;
   const int32_t em26 = px * 64;
@@ -492,31 +408,98 @@ TextBlock LayOutText(std::u16string_view text, std::u16string_view family, doubl
   shaped.firstGlyph.assign(n, -1);
   shaped.clusterOf.assign(n, 0);
   shaped.clusterEnd.assign(n, 0);
-  size_t begin = 0;
-  for (size_t i = 0; i <= n; ++i) {
-    if (i == n || shaped.s[i] == kSeparator) {
-      ShapeParagraph(*face, em26, px, shaped, begin, i);
-      if (i < n) shaped.clusterOf[i] = static_cast<int32_t>(i);
-      begin = i + 1;
+  shaped.itemEnd.assign(n, static_cast<int32_t>(n));
+  shaped.itemStart.assign(n, 0);
+  shaped.itemGlyphs.assign(n, 0);
+  shaped.itemGlyphsEnd.assign(n, 0);
+  // Each character in the family's face, or where it has none in the
+  // first face Qt falls back to that has it.
+  block.faces.push_back(face);
+  std::vector<uint16_t> faceOf(n, 0);
+  const std::vector<std::shared_ptr<const Face>>* fallbacks = nullptr;
+  for (size_t i = 0; i < n; ++i) {
+    char32_t c = shaped.s[i];
+    const bool pair = c >= 0xD800 && c < 0xDC00 && i + 1 < n && shaped.s[i + 1] >= 0xDC00 &&
+                      shaped.s[i + 1] < 0xE000;
+    if (pair) c = 0x10000 + ((c - 0xD800) << 10) + (shaped.s[i + 1] - 0xDC00);
+    if (c != kSeparator && c != u'\n' && c != u'\r' && c != 0x2029 && face->GlyphFor(c) == 0) {
+      if (fallbacks == nullptr) fallbacks = &FallbackFaces(family);
+      for (const std::shared_ptr<const Face>& other : *fallbacks) {
+        if (other->GlyphFor(c) == 0) continue;
+        auto at = std::find(block.faces.begin(), block.faces.end(), other);
+        if (at == block.faces.end()) at = block.faces.insert(block.faces.end(), other);
+        faceOf[i] = static_cast<uint16_t>(at - block.faces.begin());
+        break;
+      }
+    }
+    if (pair) {
+      faceOf[i + 1] = faceOf[i];
+      ++i;
     }
   }
-
-  int32_t ascent = 0, descent = 0;
-  face->VerticalMetrics(em26, hinting, ascent, descent);
-  const int32_t lineHeight = (ascent + descent + 63) & ~63;
+  // A line is as tall as the tallest face of the items it crosses, as Qt
+  // sizes an item (a paragraph's run of one script) by every face its
+  // characters came from.
+  std::vector<int32_t> faceAscent(block.faces.size()), faceDescent(block.faces.size());
+  for (size_t f = 0; f < block.faces.size(); ++f) {
+    block.faces[f]->VerticalMetrics(em26, hinting, faceAscent[f], faceDescent[f]);
+  }
+  const std::vector<hb_script_t> scripts = Scripts(shaped.s);
+  shaped.ascent = faceAscent[0];
+  shaped.descent = faceDescent[0];
+  shaped.itemAscent.assign(n, faceAscent[0]);
+  shaped.itemDescent.assign(n, faceDescent[0]);
+  size_t begin = 0;
+  for (size_t i = 0; i <= n; ++i) {
+    if (i < n && shaped.s[i] != kSeparator) continue;
+    for (size_t item = begin; item < i;) {
+      size_t itemEnd = item + 1;
+      while (itemEnd < i && scripts[itemEnd] == scripts[item]) ++itemEnd;
+      int32_t a = faceAscent[0], d = faceDescent[0];
+      const int32_t firstGlyph = static_cast<int32_t>(shaped.glyphs.size());
+      for (size_t run = item; run < itemEnd;) {
+        size_t runEnd = run + 1;
+        while (runEnd < itemEnd && faceOf[runEnd] == faceOf[run]) ++runEnd;
+        const uint16_t f = faceOf[run];
+        ShapeRun(*block.faces[f], f, scripts[item], em26, px, shaped, run, runEnd);
+        a = std::max(a, faceAscent[f]);
+        d = std::max(d, faceDescent[f]);
+        run = runEnd;
+      }
+      for (size_t c = item; c < itemEnd; ++c) {
+        shaped.itemAscent[c] = a;
+        shaped.itemDescent[c] = d;
+        shaped.itemEnd[c] = static_cast<int32_t>(itemEnd);
+        shaped.itemStart[c] = static_cast<int32_t>(item);
+        shaped.itemGlyphs[c] = firstGlyph;
+        shaped.itemGlyphsEnd[c] = static_cast<int32_t>(shaped.glyphs.size());
+      }
+      item = itemEnd;
+    }
+    MarkClusters(shaped, begin, i);
+    if (i < n) {
+      shaped.clusterOf[i] = static_cast<int32_t>(i);
+      shaped.itemEnd[i] = static_cast<int32_t>(i + 1);
+      shaped.itemStart[i] = static_cast<int32_t>(i);
+      shaped.itemGlyphs[i] = shaped.itemGlyphsEnd[i] = static_cast<int32_t>(shaped.glyphs.size());
+    }
+    begin = i + 1;
+  }
   const int32_t minRb = static_cast<int32_t>(std::min(
       0.0, face->MinRightBearingUnits() * static_cast<double>(px) / face->UnitsPerEm() * 64.0));
 
   const bool wrap = wrapWidth > 0;
   const int32_t width =
       wrap ? static_cast<int32_t>(std::min(wrapWidth * 64.0, 2147483647.0)) : kFixedMax;
-  LineBreaker breaker(shaped, *face, em26, hinting, minRb);
+  LineBreaker breaker(shaped, block.faces, em26, hinting, minRb);
   int64_t y = 0;
   int32_t widest = 0;
   int32_t from = 0;
   const int32_t strlen = static_cast<int32_t>(n);
   auto addLine = [&](const LineOut& out) {
     TextLine line;
+    const int32_t ascent = out.ascent;
+    const int32_t lineHeight = (out.ascent + out.descent + 63) & ~63;
     int32_t x = 0;
     if (wrap) {
       if (align == StringAlignment::kFar) x = width - out.textAdvance;
@@ -551,6 +534,7 @@ TextBlock LayOutText(std::u16string_view text, std::u16string_view family, doubl
         if (sg.hidden) continue;
         PlacedGlyph placed;
         placed.id = sg.id;
+        placed.face = sg.face;
         placed.x = Real(pen + sg.xOffset);
         placed.y = Real(y + ascent + sg.yOffset);
         placed.cluster = static_cast<uint32_t>(c - out.from);
@@ -574,7 +558,9 @@ TextBlock LayOutText(std::u16string_view text, std::u16string_view family, doubl
     from = next;
   } while (from < strlen);
   // Qt starts one more, empty line after a closing line separator.
-  if (strlen > 0 && shaped.s.back() == kSeparator) addLine(LineOut{strlen, 0, 0, 0, 0});
+  if (strlen > 0 && shaped.s.back() == kSeparator) {
+    addLine(LineOut{strlen, 0, 0, 0, 0, faceAscent[0], faceDescent[0]});
+  }
   block.width = wrap ? Real(widest) : 0;
   block.height = Real(y);
   return block;

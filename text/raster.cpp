@@ -49,8 +49,8 @@ void DrawText(const TextBlock& block, double x, double y, const GrayPixels& targ
       }
       const double ix = std::floor(gx);
       const long fraction = std::lround((gx - ix) * 64);
-      if (const auto glyph =
-              block.face->Rendered(g.id, em26, block.hinting, static_cast<int>(fraction))) {
+      const Face& face = g.face < block.faces.size() ? *block.faces[g.face] : *block.face;
+      if (const auto glyph = face.Rendered(g.id, em26, block.hinting, static_cast<int>(fraction))) {
         Blend(*glyph, static_cast<int32_t>(ix) + glyph->left, static_cast<int32_t>(gy) - glyph->top,
               target);
       }

@@ -35,6 +35,7 @@ struct PlacedGlyph {
   double y = 0;
   uint32_t cluster = 0;
   uint32_t clusterLength = 0;
+  uint16_t face = 0;  // in TextBlock::faces
 };
 
 struct TextLine {
@@ -52,7 +53,10 @@ struct TextBlock {
   double height = 0;   // the lines' heights added up
   double pixelEm = 0;  // the em the glyphs were laid out at
   Hinting hinting = Hinting::kBitmap;
-  std::shared_ptr<const Face> face;
+  std::shared_ptr<const Face> face;  // the family's own face
+  // The faces the glyphs come from: the family's own first, then those Qt
+  // falls back to for characters it lacks.
+  std::vector<std::shared_ptr<const Face>> faces;
   std::vector<TextLine> lines;
 };
 
@@ -67,7 +71,8 @@ const std::string& FamilyName(const Face& face);
 // Lays the text out as QTextLayout does with WrapAtWordBoundaryOrAnywhere:
 // lines no wider than `wrapWidth` (no wrapping when 0 or less), broken at
 // "\n" and "\r\n", aligned as asked inside the wrap width. An empty block
-// when the em cannot be drawn (not above 0, or no font at all).
+// when the em cannot be drawn (below half a pixel in the bitmap setting,
+// where Qt's font has no size, or no font at all).
 // Without a wrap width the figures are the ones Qt's layout gave the
 // program: the block measures 0 x 0 and every line stands at the top (y =
 // 0), one over the other; each line's own width and height are real.

@@ -127,6 +127,29 @@ std::optional<double> ScanNumber(const QString& text) {
   return value;
 }
 
+bool IsIncompleteNumber(const QString& text, bool fraction) {
+  qsizetype i = SkipBlanks(text, 0);
+  if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) ++i;
+  if (i == text.size()) return true;
+  // A bare point waits for digits in an integer edit too: a person may
+  // start ".5" before seeing the field takes whole numbers; the digits
+  // that follow make the mistake plain.
+  if (text[i] == u'.' && i + 1 == text.size()) return true;
+  if (!fraction) return false;
+  qsizetype digits = 0;
+  for (; i < text.size() && IsDigit(text[i]); ++i) ++digits;
+  if (i < text.size() && text[i] == u'.') {
+    // A point at the end waits for its decimals (or is a bare point).
+    if (++i == text.size()) return true;
+    for (; i < text.size() && IsDigit(text[i]); ++i) ++digits;
+  }
+  if (digits == 0 || i >= text.size() || (text[i] != u'e' && text[i] != u'E')) return false;
+  // An exponent waits for its digits.
+  ++i;
+  if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) ++i;
+  return i == text.size();
+}
+
 QString FormatInteger(int32_t value) { return QString::number(value); }
 
 QString FormatNumber(float value) {
@@ -171,6 +194,8 @@ void DataExchange::Integer(QLineEdit* edit, int32_t& value) {
     edit->setText(FormatInteger(value));
     return;
   }
+  // The person is still typing this number: nothing to store, nothing to say.
+  if (edit == host_.Notifier() && IsIncompleteNumber(edit->text(), false)) return;
   std::optional<int32_t> read = ScanInteger(edit->text());
   if (!read) return Fail(edit, kEnterInteger);
   value = *read;
@@ -182,6 +207,7 @@ void DataExchange::Number(QLineEdit* edit, float& value) {
     edit->setText(FormatNumber(value));
     return;
   }
+  if (edit == host_.Notifier() && IsIncompleteNumber(edit->text(), true)) return;
   std::optional<double> read = ScanNumber(edit->text());
   if (!read) return Fail(edit, kEnterNumber);
   value = static_cast<float>(*read);
@@ -220,7 +246,12 @@ void DataExchange::Fail(QWidget* edit, const char* message) {
     // A handler that reads the fields twice meets the same mistake twice;
     // the person hears of it once.
     if (host_.handlerDepth_ > 0) host_.messageShown_ = true;
-    ShowMessage(host_.HostWidget(), QString::fromUtf8(message), QMessageBox::Warning);
+    // A box that took the focus would take the keys typed after it too.
+    if (typing && typing == host_.Notifier() && TakesTyping(typing)) {
+      ShowMessageWhileTyping(host_.HostWidget(), QString::fromUtf8(message), QMessageBox::Warning);
+    } else {
+      ShowMessage(host_.HostWidget(), QString::fromUtf8(message), QMessageBox::Warning);
+    }
   }
   if (typing && typing != edit && TakesTyping(typing) && typing->isVisible() &&
       typing->isEnabled()) {
@@ -237,6 +268,14 @@ bool ExchangeHost::UpdateData(bool saveAndValidate) {
   DoDataExchange(dx);
   --exchangeDepth_;
   return !dx.failed();
+}
+
+void ExchangeHost::RunHandlerFor(const QObject* sender, const std::function<void()>& handler) {
+  if (Exchanging()) return;
+  const QObject* outer = notifier_;
+  if (handlerDepth_ == 0) notifier_ = sender;
+  RunHandler(handler);
+  notifier_ = outer;
 }
 
 void ExchangeHost::RunHandler(const std::function<void()>& handler) {

@@ -10,6 +10,11 @@
 // selected, and the exchange stops there: later entries keep their values.
 // When the person is typing in another edit, the focus stays there: the
 // message is about the other edit, the keys still belong to this one.
+// While the person types into an edit, a text that is only the start of a
+// number ("", "-", "+", ".", "-.", "1.", "2e-") is no mistake: nothing is
+// stored and nothing is said, and the keys go on into the edit. A mistake
+// told while the person types shows in a box that takes neither the focus
+// nor the keys.
 #pragma once
 
 #include <QAbstractButton>
@@ -30,6 +35,10 @@ inline constexpr const char* kEnterNumber = "Please enter a number.";
 std::optional<int32_t> ScanInteger(const QString& text);
 std::optional<double> ScanNumber(const QString& text);
 QString FormatInteger(int32_t value);
+// Whether a text is a number still being typed: blanks and a sign alone,
+// a bare point, or (for numbers, `fraction`) digits ending in a point or in
+// an exponent without its digits.
+bool IsIncompleteNumber(const QString& text, bool fraction);
 QString FormatNumber(float value);
 
 // Text of a multi-line edit with its line breaks as carriage return and
@@ -82,6 +91,11 @@ class ExchangeHost {
 
   QWidget* HostWidget() const { return self_; }
 
+  // The control whose own notification runs the current handler, if any.
+  const QObject* Notifier() const { return notifier_; }
+  // Runs a handler for a notification that `sender` sent.
+  void RunHandlerFor(const QObject* sender, const std::function<void()>& handler);
+
  protected:
   virtual void DoDataExchange(DataExchange& dx) = 0;
 
@@ -91,14 +105,16 @@ class ExchangeHost {
   int exchangeDepth_ = 0;
   int handlerDepth_ = 0;
   bool messageShown_ = false;
+  const QObject* notifier_ = nullptr;
 };
 
 // Wires a notification that only the person's actions send (textEdited,
 // activated, clicked) to a handler of the host.
 template <typename Sender, typename Signal>
 void OnNotify(ExchangeHost& host, Sender* sender, Signal signal, std::function<void()> handler) {
-  QObject::connect(sender, signal, host.HostWidget(),
-                   [&host, handler = std::move(handler)] { host.RunHandler(handler); });
+  QObject::connect(
+      sender, signal, host.HostWidget(),
+      [&host, sender, handler = std::move(handler)] { host.RunHandlerFor(sender, handler); });
 }
 
 }  // namespace qm::ui

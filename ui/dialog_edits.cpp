@@ -43,14 +43,25 @@ DialogComboBox::DialogComboBox(QWidget* parent) : QComboBox(parent) {
   // Typing must not pick entries behind the person's back.
   setCompleter(nullptr);
   lineEdit()->installEventFilter(this);
+  // Keys sent to the box itself reach the field without passing the
+  // field's filter.
+  installEventFilter(this);
 }
 
 bool DialogComboBox::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == lineEdit() && event->type() == QEvent::KeyPress) {
+  if ((watched == lineEdit() || watched == this) && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
-    if (IsEnter(key)) {
+    if (watched == lineEdit() && IsEnter(key)) {
       // The dialog gets Enter; the field keeps its text and selection.
       key->ignore();
+      return true;
+    }
+    const bool home = key->key() == Qt::Key_Home;
+    if (homeEndPicks_ && (home || key->key() == Qt::Key_End) && count() > 0 &&
+        (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+      const int index = home ? 0 : count() - 1;
+      setCurrentIndex(index);
+      emit activated(index);
       return true;
     }
   }

@@ -23,8 +23,16 @@ class DialogComboBox : public QComboBox {
  public:
   explicit DialogComboBox(QWidget* parent);
 
+  // Home and End pick the first and the last entry, as a person choosing
+  // them would (the list's own notification follows), instead of moving
+  // the cursor in the field: for lists whose field takes no typing.
+  void SetHomeEndPickEntries(bool on) { homeEndPicks_ = on; }
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  bool homeEndPicks_ = false;
 };
 
 }  // namespace qm::ui

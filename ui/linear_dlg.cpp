@@ -8,6 +8,7 @@
 #include "core/settings.h"
 #include "core/symbology.h"
 #include "core/text_codec.h"
+#include "ui/dialog_edits.h"
 #include "ui/font_lists.h"
 
 namespace qm::ui {
@@ -50,6 +51,7 @@ bool CLinearDlg::OnInitDialog() {
         QString::fromUtf8(s.listText.data(), static_cast<qsizetype>(s.listText.size())));
   }
   codeTypes->setCurrentIndex(LinearListIndexOfCode(kEan8));
+  if (auto* list = dynamic_cast<DialogComboBox*>(codeTypes)) list->SetHomeEndPickEntries(true);
   FillFontList(Control<QComboBox>(kLinearFont), FontFaceName(linearSettings.fontFace));
   FillSizeList(Control<QComboBox>(kLinearFontSize));
 
@@ -114,7 +116,12 @@ void CLinearDlg::WireNotifications() {
 
 void CLinearDlg::ApplySettings() {
   UpdateData(true);
-  StoreLinearText(linearSettings, dataText, addOnText);
+  // The add-on edit keeps its text while a type without add-on greys it
+  // out, so going back brings it again; the record holds only what the page
+  // enables, or every output would draw an add-on nobody can see or clear.
+  const Symbology* row = FindSymbology(linearSettings.codeType);
+  const bool takesAddOn = row != nullptr && row->family == SymbolFamily::kLinear && row->page.addOn;
+  StoreLinearText(linearSettings, dataText, takesAddOn ? std::u16string_view(addOnText) : u"");
   Host().DrawPreview();
 }
 

@@ -27,6 +27,7 @@
 #include "ui/print_button.h"
 #include "ui/save_many.h"
 #include "ui/save_tiff.h"
+#include "ui/screen_calibration.h"
 #include "ui/status_line.h"
 
 namespace qm::ui {
@@ -74,8 +75,14 @@ bool CMainDlg::OnInitDialog() {
   connect(about, &QAction::triggered, this, [this] { ShowAboutBox(); });
   QAction* saveMany = menu->addAction(QString::fromUtf8(kSaveManyCommand));
   connect(saveMany, &QAction::triggered, this, [this] { SaveMany(this, outputResolution); });
+  QAction* calibrate = menu->addAction(QString::fromUtf8(kCalibrateCommand));
+  connect(calibrate, &QAction::triggered, this, [this] { CalibrateSize(); });
   AddOutputChoices(*menu);
   aboutButton->setMenu(menu);
+  // True size as the person calibrated it on an earlier run; whole printer
+  // dots snap to the output's resolution.
+  preview->SetSizeFactor(StoredSizeFactor());
+  preview->SetOutputDpi(outputResolution);
   tabControl->setCornerWidget(aboutButton, Qt::TopRightCorner);
 
   // Under the preview: what the symbol comes to, and the fit switch.
@@ -201,9 +208,11 @@ void CMainDlg::UpdateFactsText() {
 
 void CMainDlg::OnResolutionChange() {
   if (Control<QLineEdit>(kMainResolution)->text().isEmpty()) return;
-  // Only the bitmap outputs use the resolution; the preview stays at the
-  // screen's, and the status line tells the new pixel size.
+  // The bitmap outputs use the resolution; the preview stays at the
+  // screen's (whole printer dots take their size from it), and the status
+  // line tells the new pixel size.
   UpdateData(true);
+  preview->SetOutputDpi(outputResolution);
   UpdateStatus();
 }
 
@@ -241,6 +250,14 @@ void CMainDlg::OnOK() {
 }
 
 void CMainDlg::SaveAsTiff() { ui::SaveAsTiff(this, outputResolution); }
+
+void CMainDlg::CalibrateSize() {
+  CalibrateDialog calibration(this, PhysicalScreenDpi(*preview), preview->SizeFactor());
+  if (calibration.exec() != QDialog::Accepted) return;
+  StoreSizeFactor(calibration.Factor());
+  preview->SetSizeFactor(calibration.Factor());
+  UpdateStatus();
+}
 
 void CMainDlg::ShowAboutBox() {
   CAboutDlg about(this);

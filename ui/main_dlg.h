@@ -57,6 +57,8 @@ class CMainDlg : public QDialog, public ExchangeHost, public PageHost {
   void OnOK();
   void SaveAsTiff();
   void ShowAboutBox();
+  // "Calibrate size...": the ruler, then the factor kept and used.
+  void CalibrateSize();
 
   int32_t OutputResolution() const { return outputResolution; }
   CPageTabCtrl& TabControl() { return *tabControl; }

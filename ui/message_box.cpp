@@ -1,6 +1,7 @@
 #include "ui/message_box.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 
 namespace qm::ui {
 
@@ -26,6 +27,23 @@ void ShowMessage(QWidget* owner, const QString& text, QMessageBox::Icon icon) {
   }
   QMessageBox box(icon, message.caption, text, QMessageBox::Ok, owner);
   box.exec();
+}
+
+void ShowMessageWhileTyping(QWidget* owner, const QString& text, QMessageBox::Icon icon) {
+  ShownMessage message{owner, QCoreApplication::applicationName(), text, icon};
+  if (Hook()) {
+    Hook()(message);
+    return;
+  }
+  static QPointer<QMessageBox> shown;
+  if (shown) shown->close();
+  auto* box = new QMessageBox(icon, message.caption, text, QMessageBox::Ok, owner);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setAttribute(Qt::WA_ShowWithoutActivating);
+  box->setWindowModality(Qt::NonModal);
+  box->setFocusPolicy(Qt::NoFocus);
+  shown = box;
+  box->show();
 }
 
 MessageHook SetMessageHook(MessageHook hook) {

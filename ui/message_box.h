@@ -20,6 +20,12 @@ using MessageHook = std::function<void(const ShownMessage&)>;
 // Shows the box modally, or hands it to the hook when one is set.
 void ShowMessage(QWidget* owner, const QString& text, QMessageBox::Icon icon);
 
+// The same while the person types: the box shows beside the window without
+// taking the focus or the keys, which go on into the edit typed in; one
+// such box stands at a time and the next message replaces it. The hook
+// sees it like any other.
+void ShowMessageWhileTyping(QWidget* owner, const QString& text, QMessageBox::Icon icon);
+
 // Replaces the modal box (tests); an empty hook restores it. Returns the
 // previous hook.
 MessageHook SetMessageHook(MessageHook hook);

@@ -21,7 +21,7 @@ struct Mnemonic {
 // Main dialog: C, S, P, O, R (and F for the preview's fit switch).
 // Linear page: D, Y, A, H, K, I, W, G, T, E, N.
 // PDF417 page: D, H, M, T, W, E, N. Data Matrix page: D, H, M, N, G.
-// QR Code page: D, H, M, E, V, L, U, N.
+// QR Code page: D, H, M, E, V, L, U, N, G.
 constexpr Mnemonic kMnemonics[] = {
     {102, 1001, nullptr, "&Copy to Clipboard", kNoId},
     {102, 1002, nullptr, "&Save as TIFF...", kNoId},
@@ -63,6 +63,7 @@ constexpr Mnemonic kMnemonics[] = {
     {132, 1015, nullptr, "Raise &level if it fits", kNoId},
     {132, 1016, nullptr, "ECI &UTF-8", kNoId},
     {132, kNoId, "points", "poi&nts", 1012},
+    {132, 1017, nullptr, "&GS1", kNoId},
 };
 
 }  // namespace

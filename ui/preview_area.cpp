@@ -1,13 +1,16 @@
 #include "ui/preview_area.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
+#include <cmath>
 
 #include "core/settings.h"
 #include "output/active_symbol.h"
 #include "output/qt_image.h"
 #include "output/symbol_bitmap.h"
+#include "ui/screen_calibration.h"
 #include "ui/symbol_measure.h"
 
 namespace qm::ui {
@@ -19,6 +22,65 @@ namespace {
 constexpr int kMaxFitScale = 16;
 
 }  // namespace
+
+int32_t PreviewArea::ScreenDpi() const {
+  return TrueSizeDpi(PhysicalScreenDpi(*this), sizeFactor_);
+}
+
+void PreviewArea::SetSizeFactor(double factor) {
+  if (!(factor > 0) || factor == sizeFactor_) return;
+  sizeFactor_ = factor;
+  DrawPreview();
+}
+
+void PreviewArea::SetOutputDpi(int32_t dpi) {
+  if (dpi == outputDpi_) return;
+  outputDpi_ = dpi;
+  if (outputSettings.snapToDots != 0) DrawPreview();
+}
+
+bool PreviewArea::AtOutputDots() const { return outputSettings.snapToDots != 0 && outputDpi_ > 0; }
+
+SymbolExtent PreviewArea::MeasureShown(int32_t dpi) const {
+  // As the engine draws the preview: its raster at `dpi`.
+  if (!AtOutputDots()) return MeasureActiveSymbol(dpi);
+  // Measured in the output's dots and scaled to the window as it is
+  // painted.
+  SymbolExtent at = MeasureActiveSymbol(outputDpi_);
+  const double scale = static_cast<double>(dpi) / outputDpi_;
+  auto shown = [scale](int32_t v) {
+    return static_cast<int32_t>(std::min(std::ceil(v * scale), 1e9));
+  };
+  for (int32_t* v :
+       {&at.width, &at.height, &at.quietLeft, &at.quietTop, &at.quietRight, &at.quietBottom}) {
+    *v = shown(*v);
+  }
+  at.dpi = dpi;
+  return at;
+}
+
+bool PreviewArea::event(QEvent* event) {
+  if (event->type() == QEvent::Paint && AtOutputDots()) {
+    PaintAtOutputDots();
+    return true;
+  }
+  return QWidget::event(event);
+}
+
+void PreviewArea::PaintAtOutputDots() {
+  QPainter painter(this);
+  painter.fillRect(rect(), Qt::white);
+  // The modules are whole dots of the output: the engine's raster at the
+  // output's resolution (the image a file gets), scaled to the screen, so
+  // the symbol comes out as large as on paper. The raster's white margin
+  // is the quiet zone when quiet zones are on.
+  const SymbolBitmap bitmap = RenderActiveBitmap(outputDpi_, 0);
+  if (!bitmap.ok()) return;
+  const QImage image = RasterImage(bitmap.raster);
+  const double scale = static_cast<double>(ShownDpi()) / outputDpi_;
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  painter.drawImage(QRectF(kOrigin, kOrigin, image.width() * scale, image.height() * scale), image);
+}
 
 PreviewArea::PreviewArea(QWidget* parent) : QWidget(parent) {
   // Every paint covers the whole area.
@@ -41,7 +103,7 @@ int32_t PreviewArea::FitDpi(int32_t width, int32_t height) const {
   // Truncated extents and text do not scale exactly; step down until the
   // symbol lies inside the room.
   for (int tries = 0; tries < 20 && dpi > 1; ++tries) {
-    const SymbolExtent at = MeasureActiveSymbol(dpi, screen);
+    const SymbolExtent at = MeasureShown(dpi);
     if (!at.drawn || (at.width <= room.width() && at.height <= room.height())) break;
     dpi = std::max(1, dpi * 97 / 100);
   }
@@ -50,7 +112,7 @@ int32_t PreviewArea::FitDpi(int32_t width, int32_t height) const {
 
 void PreviewArea::DrawPreview() {
   const int32_t screen = ScreenDpi();
-  const SymbolExtent atScreen = MeasureActiveSymbol(screen, screen);
+  const SymbolExtent atScreen = MeasureShown(screen);
   shownDpi_ = screen;
   if (fit_ && atScreen.drawn) shownDpi_ = FitDpi(atScreen.width, atScreen.height);
   if (fit_ || !atScreen.drawn) {

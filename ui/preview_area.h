@@ -11,6 +11,8 @@
 
 namespace qm::ui {
 
+struct SymbolExtent;
+
 // The canvas the symbol is drawn on; as large as the area, or as the
 // symbol and its origin on every side when that is larger.
 class PreviewArea : public QWidget {
@@ -31,19 +33,39 @@ class PreviewArea : public QWidget {
   // the frame's new size when fitted).
   void SetRedrawnHandler(std::function<void()> handler) { redrawn_ = std::move(handler); }
 
-  // The resolution the symbol is drawn at, and the screen's.
+  // The resolution the symbol is drawn at, and the screen's: its physical
+  // resolution in window pixels, times the person's calibration.
   int32_t ShownDpi() const { return shownDpi_ > 0 ? shownDpi_ : ScreenDpi(); }
-  int32_t ScreenDpi() const { return logicalDpiX(); }
+  int32_t ScreenDpi() const;
+
+  // The calibration factor (1 for none); the preview is drawn anew.
+  void SetSizeFactor(double factor);
+  double SizeFactor() const { return sizeFactor_; }
+
+  // The resolution the outputs render at: with whole printer dots on, the
+  // preview shows the modules those dots make, the size the printed symbol
+  // will have, rather than whole screen pixels.
+  void SetOutputDpi(int32_t dpi);
 
   // Where the symbol's top left corner lies in the area.
   static constexpr int kOrigin = 5;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   QSize VisibleSize() const;
   int32_t FitDpi(int32_t width, int32_t height) const;
+  // Whether the symbol is drawn at the output's dots (whole printer dots on
+  // and an output resolution to snap to).
+  bool AtOutputDots() const;
+  // The symbol's extent shown at `dpi`, in window pixels.
+  struct SymbolExtent MeasureShown(int32_t dpi) const;
+  void PaintAtOutputDots();
+
+  double sizeFactor_ = 1.0;
+  int32_t outputDpi_ = 0;
 
   bool fit_ = false;
   int32_t shownDpi_ = 0;

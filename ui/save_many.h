@@ -7,7 +7,7 @@
 
 namespace qm::ui {
 
-inline constexpr const char* kSaveManyCommand = "Save many...";
+inline constexpr const char* kSaveManyCommand = "Save &many...";
 inline constexpr const char* kBatchFilter = "Lists of labels (*.txt *.csv *.tsv);;All files (*)";
 // The names of the files when the list has no output column.
 inline constexpr const char* kSaveManyPattern = "label-{n:05}.tiff";

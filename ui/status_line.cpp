@@ -3,6 +3,8 @@
 #include "core/output_geometry.h"
 #include "core/settings.h"
 #include "linear/check_digit.h"
+#include "output/bitmap_limits.h"
+#include "ui/symbol_choice.h"
 #include "ui/symbol_measure.h"
 
 namespace qm::ui {
@@ -27,14 +29,22 @@ QString SymbolStatus(int32_t outputDpi, bool fitted, int32_t shownDpi, int32_t s
   QString text = QStringLiteral("Symbol %1 \u00d7 %2 mm")
                      .arg(Millimetres(extent.width, dpi), Millimetres(extent.height, dpi));
   if (outputDpi > 0) {
-    text += QStringLiteral(", %1 \u00d7 %2 pixels at %3 dpi")
-                .arg(extent.width)
-                .arg(extent.height)
+    // The image as the outputs write it: the margin, widened to the quiet
+    // zones when they are on, around the symbol.
+    RenderTarget measured;
+    measured.width = extent.width;
+    measured.height = extent.height;
+    measured.quiet = extent.quiet;
+    const BitmapExtent image = MeasureBitmap(measured, renderTarget.margin, outputDpi);
+    text += QStringLiteral(", image %1 \u00d7 %2 pixels at %3 dpi")
+                .arg(image.width)
+                .arg(image.height)
                 .arg(outputDpi);
   } else {
     text += QStringLiteral("; no image at %1 dpi").arg(outputDpi);
   }
   const int16_t type = linearSettings.codeType;
+  if (const QString chosen = ChosenSymbolSize(); !chosen.isEmpty()) text += "; " + chosen;
   if (outputSettings.snapToDots != 0 && outputDpi > 0) {
     const int32_t module = type == kPdf417       ? pdf417Settings.moduleWidth
                            : type == kDataMatrix ? dataMatrixSettings.moduleSize

@@ -7,10 +7,11 @@
 
 namespace qm::ui {
 
-// The symbol's size in millimetres and in pixels at the output resolution
-// (the margin of the images not included), a check digit the symbol
-// replaced, and the scale when the preview is fitted (shownDpi against
-// screenDpi). When nothing can be drawn, why.
+// The symbol's size in millimetres, the image's in pixels at the output
+// resolution (its margin and quiet zones included, as the files have it),
+// the QR Code version and level or the Data Matrix size chosen, a check
+// digit the symbol replaced, and the scale when the preview is fitted
+// (shownDpi against screenDpi). When nothing can be drawn, why.
 QString SymbolStatus(int32_t outputDpi, bool fitted, int32_t shownDpi, int32_t screenDpi);
 
 }  // namespace qm::ui

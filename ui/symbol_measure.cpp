@@ -1,26 +1,22 @@
 #include "ui/symbol_measure.h"
 
-#include <QImage>
-#include <QPainter>
 #include <cmath>
 
 #include "core/output_geometry.h"
 #include "core/render_target.h"
 #include "core/settings.h"
 #include "output/active_symbol.h"
-#include "output/qt_surface.h"
+#include "output/gray_raster.h"
 
 namespace qm::ui {
 
-SymbolExtent MeasureActiveSymbol(int32_t dpi, int deviceDpi) {
+SymbolExtent MeasureActiveSymbol(int32_t dpi) {
   SymbolExtent extent;
   extent.dpi = dpi;
-  QImage scratch(1, 1, QImage::Format_RGB888);
-  const int dotsPerMeter = static_cast<int>(std::lround(deviceDpi / 0.0254));
-  scratch.setDotsPerMeterX(dotsPerMeter);
-  scratch.setDotsPerMeterY(dotsPerMeter);
-  QPainter painter(&scratch);
-  QtSurface surface(painter);
+  // Measured as the engine draws the preview and every bitmap: text at the
+  // bitmaps' own resolution, by the program's text engine.
+  GrayRasterSurface surface(nullptr);
+  surface.drawText = true;
 
   // Nothing of this pass may show in the next output: it draws on a target
   // of its own, from the process-wide records.
@@ -36,6 +32,7 @@ SymbolExtent MeasureActiveSymbol(int32_t dpi, int deviceDpi) {
     extent.quietTop = quiet.top;
     extent.quietRight = quiet.right;
     extent.quietBottom = quiet.bottom;
+    extent.quiet = target.quiet;
   } else {
     extent.refusal = target.refusal;
   }

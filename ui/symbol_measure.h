@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/refusal.h"
+#include "core/render_target.h"
 
 namespace qm::ui {
 
@@ -22,13 +23,14 @@ struct SymbolExtent {
   int32_t quietTop = 0;
   int32_t quietRight = 0;
   int32_t quietBottom = 0;
+  // The same zone as the render reported it, for the bitmap measure.
+  SideMargins quiet;
 };
 
-// One pass of the active symbol at `dpi` on a scratch bitmap whose own
-// resolution is `deviceDpi` (which scales point-sized text, as on the
-// bitmaps and the screen). renderDpi and the target's surface are left as
-// they were.
-SymbolExtent MeasureActiveSymbol(int32_t dpi, int deviceDpi = 96);
+// One measuring pass of the active symbol at `dpi`, as the engine draws the
+// preview and every bitmap (point-sized text at the bitmaps' own 96 dpi).
+// renderDpi and the target's surface are left as they were.
+SymbolExtent MeasureActiveSymbol(int32_t dpi);
 
 // Why there is nothing to `what` ("save", "print", "draw"), in plain words,
 // for a refusal of the active symbology: "There is no EAN-8 symbol to

@@ -47,6 +47,26 @@ enum class Symbology : int {
   kPdf417 = 13,
   kDataMatrix = 14,
   kQrCode = 15,
+  kCode93 = 16,
+  kCode93Ascii = 17,
+  kItf14 = 18,
+  kUpcAAddOn2 = 19,
+  kUpcAAddOn5 = 20,
+  kUpcEAddOn2 = 21,
+  kUpcEAddOn5 = 22,
+  kIntelligentMail = 23,
+  kDataBarOmni = 24,
+  kDataBarTruncated = 25,
+  kDataBarStacked = 26,
+  kDataBarStackedOmni = 27,
+  kDataBarLimited = 28,
+  kDataBarExpanded = 29,
+  kDataBarExpandedStacked = 30,
+  kAztecCode = 31,
+  kAztecRunes = 32,
+  kMicroQrCode = 33,
+  kRmqrCode = 34,
+  kMaxiCode = 35,
 };
 
 // The file formats of RenderFile and Save.
@@ -56,7 +76,7 @@ enum class Format { kTiff, kPng, kSvg, kPdf, kEps };
 const char* FormatName(Format format);
 
 struct SymbologyInfo {
-  int number;         // 0 EAN-8, 1 EAN-13 ... 14 Data Matrix, 15 QR Code, in order
+  int number;         // 0 EAN-8, 1 EAN-13 ... 15 QR Code ... 35 MaxiCode, in order
   std::string name;   // "ean13", as quellmark-render --type takes it
   std::string label;  // "EAN-13", for people
 };
@@ -137,6 +157,13 @@ class Symbol {
   Result SetAddOn(std::string_view digits);  // EAN-13 and UPC add-ons
   Result SetFont(std::string_view family, int points);  // the text's family and size
   Result SetRatio(double ratio);                        // wide to narrow, Code 39, 2 of 5, Codabar
+
+  // What the encoder chooses for the symbol at `dpi`, in the line
+  // quellmark-render --verbose prints: the symbology's label and, for the
+  // two-dimensional types, the size, level and codewords ("Data Matrix:
+  // 16 x 16 modules, 10 of 12 data codewords"). Nothing is set when the
+  // result is not ok.
+  Result Describe(int dpi, std::string& description) const;
 
   // Whether the symbol can be drawn at `dpi`, and why not.
   Result Check(int dpi) const;

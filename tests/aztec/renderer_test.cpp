@@ -177,7 +177,7 @@ TEST(AztecRenderer, TextBelow) {
   AztecSettings utf8 = WithData("\xC3\xBC");
   utf8.eci = 26;
   for (const auto& [code, settings, text] :
-       {std::tuple{kAztecCode, gs1, std::u16string(u"(01)09501101530003(10)AB")},
+       {std::tuple{kAztecCode, gs1, std::u16string(u"(01)09501101530003\n(10)AB")},
         {kAztecRunes, WithData("42"), u"42"},
         {kAztecCode, utf8, u"\u00FC"}}) {
     AztecSettings s = settings;
@@ -193,7 +193,9 @@ TEST(AztecRenderer, TextBelow) {
     const auto side = AztecSizeOf(s, code == kAztecRunes)->modules;
     EXPECT_EQ(surface.texts[0].layout.y, static_cast<float>(static_cast<int32_t>(side * o + o)));
     EXPECT_GT(target.height, static_cast<int32_t>(side * o + o));
-    EXPECT_EQ(target.width, static_cast<int32_t>(side * o));
+    // The block is the symbol's width, or the text's where that is wider.
+    EXPECT_GE(surface.texts[0].layout.width, static_cast<float>(static_cast<int32_t>(side * o)));
+    EXPECT_EQ(target.width, static_cast<int32_t>(surface.texts[0].layout.width));
   }
 }
 

@@ -188,15 +188,16 @@ TEST_F(CommandLine, ValuesTheSymbolWouldNotUseAreUsageErrors) {
       {{"--type", "ean13-addon2", "--data", ean, "--addon", "12345"},
        "--type ean13-addon2 takes a 2-digit add-on; a 5-digit one is --type ean13-addon5"},
       {{"--type", "ean13", "--data", ean, "--ecc-level", "3"},
-       "--ecc-level is for the types pdf417 and qrcode"},
+       "--ecc-level is for the types pdf417, qrcode, microqr and rmqr"},
       {{"--type", "ean13", "--data", ean, "--rows", "5"}, "--rows is for the type pdf417"},
-      {{"--type", "ean13", "--data", ean, "--mask", "3"}, "--mask is for the type qrcode"},
+      {{"--type", "ean13", "--data", ean, "--mask", "3"},
+       "--mask is for the types qrcode and microqr"},
       {{"--type", "pdf417", "--data", "A", "--qr-version", "3"},
        "--qr-version is for the type qrcode"},
       {{"--type", "code128", "--data", "A", "--no-checksum"},
        "--no-checksum is for the types code39, 2of5-interleaved, 2of5-industrial and postnet"},
       {{"--type", "datamatrix", "--data", "A", "--module-width", "0.3"},
-       "--module-width is for the linear types and pdf417"},
+       "--module-width is for the linear types, pdf417 and the DataBar types"},
       // The list grows with the symbologies; its start is the point here.
       {{"--type", "ean8", "--data", "1234567", "--font-size", "12"},
        "--font-size is for the types code39, code128, code128-ean-ucc, 2of5-interleaved, "
@@ -220,7 +221,8 @@ TEST_F(CommandLine, ValuesTheSymbolWouldNotUseAreUsageErrors) {
        "--module-width must be at most 10000 mm, not 1e+308, or -1"},
       // The forms getopt_long reads, and what it does not.
       {{"--type", "code128", "--mod", "3"},
-       "the option --mod is ambiguous: --module-width, --module-height or --module-size"},
+       "the option --mod is ambiguous: --module-width, --module-height, --module-size or "
+       "--module-dots"},
       {{"--type", "code128", "--data", "A", "--", "--no-text"},
        "the argument \"--no-text\" is no option; the program takes options only (the data "
        "goes after --data)"},

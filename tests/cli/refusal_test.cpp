@@ -18,57 +18,13 @@
 #include "databar/databar.h"
 #include "output/active_symbol.h"
 #include "qrcode/micro_renderer.h"
+#include "tests/support/good_data.h"
 #include "tests/support/images.h"
 
 namespace qm {
 namespace {
 
-// Data each symbology draws at the start values.
-const char* GoodData(int code) {
-  static const std::pair<int, const char*> kData[] = {
-      {0, "1234567"},
-      {1, "590123412345"},
-      {2, "978020137962"},
-      {3, "978020137962"},
-      {4, "0425261"},
-      {5, "03600029145"},
-      {6, "CODE39"},
-      {7, "Code 128"},
-      {8, "0112345678901231"},
-      {9, "1234567"},
-      {10, "1234567"},
-      {11, "1234567"},
-      {12, "12345"},
-      {13, "PDF417"},
-      {14, "123456"},
-      {15, "QR Code"},
-      {16, "CODE93"},
-      {17, "Code 93"},
-      {18, "1540014128876"},
-      {19, "03600029145"},
-      {20, "03600029145"},
-      {21, "0425261"},
-      {22, "0425261"},
-      {23, "01234567094987654321"},
-      {24, "(01)09501101530003"},
-      {25, "(01)09501101530003"},
-      {26, "(01)09501101530003"},
-      {27, "(01)09501101530003"},
-      {28, "(01)09501101530003"},
-      {29, "(01)09501101530003(10)ABC"},
-      {30, "(01)09501101530003(10)ABC"},
-      {31, "Aztec Code"},
-      {32, "42"},
-      {33, "Micro QR"},
-      {34, "rMQR"},
-      {35, "MaxiCode"},
-  };
-  static_assert(std::size(kData) == kSymbologyCount);
-  for (const auto& [c, data] : kData) {
-    if (c == code) return data;
-  }
-  return "";
-}
+using test::GoodData;
 
 void Store(int code, const std::string& data) {
   SetDefaultSettings();
@@ -120,6 +76,13 @@ struct Case {
   int32_t dpi = 300;
   std::function<void()> change;  // applied after the good data is stored
 };
+
+// `count` lines of `line`, each ended by a typed line break.
+std::string TypedLines(int count, const std::string& line) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += line + "\n";
+  return out;
+}
 
 std::vector<Case> AllCases() {
   std::vector<Case> cases;
@@ -266,8 +229,8 @@ std::vector<Case> AllCases() {
   cases.push_back({kDataMatrix, "a 32767-point text", Refusal::kExtentTooLarge,
                    "the text is taller than 32-bit extents hold; choose a smaller font", 100000,
                    [] {
-                     // One digit a line, each line 72.8 million pixels high.
-                     Store(kDataMatrix, std::string(40, '7'));
+                     // One digit a typed line, each line 72.8 million pixels high.
+                     Store(kDataMatrix, TypedLines(40, "7"));
                      dataMatrixSettings.showText = 1;
                      dataMatrixSettings.fontSize = 32767;
                      dataMatrixSettings.moduleSize = 1;
@@ -295,10 +258,19 @@ std::vector<Case> AllCases() {
   cases.push_back({kQrCode, "a 32767-point text", Refusal::kExtentTooLarge,
                    "the text is taller than 32-bit extents hold; choose a smaller font", 100000,
                    [] {
-                     Store(kQrCode, std::string(40, '7'));
+                     Store(kQrCode, TypedLines(40, "7"));
                      qrCodeSettings.showText = 1;
                      qrCodeSettings.fontSize = 32767;
                      qrCodeSettings.moduleSize = 1;
+                   }});
+  // A line is never broken to fit the symbol: one too long widens the
+  // block past the extents.
+  cases.push_back({kDataMatrix, "a 32767-point line of 100 digits", Refusal::kExtentTooLarge,
+                   "the text is wider than 32-bit extents hold; choose a smaller font", 100000, [] {
+                     Store(kDataMatrix, std::string(100, '7'));
+                     dataMatrixSettings.showText = 1;
+                     dataMatrixSettings.fontSize = 32767;
+                     dataMatrixSettings.moduleSize = 1;
                    }});
   return cases;
 }

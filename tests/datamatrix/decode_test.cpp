@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/eci.h"
 #include "core/settings.h"
 #include "core/text_codec.h"
 #include "datamatrix/encodation.h"
@@ -168,6 +169,13 @@ std::vector<RoundTrip> SchemeChanges() {
   };
 }
 
+// libdmtx hands the ECI designator over as a byte of the data: data with a
+// byte of Windows-1252's own (0x80 to 0x9F) carries ECI 000023 and reads
+// with 23 in front.
+std::string DmtxReading(const std::string& bytes) {
+  return NeedsWindows1252Eci(bytes) ? "\x17" + bytes : bytes;
+}
+
 TEST_F(DataMatrixDecode, SchemeChangesRoundTripAtEveryScale) {
   for (const Scale& scale : kScales) {
     for (const RoundTrip& c : SchemeChanges()) {
@@ -177,7 +185,7 @@ TEST_F(DataMatrixDecode, SchemeChangesRoundTripAtEveryScale) {
       ASSERT_FALSE(image.isNull());
       EXPECT_EQ(Zxing(image), c.expected);
       if (scale.dmtx) {
-        EXPECT_EQ(Dmtx(image), c.expected);
+        EXPECT_EQ(Dmtx(image), DmtxReading(c.expected));
       }
     }
   }
@@ -217,7 +225,7 @@ TEST_F(DataMatrixDecode, RandomBytesRoundTrip) {
       ASSERT_FALSE(image.isNull());
       EXPECT_EQ(Zxing(image), bytes);
       if (scale.dmtx && length <= 233) {
-        EXPECT_EQ(Dmtx(image), bytes);
+        EXPECT_EQ(Dmtx(image), DmtxReading(bytes));
       }
     }
   }

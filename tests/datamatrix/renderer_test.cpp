@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -100,15 +101,21 @@ TEST_F(DataMatrixRenderer, PrintsTheTextBelowTheSymbol) {
   EXPECT_FALSE(text.atPoint);
   EXPECT_EQ(text.layout.x, 5.0f);
   EXPECT_EQ(text.layout.y, 77.0f);  // origin + 70: two modules below, less the truncation
-  EXPECT_EQ(text.layout.width, 70.0f);
   EXPECT_EQ(text.align, StringAlignment::kNear);
   EXPECT_EQ(text.font.family, u"Arial");
   EXPECT_FLOAT_EQ(text.font.emPoints, 41.666668f);
-  // The extent grows by the box measured in the symbol's width, truncated.
-  SizeF box = surface.MeasureString(text.text, text.font, RectF{0, 0, 70.0f, 1000.0f},
+  // Two characters of 86.8 units are wider than the symbol's 70: the block
+  // takes the text's width, whole units, and the modules move right by half
+  // the difference.
+  EXPECT_EQ(text.layout.width, 174.0f);
+  EXPECT_EQ(target.width, 174);
+  float left = surface.fills.front().x;
+  for (const auto& fill : surface.fills) left = std::min(left, fill.x);
+  EXPECT_EQ(left, 5.0f + 52.0f);
+  // The extent grows by the box measured in the block's width, truncated.
+  SizeF box = surface.MeasureString(text.text, text.font, RectF{0, 0, 174.0f, 1000.0f},
                                     StringAlignment::kNear);
   ASSERT_GT(box.height, 1.0f);
-  EXPECT_EQ(target.width, 70);
   EXPECT_EQ(target.height, 70 + static_cast<int>(box.height));
 }
 
@@ -121,7 +128,8 @@ TEST_F(DataMatrixRenderer, CutsLongTextForDisplayButEncodesAllOfIt) {
   ASSERT_EQ(surface.texts.size(), 1u);
   EXPECT_EQ(surface.texts[0].text, FromAnsi(data.substr(0, 253)));
   // 300 Text values need 200 codewords plus latch and unlatch: 52 x 52.
-  EXPECT_EQ(target.width, 102);  // 54 x 1.8897638
+  EXPECT_EQ(target.report.rows, 52);
+  EXPECT_EQ(target.report.columns, 52);
 }
 
 TEST_F(DataMatrixRenderer, ChoosesTheSizeByTheCodewordCount) {

@@ -42,7 +42,7 @@ TEST(Gs1Cli, DrawsAndRefusesGs1Data) {
        "such as (01)09501101530003\n"},
       {{"--type", "pdf417", "--gs1", "--data", "(01)09501101530003"},
        2,
-       "quellmark-render: --gs1 is for the types code128-ean-ucc, datamatrix and qrcode\n"},
+       "quellmark-render: --gs1 is for the types code128-ean-ucc, datamatrix, qrcode and aztec\n"},
   };
   int n = 0;
   for (const Case& c : cases) {

@@ -115,7 +115,9 @@ TEST_F(Gs1Symbols, Gs1_128TextShowsTheBrackets) {
   RecordingSurface surface(300);
   ASSERT_EQ(test::RecordActive(surface, 300), 1);
   ASSERT_EQ(surface.texts.size(), 1u);
-  EXPECT_EQ(surface.texts[0].text, u"(01)09501101530003(17)250630(10)ABC123");
+  // The recording surface's characters are wider than the bars allow for
+  // two element strings a line; each stays whole.
+  EXPECT_EQ(surface.texts[0].text, u"(01)09501101530003\n(17)250630\n(10)ABC123");
 }
 
 // Raw digits with ~999 keep their meaning; only a leading bracket makes

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -295,6 +296,30 @@ TEST(Library, TypedFormsMatchTheNamedOnes) {
     EXPECT_EQ(a, b) << c.name;
     EXPECT_STREQ(quellmark::FormatName(c.format), c.formatName);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The library's RGB image has the colours of the artwork, as its files do.
+TEST(Library, TheImageHasTheColoursOfTheArtwork) {
+  quellmark::Symbol symbol;
+  ASSERT_TRUE(symbol.SetSymbology(quellmark::Symbology::kDataMatrix));
+  symbol.SetData("colour");
+  ASSERT_TRUE(symbol.SetOption("fg", "1A2B3C"));
+  ASSERT_TRUE(symbol.SetOption("bg", "F0F0E0"));
+  quellmark::Image image;
+  ASSERT_TRUE(symbol.RenderImage(300, image));
+  ASSERT_TRUE(symbol.SetOption("no-text", "yes"));
+  ASSERT_TRUE(symbol.RenderImage(300, image));
+  // Without text every pixel is one of the two colours, and both are there.
+  std::set<int> colours;
+  for (size_t i = 0; i + 2 < image.rgb.size(); i += 3) {
+    colours.insert((image.rgb[i] << 16) | (image.rgb[i + 1] << 8) | image.rgb[i + 2]);
+  }
+  EXPECT_EQ(colours, (std::set<int>{0x1A2B3C, 0xF0F0E0}));
+  EXPECT_EQ((image.rgb[0] << 16) | (image.rgb[1] << 8) | image.rgb[2], 0xF0F0E0);
 }
 
 }  // namespace

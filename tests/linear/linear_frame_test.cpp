@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
+#include <string>
 
 #include "core/recording_surface.h"
 #include "core/settings.h"
@@ -68,13 +68,34 @@ TEST_F(LinearFrame, EanReportsItsOwnExtentAndTheFrameAddsNoText) {
   for (const auto& t : surface.texts) EXPECT_TRUE(t.atPoint);
 }
 
-TEST_F(LinearFrame, TextTallerThanAnyExtentStopsAtTheLargestHeight) {
-  linearSettings.codeType = kCode128;
-  StoreLinearText(linearSettings, u"Quellmark Code 128 with a very large font", u"");
-  linearSettings.fontSize = 32767;
-  target.dpi = 100000;
-  ASSERT_EQ(RenderLinear(target, linearSettings), 1);
-  EXPECT_EQ(target.height, std::numeric_limits<int32_t>::max());
+// The text is laid out before a bar is drawn: one that no extent holds is
+// refused with the surface untouched and the extent kept.
+TEST_F(LinearFrame, TextBeyondTheExtentsIsRefusedBeforeAnythingIsDrawn) {
+  struct Case {
+    std::u16string data;
+    const char* detail;
+  };
+  std::u16string lines;
+  for (int i = 0; i < 40; ++i) lines += u"7\n";
+  for (const Case& c :
+       {Case{u"Quellmark Code 128 with a very large font",
+             "the text is wider than 32-bit extents hold; choose a smaller font"},
+        Case{lines, "the text is taller than 32-bit extents hold; choose a smaller font"}}) {
+    linearSettings.codeType = kCode128;
+    StoreLinearText(linearSettings, c.data, u"");
+    linearSettings.fontSize = 32767;
+    target.dpi = 100000;
+    target.width = -7;
+    target.height = -9;
+    surface = RecordingSurface(300);
+    EXPECT_EQ(RenderLinear(target, linearSettings), 0) << c.detail;
+    EXPECT_EQ(target.refusal.kind, Refusal::kExtentTooLarge);
+    EXPECT_EQ(target.refusal.detail, c.detail);
+    EXPECT_EQ(target.width, -7);
+    EXPECT_EQ(target.height, -9);
+    EXPECT_TRUE(surface.fills.empty());
+    EXPECT_TRUE(surface.texts.empty());
+  }
 }
 
 }  // namespace

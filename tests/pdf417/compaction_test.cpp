@@ -57,7 +57,8 @@ TEST(CompactPdf417, Examples) {
        {900, 237, 131, 344, 913, 233, 900, 687, 437, 333}},
       {"six bytes", std::string(6, '\xE9'), {924, 391, 899, 481, 514, 273}},
       {"seven bytes", std::string(7, '\xE9'), {901, 391, 899, 481, 514, 273, 233}},
-      {"zero codeword", "~000~152~194~213~225~000", {924, 1, 0, 4, 650, 664}},
+      // 152 is a byte of Windows-1252's own, so ECI 000023 comes first.
+      {"zero codeword", "~000~152~194~213~225~000", {927, 23, 924, 1, 0, 4, 650, 664}},
       {"escapes", "a~~b~029c~010d~12", {901, 97, 126, 98, 29, 900, 812, 885, 119, 298, 32}},
       // After digits the mode is numeric, so a lone byte latches.
       {"byte after digits", "1234567890123\xE9", {902, 17, 110, 836, 811, 223, 900, 901, 233}},

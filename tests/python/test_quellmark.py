@@ -75,11 +75,12 @@ def test_every_format_in_memory_and_saved(options, _format, _text, tmp_path):
         named = tmp_path / "label.dat"
         symbol.save(str(named), dpi=300, format=name)
         assert named.read_bytes() == made
-    for name in ("png", "tiff"):
-        assert symbol.render_file(name, dpi=300, bits=1) != symbol.render_file(name, dpi=300)
-    # A PNG's IHDR holds the bit depth at byte 24.
+    # A 1-bit TIFF is its own format (Group 4); a PNG is as deep as its
+    # pixels need: 1 bit for black and white, 8-bit grey for anti-aliased
+    # text. Asked for 1 bit, it is always 1 bit (IHDR's bit depth, byte 24).
+    assert symbol.render_file("tiff", dpi=300, bits=1) != symbol.render_file("tiff", dpi=300)
     assert symbol.render_file("png", bits=1)[24] == 1
-    assert symbol.render_file("png")[24] == 8
+    assert symbol.render_file("png")[24] in (1, 8)
 
 
 def test_options_are_the_command_line_s():

@@ -69,6 +69,14 @@ TEST_F(DataMatrixPageTest, StartsWithDefaultsAndAWhitePreview) {
 
 TEST_F(DataMatrixPageTest, EveryTypedCharacterDrawsAtOnceAndDecodes) {
   const QString typed = QStringLiteral("Quellmark 123456");
+  // Modules of two whole screen pixels: the preview follows the screen's
+  // physical resolution, at which 0.5 mm may fall on 1.97 pixels, and
+  // modules of 1 and 2 pixels mixed are more than the readers take.
+  const int hundredths =
+      (2 * 2540 + dialog->Preview().ScreenDpi() - 1) / dialog->Preview().ScreenDpi();
+  Retype(Dm<QLineEdit>(ui::kDataMatrixModuleSize),
+         QString::asprintf("%d.%02d5", hundredths / 100, hundredths % 100));
+  ASSERT_EQ(dataMatrixSettings.moduleSize, hundredths);
   auto* data = Dm<QPlainTextEdit>(ui::kDataMatrixData);
   data->setFocus();
   for (int n = 1; n <= typed.size(); ++n) {

@@ -25,7 +25,7 @@ TEST_F(MainDlgTest, StartsWithEan8FactsResolution300AndThePreviewAtFiveFive) {
   EXPECT_EQ(Main<QLineEdit>(ui::kMainResolution)->text(), "300");
   EXPECT_EQ(dialog->OutputResolution(), 300);
   EXPECT_EQ(FirstDark(PreviewPixels()), QPoint(5, 5));
-  EXPECT_EQ(renderDpi, dialog->Preview().logicalDpiX());
+  EXPECT_EQ(renderDpi, dialog->Preview().ScreenDpi());
   ui::CPageTabCtrl& tabs = dialog->TabControl();
   EXPECT_EQ(tabs.currentIndex(), 0);
   EXPECT_EQ(tabs.tabText(0), "Linear codes");

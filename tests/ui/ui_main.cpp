@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <cstdio>
 
 #include "core/settings.h"
@@ -25,6 +27,11 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   ::testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);
+  // Settings the program keeps between runs (the preview's calibration)
+  // go to a folder of the run's own: neither the person's nor an earlier
+  // run's settings reach the tests.
+  QTemporaryDir settingsDir;
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
   QApplication::setApplicationName(QString::fromUtf8(qm::ui::kAppName));
   qm::SetDefaultSettings();
   return RUN_ALL_TESTS();

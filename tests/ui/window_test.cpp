@@ -88,8 +88,8 @@ TEST_F(WindowTest, TheWindowGrowsAndThePreviewTakesTheRoom) {
 
 TEST_F(WindowTest, ALargeSymbolScrollsAtTrueSizeOrFitsTheAreaAndSaysItsScale) {
   TypeLargePdf417();
-  const int screen = dialog->Preview().logicalDpiX();
-  const ui::SymbolExtent trueSize = ui::MeasureActiveSymbol(screen, screen);
+  const int screen = dialog->Preview().ScreenDpi();
+  const ui::SymbolExtent trueSize = ui::MeasureActiveSymbol(screen);
   ASSERT_TRUE(trueSize.drawn);
   ASSERT_GT(trueSize.width + 10, Frame()->viewport()->width()) << "fixture too small";
   QImage shown = PreviewPixels();
@@ -132,9 +132,10 @@ TEST_F(WindowTest, TheStatusLineTellsTheSizeAtTheOutputResolutionAndAReplacedChe
     Retype(Main<QLineEdit>(ui::kMainResolution), QString::fromLatin1(resolution));
     const test::QtBitmap bitmap = test::RenderBitmap(dialog->OutputResolution());
     ASSERT_FALSE(bitmap.image.isNull());
-    const QString pixels = QStringLiteral("%1 \u00d7 %2 pixels at %3 dpi")
-                               .arg(bitmap.symbolWidth)
-                               .arg(bitmap.symbolHeight)
+    // The pixels are the image's, its margin included.
+    const QString pixels = QStringLiteral("image %1 \u00d7 %2 pixels at %3 dpi")
+                               .arg(bitmap.image.width())
+                               .arg(bitmap.image.height())
                                .arg(resolution);
     EXPECT_TRUE(Status().contains(pixels))
         << Status().toStdString() << " / " << pixels.toStdString();
