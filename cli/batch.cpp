@@ -46,6 +46,8 @@ using Clock = std::chrono::steady_clock;
 // As many workers as -j takes, and as the saves in progress the program
 // keeps track of for an interruption (output/file_save.cpp).
 constexpr int kMaxWorkers = 1024;
+// The most lines a worker takes at once.
+constexpr long kMaxChunk = 16;
 
 using LabelRecords = SymbolRecords;
 
@@ -65,6 +67,7 @@ struct Job {
   CliRequest request;
   std::string path;
   ExportOptions file;
+  int folder = -1;      // the folder of `path`, kept open by the batch (or -1)
   std::string error;    // set when the line failed before it reached a worker
   bool joined = false;  // a label of one ZPL job: kept for the job's one file
 };
@@ -78,11 +81,22 @@ struct Outcome {
   std::string label;        // a joined job's label
 };
 
+// Whether SIGINT and SIGTERM are blocked on this thread, as the command
+// line's batch blocks them on every thread it makes (RunBatchCommand): a
+// label begun is then always finished.
+bool StopSignalsHeld() {
+  sigset_t mask;
+  sigemptyset(&mask);
+  if (pthread_sigmask(SIG_BLOCK, nullptr, &mask) != 0) return false;
+  return sigismember(&mask, SIGINT) == 1 && sigismember(&mask, SIGTERM) == 1;
+}
+
 // What a worker keeps from one symbol to the next.
 struct WorkerState {
   LabelRecords records;
   std::string bytes;
   bool unreadable = false;  // the last symbol failed --verify
+  bool signalsHeld = StopSignalsHeld();
 };
 
 std::string ExecuteLine(const Job& job, const LabelRecords& start, int32_t margin,
@@ -98,7 +112,6 @@ std::string ExecuteLine(const Job& job, const LabelRecords& start, int32_t margi
   ExportOptions file = job.file;
   const SymbolSettings settings = rec.Settings();
   file.symbol = &settings;
-  state.unreadable = false;
   if (job.request.verify.value_or(false)) {
     file.verify = [&settings, &state](const GrayRaster& raster) -> std::string {
       VerifyResult checked = VerifyRaster(raster, settings);
@@ -116,13 +129,17 @@ std::string ExecuteLine(const Job& job, const LabelRecords& start, int32_t margi
   }
   if (job.joined) return {};
   // A link found where a label goes is replaced, never written through.
-  return SaveFileContents(job.path, state.bytes,
-                          SaveOptions{.durable = false, .followLinks = false});
+  // The names of a batch are new as a rule: made in the open folder at
+  // once, and looked at more closely only when something is there.
+  return SaveNewFileContents(
+      job.folder, job.path, state.bytes,
+      SaveOptions{.durable = false, .followLinks = false, .signalsHeld = state.signalsHeld});
 }
 
 // A line that runs out of memory fails alone, with the one message the
 // program has for it; the batch goes on with the next.
 std::string Execute(const Job& job, const LabelRecords& start, int32_t margin, WorkerState& state) {
+  state.unreadable = false;  // a line that fails before --verify is no reading's fault
   try {
     return ExecuteLine(job, start, margin, state);
   } catch (const std::bad_alloc&) {
@@ -172,6 +189,45 @@ class DurableFolders {
   };
   std::vector<Device> devices_;
   std::string last_;
+};
+
+// The folders the labels go into, kept open for the whole batch, so that
+// each label is made in its folder without the folder's path being walked
+// again. A batch that spreads over very many folders keeps the first ones.
+class OpenFolders {
+ public:
+  OpenFolders() = default;
+  OpenFolders(const OpenFolders&) = delete;
+  OpenFolders& operator=(const OpenFolders&) = delete;
+  ~OpenFolders() {
+    for (const auto& [name, fd] : fds_) {
+      if (fd >= 0) close(fd);
+    }
+  }
+  // The descriptor of the path's folder, or -1 (the save then finds it).
+  int Of(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? "."
+                         : slash == 0               ? "/"
+                                                    : path.substr(0, slash);
+    if (lastValid_ && folder == last_) return lastFd_;
+    auto it = fds_.find(folder);
+    if (it == fds_.end()) {
+      if (fds_.size() >= kMaxOpen) return -1;
+      it = fds_.emplace(folder, open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)).first;
+    }
+    last_ = std::move(folder);
+    lastFd_ = it->second;
+    lastValid_ = true;
+    return lastFd_;
+  }
+
+ private:
+  static constexpr size_t kMaxOpen = 256;
+  std::map<std::string, int> fds_;
+  std::string last_;
+  int lastFd_ = -1;
+  bool lastValid_ = false;
 };
 
 // How the lines of the input are read and turned into requests and names.
@@ -576,7 +632,11 @@ BatchResult RunBatch(const BatchConfig& config, const BatchHooks& hooks) {
   const int32_t margin = renderTarget.margin;
 
   int workers = config.base.jobs > 0 ? config.base.jobs : DefaultWorkers();
-  const long window = 8L * workers;
+  // Lines are handed out, and their outcomes handed back, a chunk at a
+  // time: one lock and one wake-up for each chunk rather than each label.
+  // Small chunks for few lines, so that every worker gets some.
+  const long chunk = std::clamp<long>(total > 0 ? total / (4L * workers) : kMaxChunk, 1, kMaxChunk);
+  const long window = 4L * workers * chunk;
 
   std::mutex mutex;
   std::condition_variable workReady;
@@ -584,28 +644,47 @@ BatchResult RunBatch(const BatchConfig& config, const BatchHooks& hooks) {
   std::deque<Job> queue;
   std::vector<Outcome> outcomes(static_cast<size_t>(window));
   bool closing = false;
+  std::atomic<long> queued{0};  // the queue's length, read without the lock
 
   auto work = [&] {
     WorkerState state;
+    std::vector<Job> jobs;
+    std::vector<std::string> whys;
+    std::vector<char> unreadable;     // --verify refused the job
+    std::vector<std::string> labels;  // a joined job's label
     for (;;) {
-      Job job;
+      jobs.clear();
       {
         std::unique_lock lock(mutex);
         workReady.wait(lock, [&] { return closing || !queue.empty(); });
         if (queue.empty()) return;
-        job = std::move(queue.front());
-        queue.pop_front();
+        // A fair share of what waits, so that a short batch still spreads.
+        const long take = std::clamp<long>(static_cast<long>(queue.size()) / workers, 1, chunk);
+        while (!queue.empty() && static_cast<long>(jobs.size()) < take) {
+          jobs.push_back(std::move(queue.front()));
+          queue.pop_front();
+        }
+        queued.store(static_cast<long>(queue.size()), std::memory_order_relaxed);
       }
-      std::string why = Execute(job, start, margin, state);
+      whys.resize(jobs.size());
+      unreadable.assign(jobs.size(), 0);
+      labels.assign(jobs.size(), std::string());
+      for (size_t i = 0; i < jobs.size(); ++i) {
+        whys[i] = Execute(jobs[i], start, margin, state);
+        unreadable[i] = state.unreadable ? 1 : 0;
+        if (jobs[i].joined && whys[i].empty()) labels[i] = std::move(state.bytes);
+      }
       {
         std::lock_guard lock(mutex);
-        Outcome& o = outcomes[static_cast<size_t>(job.seq % window)];
-        o.done = true;
-        o.ok = why.empty();
-        o.line = job.line;
-        o.message = std::move(why);
-        o.unreadable = state.unreadable;
-        if (job.joined && o.ok) o.label = std::move(state.bytes);
+        for (size_t i = 0; i < jobs.size(); ++i) {
+          Outcome& o = outcomes[static_cast<size_t>(jobs[i].seq % window)];
+          o.done = true;
+          o.ok = whys[i].empty();
+          o.line = jobs[i].line;
+          o.message = std::move(whys[i]);
+          o.unreadable = unreadable[i] != 0;
+          o.label = std::move(labels[i]);
+        }
       }
       outcomeReady.notify_one();
     }
@@ -622,7 +701,9 @@ BatchResult RunBatch(const BatchConfig& config, const BatchHooks& hooks) {
   std::string jobPath;
   std::string zplJob;
   DurableFolders durable;
+  OpenFolders openFolders;
   std::unordered_set<std::string> madeFolders;
+  std::vector<Job> pending;  // made, not yet handed out
   long submitted = 0;
   long reported = 0;
   bool stop = false;
@@ -673,6 +754,28 @@ BatchResult RunBatch(const BatchConfig& config, const BatchHooks& hooks) {
     report(lock, false);
   };
 
+  auto handOut = [&] {
+    if (pending.empty()) return;
+    const long handed = static_cast<long>(pending.size());
+    std::unique_lock lock(mutex);
+    while (submitted + static_cast<long>(pending.size()) - reported > window) report(lock, true);
+    for (Job& job : pending) {
+      job.seq = submitted++;
+      queue.push_back(std::move(job));
+    }
+    pending.clear();
+    queued.store(static_cast<long>(queue.size()), std::memory_order_relaxed);
+    report(lock, false);
+    lock.unlock();
+    // As many workers woken as there are shares to take, not all of them
+    // for a line or two.
+    if (handed >= workers) {
+      workReady.notify_all();
+    } else {
+      for (long i = 0; i < handed; ++i) workReady.notify_one();
+    }
+  };
+
   RecordReader reader(*bytes, layout.separator(), layout.FirstLine());
   Record record;
   for (long n = 1; !stop && reader.Next(record); ++n) {
@@ -700,7 +803,10 @@ BatchResult RunBatch(const BatchConfig& config, const BatchHooks& hooks) {
         for (const std::string& f : created) say("made the folder " + f);
       }
     }
-    if (job.error.empty()) durable.Note(job.path);
+    if (job.error.empty()) {
+      durable.Note(job.path);
+      job.folder = openFolders.Of(job.path);
+    }
     job.joined = joined;
     if (joined) jobPath = job.path;
     if (workers == 1) {
@@ -710,13 +816,16 @@ BatchResult RunBatch(const BatchConfig& config, const BatchHooks& hooks) {
                 job.joined && ok ? std::move(inlineState.bytes) : std::string()});
       continue;
     }
-    std::unique_lock lock(mutex);
-    while (submitted - reported >= window) report(lock, true);
-    job.seq = submitted++;
-    queue.push_back(std::move(job));
-    lock.unlock();
-    workReady.notify_one();
+    pending.push_back(std::move(job));
+    // A full chunk goes out, and so does whatever there is when the
+    // workers have run dry.
+    if (static_cast<long>(pending.size()) >= chunk || queued.load(std::memory_order_relaxed) == 0) {
+      handOut();
+    }
   }
+  // Lines read but not begun are not begun when the batch stops.
+  if (stop || result.cancelled) pending.clear();
+  handOut();
   {
     std::unique_lock lock(mutex);
     if (stop || result.cancelled) {

@@ -333,12 +333,22 @@ Result Symbol::Impl::ImageOf(int dpi, Image& image) const {
   }
   const size_t pixels = static_cast<size_t>(raster.width) * static_cast<size_t>(raster.height);
   image.rgb.resize(pixels * 3);
+  // A row like the one above it (every row of a bar code's bars, each
+  // module's rows of a matrix) is copied, already in RGB.
+  const size_t width = static_cast<size_t>(raster.width);
+  const uint8_t* in = raster.pixels.data();
   uint8_t* out = image.rgb.data();
-  for (size_t i = 0; i < pixels; ++i, out += 3) {
-    const uint8_t g = raster.pixels[i];
-    out[0] = mix[0][g];
-    out[1] = mix[1][g];
-    out[2] = mix[2][g];
+  for (int32_t y = 0; y < raster.height; ++y, in += width, out += 3 * width) {
+    if (y > 0 && std::memcmp(in, in - width, width) == 0) {
+      std::memcpy(out, out - 3 * width, 3 * width);
+      continue;
+    }
+    for (size_t x = 0; x < width; ++x) {
+      const uint8_t g = in[x];
+      out[3 * x] = mix[0][g];
+      out[3 * x + 1] = mix[1][g];
+      out[3 * x + 2] = mix[2][g];
+    }
   }
   image.width = raster.width;
   image.height = raster.height;

@@ -27,6 +27,9 @@ static_assert(QUELLMARK_POSTNET == static_cast<int>(quellmark::Symbology::kPostn
 static_assert(QUELLMARK_PDF417 == static_cast<int>(quellmark::Symbology::kPdf417));
 static_assert(QUELLMARK_DATAMATRIX == static_cast<int>(quellmark::Symbology::kDataMatrix));
 static_assert(QUELLMARK_QRCODE == static_cast<int>(quellmark::Symbology::kQrCode));
+static_assert(QUELLMARK_MAXICODE == static_cast<int>(quellmark::Symbology::kMaxiCode));
+static_assert(QUELLMARK_MICRO_QR == static_cast<int>(quellmark::Symbology::kMicroQrCode));
+static_assert(QUELLMARK_DATABAR == static_cast<int>(quellmark::Symbology::kDataBarOmni));
 
 struct quellmark_symbol {
   quellmark::Symbol symbol;

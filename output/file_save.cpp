@@ -325,6 +325,47 @@ int ReplaceWithUnnamed(int fd, int folder, const std::string& name) {
 
 }  // namespace
 
+std::string SaveNewFileContents(int folder, const std::string& path, std::string_view bytes,
+                                const SaveOptions& options) {
+  const std::string name = BaseName(path);
+  if (folder < 0 || !options.unnamedTemporary || name.empty() || name == "." || name == "..") {
+    return SaveFileContents(path, bytes, options);
+  }
+  FileDescriptor file;
+  if (options.signalsHeld && !options.durable) {
+    // O_EXCL never follows a link, and fails on anything at the name.
+    file.reset(
+        openat(folder, name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (file.get() >= 0) {
+      int error = WriteAll(file.get(), bytes);
+      const int closeError = file.Close();
+      if (error == 0) error = closeError;
+      if (error == 0) return {};
+      // The name is ours (we made it): nothing half written stays there.
+      unlinkat(folder, name.c_str(), 0);
+      return CannotWrite(path, error);
+    }
+    if (errno == EEXIST) return SaveFileContents(path, bytes, options);
+  }
+  file.reset(openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+  if (file.get() < 0) return SaveFileContents(path, bytes, options);
+  int error = WriteAll(file.get(), bytes);
+  // The data first, so that the name never stands for a file half on the
+  // disk; the folder once the name is in it.
+  if (error == 0 && options.durable && fdatasync(file.get()) != 0) error = errno;
+  if (error != 0) return CannotWrite(path, error);
+  error = LinkUnnamed(file.get(), folder, name);
+  file.Close();
+  // Something is there (or the link cannot be made this way): the careful
+  // road decides whether and how it is replaced.
+  if (error != 0) return SaveFileContents(path, bytes, options);
+  if (options.durable && fsync(folder) != 0 && errno != EINVAL && errno != EBADF) {
+    return "The file " + path + " was written, but its folder could not be flushed to the disk: " +
+           std::strerror(errno) + ".";
+  }
+  return {};
+}
+
 std::string SaveFileContents(const std::string& path, std::string_view bytes,
                              const SaveOptions& options) {
   Target target;
@@ -372,7 +413,12 @@ std::string SaveFileContents(const std::string& path, std::string_view bytes,
 
   int error = WriteAll(file.get(), bytes);
   if (error == 0 && target.exists) KeepOwnerAndMode(file.get(), target.status);
-  if (error == 0 && options.durable && fsync(file.get()) != 0) error = errno;
+  // A new file's data and size are all a later read needs; a replacing
+  // file's owner and mode are flushed with it.
+  if (error == 0 && options.durable &&
+      (target.exists ? fsync(file.get()) : fdatasync(file.get())) != 0) {
+    error = errno;
+  }
   if (unnamed) {
     if (error == 0 && !target.exists) {
       error = LinkUnnamed(file.get(), folder.get(), target.name);

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/eci.h"
+#include "core/module_runs.h"
 #include "core/output_geometry.h"
 #include "core/text_below.h"
 #include "core/text_codec.h"
@@ -113,20 +114,8 @@ int RenderQrCode(RenderTarget& target, const QrCodeSettings& settings) {
   const auto x0 =
       static_cast<float>(static_cast<int64_t>(target.originX) + (line ? line->shift : 0));
   const auto y0 = static_cast<float>(target.originY);
-  for (int row = 0; row < m.size; ++row) {
-    for (int col = 0; col < m.size;) {
-      if (!m.Dark(row, col)) {
-        ++col;
-        continue;
-      }
-      int end = col;
-      while (end < m.size && m.Dark(row, end)) ++end;
-      target.graphics->FillRectangle(x0 + static_cast<float>(col) * o,
-                                     y0 + static_cast<float>(row) * o,
-                                     static_cast<float>(end - col) * o, o);
-      col = end;
-    }
-  }
+  FillModuleRuns(*target.graphics, x0, y0, o, m.size, m.size,
+                 [&m](int row, int col) { return m.Dark(row, col); });
 
   if (line) height = DrawTextBelow(target, *line);
   target.width = line ? line->width : width;

@@ -7,7 +7,10 @@
 #include <optional>
 #include <utility>
 
+#include "text/face_cache.h"
+
 #include FT_ADVANCES_H
+#include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
 
 namespace qm::text {
@@ -53,17 +56,10 @@ std::string Utf8(std::u16string_view text) {
   return out;
 }
 
-struct Matched {
-  std::string file;
-  int index = 0;
-  std::string family;
-  int hintStyle = FC_HINT_SLIGHT;
-};
-
 // fontconfig's best face for the family, with the sans-serif family behind
 // it as Qt asks for it (QFont::SansSerif), and the rendering settings the
 // match carries.
-std::optional<Matched> Match(const std::string& family) {
+std::optional<FaceAnswer> Match(const std::string& family) {
   FcPattern* pattern = FcPatternCreate();
   if (!family.empty()) {
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
@@ -80,9 +76,9 @@ std::optional<Matched> Match(const std::string& family) {
   FcChar8* file = nullptr;
   FcChar8* name = nullptr;
   FcBool hinting = FcTrue;
-  std::optional<Matched> found;
+  std::optional<FaceAnswer> found;
   if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
-    Matched m;
+    FaceAnswer m;
     m.file = reinterpret_cast<const char*>(file);
     FcPatternGetInteger(match, FC_INDEX, 0, &m.index);
     if (FcPatternGetString(match, FC_FAMILY, 0, &name) == FcResultMatch) {
@@ -199,12 +195,46 @@ PixelBox Face::Box(uint32_t glyph, int32_t em26, Hinting hinting) const {
   return box;
 }
 
+std::shared_ptr<const GlyphCoverage> Face::Rendered(uint32_t glyph, int32_t em26, Hinting hinting,
+                                                    int fraction) const {
+  // Enough for every glyph of a few text sizes at every fraction; a face
+  // asked for more (sizes without end) starts afresh rather than grow.
+  constexpr size_t kMaxRendered = 8192;
+  std::lock_guard<std::mutex> lock(mutex_);
+  const uint64_t key = Key(glyph, em26, hinting == Hinting::kVector ? 1 : 0) ^
+                       (static_cast<uint64_t>(fraction & 127) << 56);
+  if (auto found = rendered_.find(key); found != rendered_.end()) return found->second;
+  std::shared_ptr<GlyphCoverage> made;
+  if (SetSize(em26) && FT_Load_Glyph(face_, glyph, LoadFlags(hinting, false)) == 0 &&
+      face_->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
+    FT_GlyphSlot slot = face_->glyph;
+    FT_Outline_Translate(&slot->outline, fraction, 0);
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 &&
+        slot->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
+      made = std::make_shared<GlyphCoverage>();
+      made->width = static_cast<int32_t>(slot->bitmap.width);
+      made->rows = static_cast<int32_t>(slot->bitmap.rows);
+      made->left = slot->bitmap_left;
+      made->top = slot->bitmap_top;
+      made->cover.resize(static_cast<size_t>(made->width) * static_cast<size_t>(made->rows));
+      for (int32_t y = 0; y < made->rows; ++y) {
+        const uint8_t* from = slot->bitmap.buffer + static_cast<ptrdiff_t>(y) * slot->bitmap.pitch;
+        std::copy(from, from + made->width,
+                  made->cover.begin() + static_cast<ptrdiff_t>(y) * made->width);
+      }
+    }
+  }
+  if (rendered_.size() >= kMaxRendered) rendered_.clear();
+  rendered_.emplace(key, made);
+  return made;
+}
+
 namespace {
 
 std::mutex cacheMutex;
 
 // The face for a fontconfig match, one for each file; with the lock held.
-std::shared_ptr<const Face> FaceFor(const std::optional<Matched>& m) {
+std::shared_ptr<const Face> FaceFor(const std::optional<FaceAnswer>& m) {
   static std::map<std::pair<std::string, int>, std::shared_ptr<const Face>> byFile;
   if (!m) return nullptr;
   auto [it, added] = byFile.emplace(std::make_pair(m->file, m->index), nullptr);
@@ -271,9 +301,17 @@ std::shared_ptr<const Face> ResolveFace(std::u16string_view family) {
   static std::map<std::u16string, std::shared_ptr<const Face>, std::less<>> cache;
   std::lock_guard<std::mutex> lock(cacheMutex);
   if (auto found = cache.find(family); found != cache.end()) return found->second;
+  // A family answered in an earlier run, nothing having changed since,
+  // needs no fontconfig at all (text/face_cache.h).
+  const std::string asked = Utf8(family);
+  std::optional<FaceAnswer> m = CachedFace(asked);
+  if (!m && Ready()) {
+    m = Match(asked);
+    if (m) RememberFace(asked, *m);
+  }
   // Families that resolve to one file (Arial and Liberation Sans) share
   // its face.
-  std::shared_ptr<const Face> face = Ready() ? FaceFor(Match(Utf8(family))) : nullptr;
+  std::shared_ptr<const Face> face = FaceFor(m);
   cache.emplace(std::u16string(family), face);
   return face;
 }

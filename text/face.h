@@ -7,6 +7,7 @@
 #include FT_FREETYPE_H
 #include <hb.h>
 
+#include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -22,6 +23,17 @@ struct PixelBox {
   int32_t x = 0;        // 26.6
   int32_t width = 0;    // 26.6
   int32_t advance = 0;  // 26.6
+};
+
+// A glyph rendered anti-aliased: its coverage, 0 to 255, `width` bytes a
+// row, and where its top left stands from the pen (y up, as FreeType's
+// bitmap_left and bitmap_top).
+struct GlyphCoverage {
+  int32_t width = 0;
+  int32_t rows = 0;
+  int32_t left = 0;
+  int32_t top = 0;
+  std::vector<uint8_t> cover;
 };
 
 class Face {
@@ -58,6 +70,13 @@ class Face {
     draw(face_->glyph);
     return true;
   }
+  // The glyph rendered at the em with the pen `fraction` 64ths of a pixel
+  // right of a whole pixel; null when it cannot be. Kept: the labels of a
+  // batch draw the same few digits at the same few positions again and
+  // again.
+  std::shared_ptr<const GlyphCoverage> Rendered(uint32_t glyph, int32_t em26, Hinting hinting,
+                                                int fraction) const;
+
   template <typename F>
   bool WithUnscaledGlyph(uint32_t glyph, F&& use) const {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -86,6 +105,7 @@ class Face {
   mutable int32_t size_ = -1;
   mutable std::unordered_map<uint64_t, int32_t> advances_;
   mutable std::unordered_map<uint64_t, PixelBox> boxes_;
+  mutable std::unordered_map<uint64_t, std::shared_ptr<const GlyphCoverage>> rendered_;
 };
 
 // The faces Qt falls back to, in its order, for characters the family's own

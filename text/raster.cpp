@@ -13,14 +13,13 @@ namespace qm::text {
 
 namespace {
 
-void Blend(const FT_Bitmap& bitmap, int32_t left, int32_t top, const GrayPixels& target) {
-  if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) return;
-  const int32_t rows = static_cast<int32_t>(bitmap.rows);
-  const int32_t cols = static_cast<int32_t>(bitmap.width);
+void Blend(const GlyphCoverage& glyph, int32_t left, int32_t top, const GrayPixels& target) {
+  const int32_t rows = glyph.rows;
+  const int32_t cols = glyph.width;
   const int32_t y0 = std::max(0, top), y1 = std::min(target.height, top + rows);
   const int32_t x0 = std::max(0, left), x1 = std::min(target.width, left + cols);
   for (int32_t y = y0; y < y1; ++y) {
-    const uint8_t* cover = bitmap.buffer + static_cast<ptrdiff_t>(y - top) * bitmap.pitch;
+    const uint8_t* cover = glyph.cover.data() + static_cast<ptrdiff_t>(y - top) * cols;
     uint8_t* row = target.pixels + static_cast<ptrdiff_t>(y) * target.stride;
     for (int32_t x = x0; x < x1; ++x) {
       const unsigned a = cover[x - left];
@@ -51,13 +50,10 @@ void DrawText(const TextBlock& block, double x, double y, const GrayPixels& targ
       const double ix = std::floor(gx);
       const long fraction = std::lround((gx - ix) * 64);
       const Face& face = g.face < block.faces.size() ? *block.faces[g.face] : *block.face;
-      face.WithGlyph(g.id, em26, block.hinting, false, [&](FT_GlyphSlot slot) {
-        if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return;
-        FT_Outline_Translate(&slot->outline, fraction, 0);
-        if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return;
-        Blend(slot->bitmap, static_cast<int32_t>(ix) + slot->bitmap_left,
-              static_cast<int32_t>(gy) - slot->bitmap_top, target);
-      });
+      if (const auto glyph = face.Rendered(g.id, em26, block.hinting, static_cast<int>(fraction))) {
+        Blend(*glyph, static_cast<int32_t>(ix) + glyph->left, static_cast<int32_t>(gy) - glyph->top,
+              target);
+      }
     }
   }
 }

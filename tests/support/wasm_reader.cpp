@@ -85,12 +85,18 @@ std::vector<WasmDecoded> DecodeWasm(const std::vector<uint8_t>& grey, int width,
   }
   const std::string command =
       "node " QM_WASM_READER_DIR "/read.mjs " + std::string(path) + " " + format + " 2>&1";
+  // The reader prints one JSON array; anything else is node failing to run
+  // (a busy machine can starve it), which is no reading: it is tried again.
   std::string output;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-    pclose(pipe);
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    output.clear();
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+      char buffer[4096];
+      size_t n;
+      while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+      pclose(pipe);
+    }
+    if (!output.empty() && output[0] == '[') break;
   }
   unlink(path);
   std::vector<WasmDecoded> results;
