@@ -43,19 +43,17 @@ void BM_Save(benchmark::State& state, bool unnamed, bool durable) {
 }  // namespace
 
 // A batch's label: a new name looked up and saved as any file (looked_up),
-// and in a folder kept open, the way the batch saves (unnamed; held: the
-// command line's, which holds SIGINT and SIGTERM off and makes the file
-// under its name at once). Each iteration makes a new file;
-// the folder is emptied between runs.
+// and in a folder kept open, the way the batch saves (an unnamed file
+// linked under its name). Each iteration makes a new file; the folder is
+// emptied between runs.
 void BM_SaveNew(benchmark::State& state, int way) {
-  const bool held = way == 2;
   const std::string bytes(static_cast<size_t>(state.range(0)), 'x');
   const char* root = std::getenv("QM_BENCH_DIR");
   const std::string folder = std::string(root != nullptr ? root : "/tmp") +
                              "/quellmark-save-bench-" + std::to_string(getpid());
   mkdir(folder.c_str(), 0755);
   const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  const qm::SaveOptions options{.durable = false, .followLinks = false, .signalsHeld = held};
+  const qm::SaveOptions options{.durable = false, .followLinks = false};
   long n = 0;
   for (auto _ : state) {
     const std::string path = folder + "/q" + std::to_string(n++) + ".png";
@@ -74,7 +72,6 @@ void BM_SaveNew(benchmark::State& state, int way) {
 
 BENCHMARK_CAPTURE(BM_SaveNew, batch_looked_up, 0)->Arg(546);
 BENCHMARK_CAPTURE(BM_SaveNew, batch_unnamed, 1)->Arg(546);
-BENCHMARK_CAPTURE(BM_SaveNew, batch_held, 2)->Arg(546);
 
 BENCHMARK_CAPTURE(BM_Save, unnamed_not_flushed, true, false)->Arg(4 << 10)->Arg(8 << 20);
 BENCHMARK_CAPTURE(BM_Save, named_not_flushed, false, false)->Arg(4 << 10)->Arg(8 << 20);

@@ -81,22 +81,11 @@ struct Outcome {
   std::string label;        // a joined job's label
 };
 
-// Whether SIGINT and SIGTERM are blocked on this thread, as the command
-// line's batch blocks them on every thread it makes (RunBatchCommand): a
-// label begun is then always finished.
-bool StopSignalsHeld() {
-  sigset_t mask;
-  sigemptyset(&mask);
-  if (pthread_sigmask(SIG_BLOCK, nullptr, &mask) != 0) return false;
-  return sigismember(&mask, SIGINT) == 1 && sigismember(&mask, SIGTERM) == 1;
-}
-
 // What a worker keeps from one symbol to the next.
 struct WorkerState {
   LabelRecords records;
   std::string bytes;
   bool unreadable = false;  // the last symbol failed --verify
-  bool signalsHeld = StopSignalsHeld();
 };
 
 std::string ExecuteLine(const Job& job, const LabelRecords& start, int32_t margin,
@@ -131,9 +120,8 @@ std::string ExecuteLine(const Job& job, const LabelRecords& start, int32_t margi
   // A link found where a label goes is replaced, never written through.
   // The names of a batch are new as a rule: made in the open folder at
   // once, and looked at more closely only when something is there.
-  return SaveNewFileContents(
-      job.folder, job.path, state.bytes,
-      SaveOptions{.durable = false, .followLinks = false, .signalsHeld = state.signalsHeld});
+  return SaveNewFileContents(job.folder, job.path, state.bytes,
+                             SaveOptions{.durable = false, .followLinks = false});
 }
 
 // A line that runs out of memory fails alone, with the one message the

@@ -331,22 +331,11 @@ std::string SaveNewFileContents(int folder, const std::string& path, std::string
   if (folder < 0 || !options.unnamedTemporary || name.empty() || name == "." || name == "..") {
     return SaveFileContents(path, bytes, options);
   }
+  // The bytes go into an unnamed file that takes its name only when it is
+  // whole: a label is never seen half written under its name, not even
+  // after a crash (writing straight under the name would be a little
+  // faster, and would leave a torn label behind a SIGKILL).
   FileDescriptor file;
-  if (options.signalsHeld && !options.durable) {
-    // O_EXCL never follows a link, and fails on anything at the name.
-    file.reset(
-        openat(folder, name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0666));
-    if (file.get() >= 0) {
-      int error = WriteAll(file.get(), bytes);
-      const int closeError = file.Close();
-      if (error == 0) error = closeError;
-      if (error == 0) return {};
-      // The name is ours (we made it): nothing half written stays there.
-      unlinkat(folder, name.c_str(), 0);
-      return CannotWrite(path, error);
-    }
-    if (errno == EEXIST) return SaveFileContents(path, bytes, options);
-  }
   file.reset(openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
   if (file.get() < 0) return SaveFileContents(path, bytes, options);
   int error = WriteAll(file.get(), bytes);

@@ -20,12 +20,6 @@ struct SaveOptions {
   // the link). A batch turns this off: a link it finds where a label goes
   // is replaced by the label, and what it pointed at is left alone.
   bool followLinks = true;
-  // The caller keeps SIGINT and SIGTERM from ending the program while it
-  // saves (the command line's batch blocks them and finishes the labels it
-  // has begun). SaveNewFileContents may then write a file that is not
-  // flushed straight under its new name: no signal can leave it half
-  // written, and a failed write removes it.
-  bool signalsHeld = false;
 };
 
 // Writes `bytes` as the file at `path`. Returns an empty string on success,
@@ -52,11 +46,10 @@ std::string SaveFileContents(const std::string& path, std::string_view bytes,
 // The same save of a file the caller expects to be new, in a folder it
 // keeps open (`folder`, an O_DIRECTORY descriptor of the folder of `path`;
 // `path` is what messages name). Nothing is looked up first: the bytes go
-// into an unnamed file that is then linked under the name (or, with
-// options.signalsHeld and not durable, into a file made under the name
-// with O_CREAT | O_EXCL), which fails when anything (a file, a link, a
-// folder) is there already; then, and on file systems without unnamed
-// files, this is SaveFileContents(path, ...) with its every rule.
+// into an unnamed file that is then linked under the name, which fails when
+// anything (a file, a link, a folder) is there already; then, and on file
+// systems without unnamed files, this is SaveFileContents(path, ...) with
+// its every rule.
 std::string SaveNewFileContents(int folder, const std::string& path, std::string_view bytes,
                                 const SaveOptions& options = {});
 

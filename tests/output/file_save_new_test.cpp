@@ -57,11 +57,10 @@ class SaveNewFile : public ::testing::Test {
 constexpr SaveOptions kBatch{.durable = false, .followLinks = false};
 // The command line's batch, which holds SIGINT and SIGTERM off: new files
 // are made under their names at once.
-constexpr SaveOptions kHeld{.durable = false, .followLinks = false, .signalsHeld = true};
 
 TEST_F(SaveNewFile, MakesTheFileAndNothingElse) {
-  const std::pair<const char*, SaveOptions> ways[] = {
-      {"quick.png", kBatch}, {"held.png", kHeld}, {"durable.png", SaveOptions{}}};
+  const std::pair<const char*, SaveOptions> ways[] = {{"quick.png", kBatch},
+                                                      {"durable.png", SaveOptions{}}};
   for (const auto& [name, options] : ways) {
     ASSERT_EQ(SaveNewFileContents(fd_, Path(name), name, options), "") << name;
     EXPECT_EQ(ReadAll(Path(name)), name);
@@ -70,12 +69,12 @@ TEST_F(SaveNewFile, MakesTheFileAndNothingElse) {
   ASSERT_EQ(SaveNewFileContents(-1, Path("plain.png"), "plain", kBatch), "");
   EXPECT_EQ(ReadAll(Path("plain.png")), "plain");
   EXPECT_EQ(Entries(folder_),
-            (std::set<std::string>{"durable.png", "quick.png", "held.png", "plain.png"}));
+            (std::set<std::string>{"durable.png", "quick.png", "plain.png"}));
 }
 
 TEST_F(SaveNewFile, ReplacesAnOldFileKeepingItsMode) {
   const std::string path = Path("old.png");
-  for (const SaveOptions& options : {kBatch, kHeld}) {
+  for (const SaveOptions& options : {kBatch}) {
     std::ofstream(path, std::ios::trunc) << "old contents, longer than the new";
     ASSERT_EQ(chmod(path.c_str(), 0640), 0);
     ASSERT_EQ(SaveNewFileContents(fd_, path, "new", options), "");
@@ -92,7 +91,7 @@ TEST_F(SaveNewFile, ALinkThereIsReplacedOrFollowedAsAsked) {
   std::ofstream(aim) << "keep me";
   struct stat st {};
   // A batch replaces the link, and the file it named is left alone.
-  for (const SaveOptions& options : {kBatch, kHeld}) {
+  for (const SaveOptions& options : {kBatch}) {
     unlink(Path("link.png").c_str());
     ASSERT_EQ(symlink("aim.txt", Path("link.png").c_str()), 0);
     ASSERT_EQ(SaveNewFileContents(fd_, Path("link.png"), "label", options), "");
@@ -114,7 +113,7 @@ TEST_F(SaveNewFile, ALinkThereIsReplacedOrFollowedAsAsked) {
 
 TEST_F(SaveNewFile, RefusesWhatIsNoRegularFile) {
   ASSERT_EQ(mkdir(Path("folder.png").c_str(), 0755), 0);
-  for (const SaveOptions& options : {kBatch, kHeld}) {
+  for (const SaveOptions& options : {kBatch}) {
     const std::string error = SaveNewFileContents(fd_, Path("folder.png"), "label", options);
     EXPECT_NE(error.find("folder"), std::string::npos) << error;
   }
@@ -125,7 +124,7 @@ TEST_F(SaveNewFile, RefusesWhatIsNoRegularFile) {
 // A write that fails (here: past the file size the process may write)
 // leaves nothing under the name, however the file was made.
 TEST_F(SaveNewFile, AFailedWriteLeavesNothing) {
-  for (const SaveOptions& options : {kBatch, kHeld}) {
+  for (const SaveOptions& options : {kBatch}) {
     const std::string path = Path("big.png");
     const pid_t child = fork();
     ASSERT_GE(child, 0);
