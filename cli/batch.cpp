@@ -35,6 +35,7 @@
 #include "output/bitmap_limits.h"
 #include "output/export.h"
 #include "output/file_save.h"
+#include "verify/verify.h"
 
 namespace qm {
 
@@ -66,8 +67,9 @@ struct Job {
   CliRequest request;
   std::string path;
   ExportOptions file;
-  int folder = -1;    // the folder of `path`, kept open by the batch (or -1)
-  std::string error;  // set when the line failed before it reached a worker
+  int folder = -1;      // the folder of `path`, kept open by the batch (or -1)
+  std::string error;    // set when the line failed before it reached a worker
+  bool joined = false;  // a label of one ZPL job: kept for the job's one file
 };
 
 struct Outcome {
@@ -75,12 +77,15 @@ struct Outcome {
   bool ok = false;
   long line = 0;
   std::string message;
+  bool unreadable = false;  // --verify refused it
+  std::string label;        // a joined job's label
 };
 
 // What a worker keeps from one symbol to the next.
 struct WorkerState {
   LabelRecords records;
   std::string bytes;
+  bool unreadable = false;  // the last symbol failed --verify
 };
 
 std::string ExecuteLine(const Job& job, const LabelRecords& start, int32_t margin,
@@ -93,12 +98,25 @@ std::string ExecuteLine(const Job& job, const LabelRecords& start, int32_t margi
   if (!error.empty()) return error;
   auto paint = [&rec](RenderTarget& target) { return RenderSymbol(target, rec.Settings()); };
   RefusalReason refusal;
-  error = RenderSymbolFile(job.file, margin, paint, state.bytes, &refusal);
+  ExportOptions file = job.file;
+  const SymbolSettings settings = rec.Settings();
+  file.symbol = &settings;
+  if (job.request.verify.value_or(false)) {
+    file.verify = [&settings, &state](const GrayRaster& raster) -> std::string {
+      VerifyResult checked = VerifyRaster(raster, settings);
+      if (checked.status != VerifyStatus::kFailed) return {};
+      state.unreadable = true;
+      return "not written: " + checked.message;
+    };
+  }
+  error = RenderSymbolFile(file, margin, paint, state.bytes, &refusal);
+  if (state.unreadable) return error;
   if (!error.empty()) {
     const int32_t dpi = IsVectorFormat(job.file.format) ? kVectorDpi : job.request.resolution;
     return refusal.kind != Refusal::kNone ? RefusalMessage(refusal, rec.linear.codeType, dpi)
                                           : error;
   }
+  if (job.joined) return {};
   // A link found where a label goes is replaced, never written through.
   // The names of a batch are new as a rule: made in the open folder at
   // once, and looked at more closely only when something is there.
@@ -109,6 +127,7 @@ std::string ExecuteLine(const Job& job, const LabelRecords& start, int32_t margi
 // A line that runs out of memory fails alone, with the one message the
 // program has for it; the batch goes on with the next.
 std::string Execute(const Job& job, const LabelRecords& start, int32_t margin, WorkerState& state) {
+  state.unreadable = false;  // a line that fails before --verify is no reading's fault
   try {
     return ExecuteLine(job, start, margin, state);
   } catch (const std::bad_alloc&) {
@@ -283,7 +302,15 @@ class Layout {
   long FirstLine() const { return headerLines_ + 1; }
   char separator() const { return separator_; }
   bool NamesAreUnique() const {
-    return outputColumn_ < 0 && pattern_ && pattern_->UniqueByConstruction();
+    return outputColumn_ < 0 && pattern_ && (pattern_->UniqueByConstruction() || OneZplJob());
+  }
+  // -o labels.zpl, a name without a field: every label goes into one job.
+  bool OneZplJob() const {
+    const CliRequest& base = config_->base;
+    const std::optional<FileFormat> format =
+        base.format ? FormatFromName(*base.format) : FormatFromExtension(base.output);
+    return outputColumn_ < 0 && pattern_ && base.output.find('{') == std::string::npos &&
+           format == FileFormat::kZpl;
   }
 
   // The file a record writes, or empty with `error` set.
@@ -611,6 +638,8 @@ BatchResult RunBatch(const BatchConfig& config, const BatchHooks& hooks) {
     WorkerState state;
     std::vector<Job> jobs;
     std::vector<std::string> whys;
+    std::vector<char> unreadable;     // --verify refused the job
+    std::vector<std::string> labels;  // a joined job's label
     for (;;) {
       jobs.clear();
       {
@@ -626,7 +655,13 @@ BatchResult RunBatch(const BatchConfig& config, const BatchHooks& hooks) {
         queued.store(static_cast<long>(queue.size()), std::memory_order_relaxed);
       }
       whys.resize(jobs.size());
-      for (size_t i = 0; i < jobs.size(); ++i) whys[i] = Execute(jobs[i], start, margin, state);
+      unreadable.assign(jobs.size(), 0);
+      labels.assign(jobs.size(), std::string());
+      for (size_t i = 0; i < jobs.size(); ++i) {
+        whys[i] = Execute(jobs[i], start, margin, state);
+        unreadable[i] = state.unreadable ? 1 : 0;
+        if (jobs[i].joined && whys[i].empty()) labels[i] = std::move(state.bytes);
+      }
       {
         std::lock_guard lock(mutex);
         for (size_t i = 0; i < jobs.size(); ++i) {
@@ -635,6 +670,8 @@ BatchResult RunBatch(const BatchConfig& config, const BatchHooks& hooks) {
           o.ok = whys[i].empty();
           o.line = jobs[i].line;
           o.message = std::move(whys[i]);
+          o.unreadable = unreadable[i] != 0;
+          o.label = std::move(labels[i]);
         }
       }
       outcomeReady.notify_one();
@@ -647,6 +684,10 @@ BatchResult RunBatch(const BatchConfig& config, const BatchHooks& hooks) {
     for (int i = 0; i < workers; ++i) threads.emplace_back(work);
   }
 
+  // One ZPL job: the labels in line order, written once at the end.
+  const bool joined = layout.OneZplJob();
+  std::string jobPath;
+  std::string zplJob;
   DurableFolders durable;
   OpenFolders openFolders;
   std::unordered_set<std::string> madeFolders;
@@ -683,8 +724,10 @@ BatchResult RunBatch(const BatchConfig& config, const BatchHooks& hooks) {
       lock.unlock();
       if (done.ok) {
         ++result.written;
+        zplJob += done.label;
       } else {
         ++result.failed;
+        if (done.unreadable) ++result.unverified;
         say("line " + std::to_string(done.line) + ": " + done.message);
         if (config.base.stopOnError) stop = true;
       }
@@ -752,9 +795,13 @@ BatchResult RunBatch(const BatchConfig& config, const BatchHooks& hooks) {
       durable.Note(job.path);
       job.folder = openFolders.Of(job.path);
     }
+    job.joined = joined;
+    if (joined) jobPath = job.path;
     if (workers == 1) {
       std::string why = Execute(job, start, margin, inlineState);
-      finished({true, why.empty(), job.line, why});
+      const bool ok = why.empty();
+      finished({true, ok, job.line, why, inlineState.unreadable,
+                job.joined && ok ? std::move(inlineState.bytes) : std::string()});
       continue;
     }
     pending.push_back(std::move(job));
@@ -785,6 +832,15 @@ BatchResult RunBatch(const BatchConfig& config, const BatchHooks& hooks) {
     say("the batch input could not be read to its end");
   }
   result.total = total;
+  if (joined && result.written > 0) {
+    // The labels that were made, in one file for lp -o raw.
+    const std::string why = SaveFileContents(jobPath, zplJob);
+    if (!why.empty()) {
+      say(why);
+      ++result.failed;
+      result.written = 0;
+    }
+  }
   std::string unsynced = durable.Sync();
   if (!unsynced.empty()) {
     say(unsynced);
@@ -908,6 +964,7 @@ int RunBatchCommand(const CliRequest& request) {
                  result.written, result.failed, result.seconds, rate);
   }
   if (result.inputError) return 3;
+  if (result.unverified > 0) return static_cast<int>(CliExit::kNotVerified);
   return result.failed == 0 && !result.cancelled ? 0 : 1;
 }
 

@@ -47,6 +47,7 @@ struct BatchResult {
   bool inputError = false;  // the input could not be opened or read
   long written = 0;
   long failed = 0;
+  long unverified = 0;  // lines --verify kept back: the image read as other than the data
   bool cancelled = false;
   long lastLine = 0;  // the input line of the last symbol finished, in order
   long total = -1;    // the symbols of the input, when they were counted

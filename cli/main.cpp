@@ -17,10 +17,12 @@
 #include "cli/batch.h"
 #include "cli/options.h"
 #include "core/settings.h"
+#include "core/symbology.h"
 #include "engine/records.h"
 #include "output/export.h"
 #include "quellmark/quellmark.h"
 #include "quellmark/version.h"
+#include "verify/verify.h"
 
 namespace {
 
@@ -75,6 +77,11 @@ qm::CliResult RenderOne(const qm::CliRequest& request) {
   auto tell = [&](qm::CliResult done) {
     if (done.ok() && request.verbose)
       std::fprintf(stderr, "quellmark-render: %s\n", chosen.c_str());
+    // --verify passes what no reader here reads; the person is told so.
+    if (done.ok() && request.verify.value_or(false) && !qm::IsVerifiedSymbology(request.codeType))
+      std::fprintf(stderr,
+                   "quellmark-render: --verify: no reader here reads %s; written unverified\n",
+                   std::string(qm::FindSymbology(request.codeType)->label).c_str());
     return done;
   };
   // The dry run has drawn the symbol already, so what the export reports is
@@ -82,10 +89,12 @@ qm::CliResult RenderOne(const qm::CliRequest& request) {
   if (request.output == "-") {
     std::string bytes;
     quellmark::Result made = symbol.RenderFile(format, dpi, bytes, file.bits);
+    if (made.status == quellmark::Status::kNotVerified) return FromLibrary(made);
     if (!made) return qm::SystemError(std::move(made.message));
     return tell(WriteStandardOutput(bytes));
   }
   quellmark::Result saved = symbol.Save(request.output, format, dpi, file.bits);
+  if (saved.status == quellmark::Status::kNotVerified) return FromLibrary(saved);
   if (!saved) return qm::SystemError(std::move(saved.message));
   return tell({});
 }

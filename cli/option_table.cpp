@@ -153,6 +153,15 @@ constexpr Row kRows[] = {
     // ITF-14's bearers: the whole box (the default) or the bars alone.
     Switch("bearer-bars-only", &CliRequest::bearerBarsOnly, true, TypeBit(kItf14)),
     Switch("bearer-box", &CliRequest::bearerBarsOnly, false, TypeBit(kItf14)),
+    // ZPL labels and verification: options of the output, which a batch
+    // may take from columns too.
+    Value("zpl", kEveryType),
+    Value("zpl-width", kEveryType),
+    Value("zpl-length", kEveryType),
+    Value("zpl-home", kEveryType),
+    Value("zpl-darkness", kEveryType),
+    Switch("verify", &CliRequest::verify, true, kEveryType),
+    Switch("no-verify", &CliRequest::verify, false, kEveryType),
     Switch("gs1-digital-link", &CliRequest::gs1DigitalLink, true, Types({kDataMatrix, kQrCode})),
     Switch("no-gs1-digital-link", &CliRequest::gs1DigitalLink, false,
            Types({kDataMatrix, kQrCode})),

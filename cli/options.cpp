@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <tuple>
 
 #include "cli/family_options.h"
 #include "cli/option_table.h"
@@ -272,6 +273,42 @@ std::string SetValueOption(CliRequest& r, std::string_view name, const char* val
     r.reductionInDots = dots;
     return {};
   }
+  if (name == "zpl") {
+    if (std::strcmp(value, "native") == 0) {
+      r.zplMode = ZplMode::kNative;
+    } else if (std::strcmp(value, "graphic") == 0) {
+      r.zplMode = ZplMode::kGraphic;
+    } else {
+      return std::string("--zpl takes native or graphic, not ") + value;
+    }
+    return {};
+  }
+  if (name == "zpl-width" || name == "zpl-length") {
+    if (!ParseNumber(value, number) || number <= 0 || number > 10000) {
+      return option + " takes millimetres above 0, at most 10000, not " + value;
+    }
+    (name == "zpl-width" ? r.zplWidthMm : r.zplLengthMm) = number;
+    return {};
+  }
+  if (name == "zpl-home") {
+    // X,Y in dots, as ^LH takes them.
+    const char* comma = std::strchr(value, ',');
+    int x = 0;
+    int y = 0;
+    if (comma == nullptr || !ParseInt(std::string(value, comma).c_str(), x) ||
+        !ParseInt(comma + 1, y) || x < 0 || y < 0 || x > 32000 || y > 32000) {
+      return std::string("--zpl-home takes X,Y in dots, 0 to 32000 each, not ") + value;
+    }
+    r.zplHome = std::make_pair(x, y);
+    return {};
+  }
+  if (name == "zpl-darkness") {
+    if (!ParseInt(value, integer) || integer < 0 || integer > 30) {
+      return std::string("--zpl-darkness takes 0 to 30, not ") + value;
+    }
+    r.zplDarkness = integer;
+    return {};
+  }
   if (name == "dl-domain") {
     r.dlDomain = value;
     return {};
@@ -361,16 +398,17 @@ CliResult ChooseExport(const CliRequest& r, ExportOptions& options) {
   std::optional<FileFormat> format;
   if (r.format) {
     format = FormatFromName(*r.format);
-    if (!format) return UsageError("--format takes tiff, png, svg, pdf or eps, not " + *r.format);
+    if (!format)
+      return UsageError("--format takes tiff, png, svg, pdf, eps or zpl, not " + *r.format);
   } else if (r.output == "-") {
     return UsageError(
-        "-o - writes to standard output and needs --format (tiff, png, svg, pdf or eps)");
+        "-o - writes to standard output and needs --format (tiff, png, svg, pdf, eps or zpl)");
   } else {
     format = FormatFromExtension(r.output);
     if (!format) {
       return UsageError("the name " + r.output +
                         " has no extension of a format this program writes (.tif, .tiff, .png, "
-                        ".svg, .pdf, .eps); give --format");
+                        ".svg, .pdf, .eps, .zpl); give --format");
     }
   }
   const int bits = r.bits.value_or(24);
@@ -378,6 +416,17 @@ CliResult ChooseExport(const CliRequest& r, ExportOptions& options) {
     return UsageError(std::string("--bits 1 is for TIFF and PNG; ") + FormatName(*format) +
                       " is vector artwork");
   }
+  const bool zpl = *format == FileFormat::kZpl;
+  if (!zpl && (r.zplMode || r.zplWidthMm || r.zplLengthMm || r.zplHome || r.zplDarkness)) {
+    return UsageError("the --zpl options are for ZPL labels (--format zpl or a .zpl name)");
+  }
+  if (zpl && !IsZplResolution(r.resolution)) {
+    return UsageError(
+        "a ZPL label is for a printer of 203, 300 or 600 dpi: give --resolution "
+        "203, 300 or 600, not " +
+        std::to_string(r.resolution));
+  }
+  if (zpl && bits == 1) return UsageError("--bits 1 is for TIFF and PNG; a ZPL label is 1-bit");
   const ArtworkRequest& art = r.artwork;
   if (art.transparent.value_or(false) && *format == FileFormat::kTiff) {
     return UsageError(
@@ -390,7 +439,16 @@ CliResult ChooseExport(const CliRequest& r, ExportOptions& options) {
   options.format = *format;
   options.bits = bits;
   options.dpi = r.resolution;
+  ApplyZplRequest(r, options);
   return {};
+}
+
+void ApplyZplRequest(const CliRequest& r, ExportOptions& options) {
+  if (r.zplMode) options.zpl.mode = *r.zplMode;
+  if (r.zplWidthMm) options.zpl.widthMm = *r.zplWidthMm;
+  if (r.zplLengthMm) options.zpl.lengthMm = *r.zplLengthMm;
+  if (r.zplHome) std::tie(options.zpl.homeX, options.zpl.homeY) = *r.zplHome;
+  if (r.zplDarkness) options.zpl.darkness = *r.zplDarkness;
 }
 
 namespace {

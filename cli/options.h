@@ -23,9 +23,10 @@ std::string CliUsage();
 // script can tell them apart.
 enum class CliExit : int {
   kOk = 0,
-  kRefused = 1,  // the symbology refuses the data or the settings
-  kUsage = 2,    // an unknown option, a missing value, a value the option does not take
-  kSystem = 3,   // the file cannot be written, or the system failed
+  kRefused = 1,      // the symbology refuses the data or the settings
+  kUsage = 2,        // an unknown option, a missing value, a value the option does not take
+  kSystem = 3,       // the file cannot be written, or the system failed
+  kNotVerified = 4,  // --verify: the image did not read back as the data
 };
 
 // An outcome and, when it is not kOk, the one-line reason.
@@ -102,6 +103,13 @@ struct CliRequest {
   std::string output;  // a file, "-" for standard output, or in a batch a pattern of names
   std::optional<std::string> format;  // --format, over the extension of -o
   std::optional<int> bits;            // --bits: 24 or 1
+  // ZPL labels (--format zpl) and verification.
+  std::optional<ZplMode> zplMode;              // --zpl native | graphic
+  std::optional<double> zplWidthMm;            // --zpl-width: ^PW
+  std::optional<double> zplLengthMm;           // --zpl-length: ^LL
+  std::optional<std::pair<int, int>> zplHome;  // --zpl-home X,Y in dots: ^LH
+  std::optional<int> zplDarkness;              // --zpl-darkness 0 to 30: ~SD
+  std::optional<bool> verify;                  // --verify: read every raster back before writing
   // The options of the symbol in the order typed, by long name (a switch
   // such as no-text with "yes"), as SetSymbolOption takes them: --type and
   // the symbol's options, not -o, --resolution nor those of a batch.
@@ -147,6 +155,10 @@ CliResult ParseCommandLine(int argc, char** argv, CliRequest& request);
 // extension of -o; standard output needs --format, and 1 bit is for TIFF and
 // PNG. Every failure is a usage error.
 CliResult ChooseExport(const CliRequest& request, ExportOptions& options);
+
+// The --zpl options of the request into `options.zpl` (ChooseExport does
+// this; the library, which names its format itself, calls it alone).
+void ApplyZplRequest(const CliRequest& request, ExportOptions& options);
 
 // Stores the request into the settings records as the pages would, with
 // codeType selecting the active symbology. A value outside what its option

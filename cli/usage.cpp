@@ -106,6 +106,16 @@ constexpr const char* kOptionsHelp =
     "                         (.tif .tiff .png .svg .pdf .eps)\n"
     "  --bits 24|1            24-bit RGB (default) or 1-bit black and white, for TIFF\n"
     "                         (CCITT Group 4) and PNG\n"
+    "  --format zpl           a ZPL II label (.zpl) for a 203, 300 or 600 dpi printer\n"
+    "  --zpl native|graphic   the printer's own barcode command (default, where it makes the\n"
+    "                         same symbol; else a graphic, said in a ^FX comment) or the\n"
+    "                         1-bit raster as a ^GFA graphic field\n"
+    "  --zpl-width MM, --zpl-length MM\n"
+    "                         label width (^PW) and length (^LL); default the symbol's\n"
+    "  --zpl-home X,Y         label home (^LH) in dots\n"
+    "  --zpl-darkness N       darkness 0 to 30 (~SD); default the printer's\n"
+    "  --verify               read every image back (zxing-cpp) before it is written; a\n"
+    "                         symbol that does not read as its data is not written (exit 4)\n"
     "  -o, --output FILE      the file to write; - writes to standard output (needs --format)\n"
     "  --batch FILE           one symbol a line of FILE (- for standard input): plain data\n"
     "                         lines, or CSV/TSV whose header names options; -o is then a\n"
@@ -130,7 +140,8 @@ constexpr const char* kOptionsHelp =
     "that line.\n"
     "exit status: 0 written (or help, version), 1 the data or settings are refused,\n"
     "  2 a usage error (unknown option, missing or bad value), 3 the file cannot be\n"
-    "  written, the batch's input cannot be read, or the system failed; a batch stopped\n"
+    "  written, the batch's input cannot be read, or the system failed, 4 --verify read\n"
+    "  a symbol back as other than its data (nothing written for it); a batch stopped\n"
     "  by SIGINT or SIGTERM exits 130 or 143 after saying how far it came\n";
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "output/file_save.h"
 #include "output/symbol_bitmap.h"
 #include "output/vector_drawing.h"
+#include "verify/verify.h"
 
 namespace quellmark {
 
@@ -98,6 +99,8 @@ const char* FormatName(Format format) {
       return "pdf";
     case Format::kEps:
       return "eps";
+    case Format::kZpl:
+      return "zpl";
     case Format::kTiff:
       break;
   }
@@ -263,8 +266,8 @@ Result Symbol::Check(int dpi) const {
 Result Symbol::Check(std::string_view format, int dpi) const {
   std::optional<qm::FileFormat> chosen = qm::FormatFromName(format);
   if (!chosen) {
-    return Fail(Status::kBadOption,
-                "unknown file format " + std::string(format) + " (tiff, png, svg, pdf or eps)");
+    return Fail(Status::kBadOption, "unknown file format " + std::string(format) +
+                                        " (tiff, png, svg, pdf, eps or zpl)");
   }
   const bool vector = qm::IsVectorFormat(*chosen);
   return Guarded([&] { return Get().DryRun(dpi, vector ? qm::kVectorDpi : dpi, !vector); });
@@ -356,8 +359,8 @@ Result Symbol::Impl::ImageOf(int dpi, Image& image) const {
 Result Symbol::Impl::FileOf(std::string_view format, int dpi, std::string& bytes, int bits) const {
   std::optional<qm::FileFormat> chosen = qm::FormatFromName(format);
   if (!chosen) {
-    return Fail(Status::kBadOption,
-                "unknown file format " + std::string(format) + " (tiff, png, svg, pdf or eps)");
+    return Fail(Status::kBadOption, "unknown file format " + std::string(format) +
+                                        " (tiff, png, svg, pdf, eps or zpl)");
   }
   if (bits != 24 && bits != 1) {
     return Fail(Status::kBadOption,
@@ -368,18 +371,35 @@ Result Symbol::Impl::FileOf(std::string_view format, int dpi, std::string& bytes
                                         " files are drawn in black and white anyway;"
                                         " 1 bit is for tiff and png");
   }
+  if (*chosen == qm::FileFormat::kZpl && !qm::IsZplResolution(dpi)) {
+    return Fail(Status::kBadOption,
+                "a ZPL label is for a printer of 203, 300 or 600 dpi, not " + std::to_string(dpi));
+  }
   Records records;
   if (Result r = Prepare(dpi, records); !r) return r;
   qm::ExportOptions options;
   options.format = *chosen;
   options.dpi = dpi;
   options.bits = bits;
+  qm::ApplyZplRequest(request, options);
+  const qm::SymbolSettings settings = records.Settings();
+  options.symbol = &settings;
+  bool unreadable = false;
+  if (request.verify.value_or(false)) {
+    options.verify = [&settings, &unreadable](const qm::GrayRaster& raster) -> std::string {
+      qm::VerifyResult checked = qm::VerifyRaster(raster, settings);
+      if (checked.status != qm::VerifyStatus::kFailed) return {};
+      unreadable = true;
+      return "not written: " + checked.message;
+    };
+  }
   qm::RefusalReason refusal;
   std::string made;
   std::string error = qm::RenderSymbolFile(
       options, kMargin,
       [&records](qm::RenderTarget& target) { return RenderRecords(records, target); }, made,
       &refusal);
+  if (unreadable) return Fail(Status::kNotVerified, std::move(error));
   if (!error.empty()) {
     // Vector files are drawn at a resolution of their own.
     if (refusal.kind != qm::Refusal::kNone)
@@ -395,7 +415,7 @@ Result Symbol::Save(const std::string& path, int dpi, int bits) const {
   if (!format) {
     return Fail(Status::kBadOption, "the file " + path +
                                         " has no extension of a known format (.tif, .tiff, .png,"
-                                        " .svg, .pdf, .eps)");
+                                        " .svg, .pdf, .eps, .zpl)");
   }
   return Save(path, qm::FormatName(*format), dpi, bits);
 }

@@ -19,6 +19,7 @@ static_assert(QUELLMARK_OK == static_cast<int>(quellmark::Status::kOk));
 static_assert(QUELLMARK_REFUSED == static_cast<int>(quellmark::Status::kRefused));
 static_assert(QUELLMARK_BAD_OPTION == static_cast<int>(quellmark::Status::kBadOption));
 static_assert(QUELLMARK_FILE_ERROR == static_cast<int>(quellmark::Status::kFileError));
+static_assert(QUELLMARK_NOT_VERIFIED == static_cast<int>(quellmark::Status::kNotVerified));
 static_assert(QUELLMARK_EAN8 == static_cast<int>(quellmark::Symbology::kEan8));
 static_assert(QUELLMARK_EAN13_ADDON5 == static_cast<int>(quellmark::Symbology::kEan13AddOn5));
 static_assert(QUELLMARK_CODE128 == static_cast<int>(quellmark::Symbology::kCode128));

@@ -11,6 +11,8 @@
 #include <string_view>
 
 #include "core/render_target.h"
+#include "formats/raster.h"
+#include "formats/zpl.h"
 
 namespace qm {
 
@@ -19,19 +21,37 @@ namespace qm {
 // page is a whole number of micrometres.
 inline constexpr int32_t kVectorDpi = 25400;
 
-enum class FileFormat { kTiff, kPng, kSvg, kPdf, kEps };
+// kZpl is a label for a ZPL II printer: the printer's own barcode commands
+// or the 1-bit raster at the resolution as a graphic field.
+enum class FileFormat { kTiff, kPng, kSvg, kPdf, kEps, kZpl };
+
+struct SymbolSettings;
 
 struct ExportOptions {
   FileFormat format = FileFormat::kTiff;
-  int32_t dpi = 300;  // raster formats only; vector formats ignore it
-  int bits = 24;      // 24, or 1 for TIFF and PNG
+  int32_t dpi = 300;      // raster formats only; vector formats ignore it
+  int bits = 24;          // 24, or 1 for TIFF and PNG
+  ZplLabelOptions zpl{};  // ZPL only
+  // The symbol the painter draws, for ZPL's native commands (without it a
+  // ZPL label carries the symbol as a graphic).
+  const SymbolSettings* symbol = nullptr;
+  // Called with the raster of every file before the file is made from it
+  // (a vector file's drawn at `dpi` for it, a native ZPL label's as the
+  // program draws it); an answer that is not empty is why the file is not
+  // made, and the bytes are left alone.
+  std::function<std::string(const GrayRaster&)> verify{};
 };
+
+// A test hook: with the environment variable QUELLMARK_TEST_FLIP_MODULES
+// set, the middle of every raster is inverted before it is verified and
+// written, as a damaged image would be.
+void DamageRasterForTests(GrayRaster& raster);
 
 // SVG, PDF and EPS are drawn resolution-free: the resolution typed has no
 // effect on them.
 bool IsVectorFormat(FileFormat format);
 
-// The lower-case name --format takes ("tiff", "png", "svg", "pdf", "eps"),
+// The lower-case name --format takes ("tiff", "png", "svg", "pdf", "eps", "zpl"),
 // which is also the file name extension.
 const char* FormatName(FileFormat format);
 

@@ -22,6 +22,7 @@ constexpr FormatInfo kFormats[] = {
     {FileFormat::kSvg, "svg", "image/svg+xml"},
     {FileFormat::kPdf, "pdf", "application/pdf"},
     {FileFormat::kEps, "eps", "application/postscript"},
+    {FileFormat::kZpl, "zpl", "application/x-zpl"},
 };
 
 const FormatInfo& Info(FileFormat format) {

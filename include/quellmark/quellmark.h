@@ -70,7 +70,7 @@ enum class Symbology : int {
 };
 
 // The file formats of RenderFile and Save.
-enum class Format { kTiff, kPng, kSvg, kPdf, kEps };
+enum class Format { kTiff, kPng, kSvg, kPdf, kEps, kZpl };
 
 // The name RenderFile takes for a format ("tiff", "png", "svg", "pdf", "eps").
 const char* FormatName(Format format);
@@ -87,6 +87,9 @@ enum class Status {
   kRefused = 1,    // the symbology does not take the data or the settings
   kBadOption = 2,  // an unknown option, or a value the option does not take
   kFileError = 3,  // the file cannot be written, or the system failed (no memory)
+  // with the option verify: the image did not read back as the data, and
+  // nothing was written
+  kNotVerified = 4,
 };
 
 struct [[nodiscard]] Result {

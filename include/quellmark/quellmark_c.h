@@ -31,9 +31,10 @@ typedef struct quellmark_symbol quellmark_symbol;
 /* The values of quellmark::Status. */
 typedef enum quellmark_status {
   QUELLMARK_OK = 0,
-  QUELLMARK_REFUSED = 1,    /* the symbology does not take the data or the settings */
-  QUELLMARK_BAD_OPTION = 2, /* an unknown option, or a value the option does not take */
-  QUELLMARK_FILE_ERROR = 3  /* the file cannot be written, or the system failed (no memory) */
+  QUELLMARK_REFUSED = 1,     /* the symbology does not take the data or the settings */
+  QUELLMARK_BAD_OPTION = 2,  /* an unknown option, or a value the option does not take */
+  QUELLMARK_FILE_ERROR = 3,  /* the file cannot be written, or the system failed (no memory) */
+  QUELLMARK_NOT_VERIFIED = 4 /* with the option verify: the image did not read back as the data */
 } quellmark_status;
 
 /* The numbers of quellmark::Symbology, for quellmark_set_symbology_number;

@@ -124,6 +124,8 @@ QImage Rasterised(const Output& o, const std::string& bytes, int dpi) {
                               static_cast<int>(bytes.size()), "PNG");
     case FileFormat::kTiff:
       return ReadTiffPixels(file);
+    case FileFormat::kZpl:  // read by the formats tests' own interpreter
+      break;
   }
   return {};
 }
