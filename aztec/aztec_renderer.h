@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Draws an Aztec Code symbol or an Aztec rune from AztecSettings.
 #pragma once
 

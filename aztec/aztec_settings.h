@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The record an Aztec Code or Aztec rune is drawn from.
 #pragma once
 

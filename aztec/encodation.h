@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The data of an Aztec Code symbol as the fewest bits the five character
 // modes, Binary Shift and the flags give.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Reed-Solomon check words over the small binary fields Aztec Code uses:
 // GF(16) for the mode message, GF(64), GF(256), GF(1024) and GF(4096) for
 // the data layers. core/galois_field.h serves GF(256) only, so the fields

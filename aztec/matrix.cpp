@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Where each module of an Aztec Code symbol lies.
 #include <algorithm>
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // An Aztec Code symbol from the encoder's bits: the size, the codewords
 // with their check words, the mode message and the module matrix; and the
 // 11 x 11 rune.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The facts of Aztec Code the encoder works from: the symbol sizes and
 // their capacities, and the five character modes with their code values.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The Aztec Code encoder (modes, stuffing, check words, placement) and its
 // renderer on the recording surface. Run by hand:
 //   build/bench/quellmark-aztec-bench

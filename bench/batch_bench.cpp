@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What one label of a batch costs, stage by stage, and whole batches in
 // this process. The 1000 EAN-13 at 0.33 mm and 300 dpi without text that
 // bench/batch-bench compares with zint. Run by hand:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Big-number conversions as PDF417 compaction uses them: six bytes to five
 // base-900 codewords, 44 digits to fifteen, and whole encoding sessions, plus
 // long decimal text both ways. Run by hand:

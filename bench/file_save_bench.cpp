@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What putting a file in place costs: the unnamed temporary against the
 // named one, flushed to the disk or not, for a small label and a large
 // image.

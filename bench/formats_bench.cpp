@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The engine's bitmap writers against the Qt ones they replace, and the
 // gathered raster against fills drawn one by one, on the EAN-13 without
 // text at 0.33 mm and 300 dpi that a batch makes. Run by hand:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The library drawing into memory against libzint's ZBarcode_Encode_and_Buffer,
 // symbol for symbol at the same pixel size: 10 000 different EAN-13 and
 // 10 000 different QR Codes, 4 pixels a module, no text. libzint is linked

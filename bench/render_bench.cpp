@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Encode plus draw of every symbology, on the recording surface and into
 // bitmaps, and the whole TIFF export. Run by hand:
 //   build/bench/quellmark-bench

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The fewest-codewords encodations of 1500 characters of mixed data
 // (target: at most 2 ms each), and of the longest input Data Matrix takes.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // For bench/smallest-bench: reads one hexadecimal data string a line and
 // prints the sizes the fewest-codewords encodations reach: the square Data
 // Matrix rows and columns and the data codewords written for that size

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the text engine costs for the text of an EAN-13: its 13 digits laid
 // out in the bitmap setting (as the renderer draws them, one group at a
 // time) and in the vector setting, and drawn into grey pixels.

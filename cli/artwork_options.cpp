@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "cli/artwork_options.h"
 
 #include <cerrno>

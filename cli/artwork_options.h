@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The command line's artwork options (rotation, colours, margins and sizes
 // in printer dots), kept apart from the symbologies' own: their request
 // fields, their values and their way into OutputSettings.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // quellmark-render --batch: one symbol a line of a text or CSV/TSV file,
 // rendered on several workers, each with its own settings and render state.
 #pragma once

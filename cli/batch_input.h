@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Reading a batch: one record a line, either plain data lines or CSV/TSV
 // with quoting as RFC 4180 gives it. The input is streamed through a fixed
 // buffer, so memory stays flat however many lines there are.

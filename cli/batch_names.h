@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // File names of a batch: a pattern such as "label-{n:05}.tiff" turned into
 // one name a symbol, with whatever comes from the data made safe for the
 // file system.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Where a batch's files land: which names are the same file, the folders
 // a pattern needs, and the names a list may give.
 #pragma once

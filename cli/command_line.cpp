@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The arguments of quellmark-render read by the C library's getopt_long, so
 // that the GNU forms work as everywhere else: --type=ean13, -oFILE, -j4,
 // unambiguous prefixes of long options and -- ending the options. Which

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The options of the families that came after the window's first pages
 // (DataBar, Aztec, Micro QR and rMQR, MaxiCode) and the newer choices of
 // Data Matrix and PDF417: how their values are read and how they go into

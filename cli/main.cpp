@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // quellmark-render: draws symbols with the program's renderers and saves
 // them as TIFF, PNG, SVG, PDF or EPS files, or writes one to standard
 // output, without the desktop window and without Qt. One symbol is made

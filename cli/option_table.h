@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Every option of quellmark-render in one table: its names, whether it
 // takes a value, and which symbologies use that value. The parser, the
 // batch's columns, the help and the check that refuses an option the chosen

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # The compile and link options of the project's own targets, given to each
 # target rather than to the whole directory tree, so that nothing the
 # project does not build (an imported library, a consumer of an installed

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # The layering of the folders, enforced by the build: a library's include
 # path holds its own folder alone (a folder of links under the build tree,
 # so that "core/settings.h" keeps its folder name), and linking another of

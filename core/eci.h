@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The Extended Channel Interpretations the 2D symbologies put in front of
 // their data, and when the data needs one.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The tilde escapes of typed data, read in one place: "~~" is one tilde,
 // "~" and three decimal digits a code of that number (000 to 999), and any
 // other tilde the tilde itself. What a code means (a byte modulo 256, FNC1

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Arithmetic in GF(256) for Reed-Solomon error correction. QR Code and
 // Data Matrix use the same field construction with different reducing
 // polynomials and generator roots; both build on this one.

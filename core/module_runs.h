@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The dark modules of a matrix symbol drawn as the renderers draw them:
 // one rectangle for every run of dark modules in a row, so a bitmap has no
 // seams between neighbours and a vector file holds few rectangles.

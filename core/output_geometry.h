@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The output choices that change a symbol's geometry: whole printer dots,
 // bar width reduction and the quiet zones each symbology asks for. Every
 // renderer converts its module size through here, so the choices act the

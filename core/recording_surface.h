@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A surface that keeps every call, for tests, fuzzing and benchmarks.
 // Text is measured with a fixed, font-independent model: each character is
 // half an em wide and a line is 1.2 em high, the em scaled by the surface's

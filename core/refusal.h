@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Why a renderer drew nothing. Renderers still return 0 or 1; when they
 // return 0 they also leave the reason in the target, so that every output
 // can tell the person what to change instead of guessing.

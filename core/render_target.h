@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The drawing surface handed to every renderer, with origin and extent.
 #pragma once
 

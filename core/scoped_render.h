@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The one way an output of the window sets up a render: the process-wide
 // target gets the surface, origin and resolution, renderDpi the resolution,
 // and all of it is put back when the scope ends, so no target keeps

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The settings records, the resolutions and the start values.
 #pragma once
 

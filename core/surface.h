@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The drawing operations the renderers use. Outputs implement them on a
 // real device; tests use RecordingSurface.
 #pragma once

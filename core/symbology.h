@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The one table of symbologies: every fact the program keeps about a
 // symbology beside its encoder. The renderer dispatch, the command line's
 // type names and help, the window's code-type list and facts text and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The human-readable line under a two-dimensional symbol. It is measured
 // before anything is drawn, so that a text too tall or too wide for the
 // extents is refused with the surface untouched.

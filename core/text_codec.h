@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Text typed by the user (UTF-16) to the bytes the encoders see, and back.
 // Windows-1252 stands for the ANSI code page; characters it lacks become '?'.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Millimetres and points into device units, in single precision.
 #pragma once
 

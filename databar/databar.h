@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // GS1 DataBar: the settings record of its seven types and their renderer.
 #pragma once
 

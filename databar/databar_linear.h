@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // DataBar Omnidirectional, Truncated, Stacked, Stacked Omnidirectional and
 // Limited: a GTIN-14 in a fixed number of symbol characters.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A DataBar symbol as rows of modules: the rows of bars and the separator
 // rows between them, each with its height in X.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // GS1 DataBar tables as the standard states them (generated once from its
 // tables and checked in; the weights are computed, see databar_tables.h).
 #include "databar/databar_tables.h"

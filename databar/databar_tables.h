@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The tables of GS1 DataBar: character groups, finder patterns, Limited
 // check characters and Expanded finder sequences (databar_tables.cpp), and
 // the checksum weights, which follow from a power rule and are computed.

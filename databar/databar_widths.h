@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Symbol character values into element widths: each set of a character is
 // one of the width combinations of its group, ranked in lexicographic
 // order (the first element's width growing slowest).

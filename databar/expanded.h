@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // DataBar Expanded and Expanded Stacked: data characters, the check
 // character, the finder sequence and the rows.
 #pragma once

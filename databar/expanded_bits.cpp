@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "databar/expanded_bits.h"
 
 #include <algorithm>

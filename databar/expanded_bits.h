@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // DataBar Expanded encodation: an element string into the binary string of
 // its data characters, by the compressed method its identifiers allow or
 // else by the general-purpose field.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Draws a Data Matrix ECC 200 symbol from DataMatrixSettings.
 #pragma once
 

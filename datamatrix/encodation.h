@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Data bytes to ECC 200 data codewords (ASCII, C40 and Text schemes), with
 // the tilde escapes and the human-readable text they leave.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The fewest ECC 200 data codewords over all six schemes (ASCII, C40,
 // Text, X12, EDIFACT, Base 256): a shortest path over the whole data,
 // then the codewords written for the capacity of the size chosen.

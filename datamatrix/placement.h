@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Where each codeword bit of an ECC 200 symbol goes, and the whole module
 // pattern with the finder lines of every data region.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Reed-Solomon error correction of ECC 200: GF(256) with the polynomial
 // 301, generator roots alpha^1 to alpha^n, interleaved blocks for the
 // larger symbols.

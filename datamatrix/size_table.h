@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The ECC 200 symbols: the square sizes, the rectangular ones and the
 // rectangular extension (DMRE), each list smallest first.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "engine/records.h"
 
 #include "core/text_codec.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // One symbol's settings records, owned outright: what the window keeps
 // process-wide, held by a library Symbol, a batch worker or a test. The one
 // holder of the records outside the window.

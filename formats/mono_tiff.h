@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The 1-bit TIFF of a grey raster, through libtiff into memory, without
 // Qt: for label printers and the 1-bit file outputs.
 #pragma once

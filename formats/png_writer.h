@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // PNG files from a grey raster, through libpng, without Qt: the rows are
 // converted one at a time and streamed to the encoder, so the only whole
 // image in memory is the raster itself. Each row is filtered against the

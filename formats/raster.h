@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The engine's bitmap: 8-bit grey pixels, 0 black and 255 white, which
 // every bitmap output is made from. Plain data, without Qt; the drawing
 // into it is output/gray_raster.h's, the writers are in this folder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // ZPL II labels for Zebra-language label printers: the frame of a label
 // (^XA ... ^XZ with its width, length, home and darkness) and the symbol as
 // a ^GFA graphic field compressed with the printers' own run-length code.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The printer's own barcode commands for a symbol the program would draw:
 // ^BY with the module, ratio and height in dots as the program computes
 // them at the printer's resolution (whole dots, as --snap-to-dots draws),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The Aztec Code encoder, RenderAztec and RenderAztecRunes with any
 // AztecSettings and data of any length and byte.
 //

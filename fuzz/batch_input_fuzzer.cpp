@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The batch's reader and name patterns with any bytes: records are read
 // without a crash and in line order, every name a pattern gives keeps the
 // data's bytes out of the path's structure, and names of a pattern that is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The big-number library run as a small register machine, every value
 // checked against GMP after every operation: the value, the canonical form
 // of the record and the reference counts. At the end every number is

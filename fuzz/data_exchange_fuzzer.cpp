@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The data exchange's scans and formats, on any text an edit may hold.
 // Texts of ASCII characters are checked against the C library's own scan
 // ("%d", "%lf") over the same number of characters, where both are well

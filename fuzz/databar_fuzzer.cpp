@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // RenderDataBar with any DataBarSettings and data of any length and byte,
 // and the Expanded encoder on whatever of it is GS1 data.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // RenderDataMatrix with any DataMatrixSettings and data of any length and
 // byte.
 //

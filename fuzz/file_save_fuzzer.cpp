@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Saving files with any names, over any mix of files, folders and links
 // planted first: a save either reports why it failed or leaves exactly its
 // bytes at the file the name reaches; nothing ever lands outside the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Reads the settings of one fuzz case from the front of the input, the
 // rest being the data. Every field is taken raw, little-endian, so that the
 // fuzzer's comparison tracing can steer it; a field whose domain is smaller

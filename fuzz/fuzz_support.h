@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What every rendering fuzzer shares: the Qt application, the choice of a
 // font family, and the checks run on each rendering.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The GS1 parser with any bytes, and the two encoders behind it with what
 // it accepts. What it accepts must hold together: every value keeps its
 // rules, the separators stand exactly after the variable-length values

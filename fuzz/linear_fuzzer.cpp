@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // RenderLinear with any code type and any LinearSettings.
 //
 // Input: codeType i16, moduleWidth i16, moduleHeight i16, ratio (typed

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Apache-2.0
 """Writes the seed corpora in fuzz/corpus/. The build does not run this;
 it is kept so that a seed can be read and changed as the fields it stands
 for. The layouts are the ones at the top of each *_fuzzer.cpp."""

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The MaxiCode encoder and RenderMaxiCode with any MaxiCodeSettings and
 // data of any length and byte.
 //

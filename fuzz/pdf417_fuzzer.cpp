@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // RenderPdf417 with any Pdf417Settings and data of any length and byte.
 //
 // Input: moduleWidth i16, rowRatio i16, rows i16, eccLevel i16 (each

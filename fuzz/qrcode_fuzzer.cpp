@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The QR Code encoder and RenderQrCode with any QrCodeSettings and data of
 // any length and byte; then the Micro QR and rMQR encoders and
 // RenderMicroQr with the same fields (the kind from flag bit 5, the rMQR

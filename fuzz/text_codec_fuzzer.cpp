@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The conversions between typed UTF-16 text and the bytes the encoders see.
 // The reference is the code page itself, read through FromAnsiByte: every
 // byte is one character, and a unit converts to the byte that stands for it

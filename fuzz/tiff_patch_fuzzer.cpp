@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // PatchTiffResolution on arbitrary files. The file keeps its length, and no
 // byte changes but the numerators of the XResolution and YResolution
 // RATIONALs of the first directory of a little-endian file, which then hold

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The GS1 Application Identifiers: for each one its length rule, character
 // sets, content checks and the identifiers it needs or rules out, as GS1's
 // syntax dictionary gives them (generated into ai_table_data.cpp).

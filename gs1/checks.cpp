@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The length, character-set and content rules of one value.
 #include <algorithm>
 #include <cstdint>

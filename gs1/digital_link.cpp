@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Bracketed GS1 data to a Digital Link and a typed link back to checked GS1
 // data. A link's values are checked by the bracketed form's own rules: the
 // pairs of the link are written out in brackets and parsed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // GS1 Digital Link: GS1 data as a web address a phone's camera opens,
 // https://id.gs1.org/01/09501101530003/10/ABC123?17=250630. The primary key
 // and its key qualifiers make the path, every other identifier the query.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The primary keys of GS1 Digital Link and the qualifiers each takes in the
 // path, from the dlpkey attributes of GS1's syntax dictionary.
 #include <iterator>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // GS1 data in the bracketed form people type, "(01)09501101530003(10)ABC",
 // checked against the Application Identifier table and turned into the
 // element string a GS1 symbol carries.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The bracketed form split into identifiers and values, each value checked,
 // then the identifiers checked against each other.
 #include <string>

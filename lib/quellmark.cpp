@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // libquellmark: the public Symbol over the program's settings records,
 // renderers and file writers. Each call builds records and a target of its
 // own from the start values and the options set, so nothing process-wide is

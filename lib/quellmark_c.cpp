@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // libquellmark's C interface: each handle is a quellmark::Symbol with the
 // status and message of its last call, and each function is one call of the
 // C++ interface inside a net that turns anything thrown into a status.

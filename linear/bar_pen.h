@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The one place where the linear symbologies turn element widths into
 // filled rectangles: a pen that moves along a single-precision running
 // offset from the symbol's left edge. Bar edges are never rounded one by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The check digit of EAN and UPC data as the encoders draw it. A typed
 // check digit is not checked but replaced by the right one; a person who
 // typed a wrong one should hear of it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Codabar: the data between a start and a stop character, both the one the
 // settings choose; no check character.
 #include <optional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Code 128 and Code 128 EAN/UCC. The data's tilde escapes give codes; runs
 // of digits, printable characters and control characters choose code sets
 // C, B and A; the modulo-103 check character is optional.

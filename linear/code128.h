@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Code 128 and Code 128 EAN/UCC: the data, with its tilde escapes, turned
 // into symbol values.
 #pragma once

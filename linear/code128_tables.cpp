@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Bar and space widths, in modules and bar first, of the Code 128 symbol
 // characters; generated once from the standard's table and checked in.
 #include "linear/code128_tables.h"

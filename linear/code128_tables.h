@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Code 128 symbol character patterns and the encoder's internal symbol
 // values.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Code 39, full ASCII: every code 0 to 127 becomes one or two of the 43
 // symbol characters, an optional modulo-43 check character follows, and "*"
 // frames the symbol.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Code 39 in its full-ASCII form: the data after the tilde escapes, turned
 // into the symbol characters that are drawn, and the human-readable text.
 #pragma once

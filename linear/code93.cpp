@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Code 93: 47 symbol characters of nine modules in three bars and three
 // spaces, two modulo-47 check characters C and K always, the start/stop
 // character at both ends and a termination bar after the stop. The Full

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Code 93 and Code 93 Full ASCII: the data turned into symbol character
 // values with the two check characters, and the human-readable text.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // EAN-13 and EAN-8, each with an optional 2- or 5-digit add-on, and their
 // human-readable digits.
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The EAN/UPC number sets and guards, and the pen that draws them; shared by
 // the EAN and UPC encoders.
 #pragma once

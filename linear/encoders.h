@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The linear encoders behind RenderLinear. Each draws its bars at the
 // target's origin, reports the width and height of what it drew and, where
 // the frame draws the human-readable text, stores that text. They return

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Intelligent Mail: the fields become one 102-bit number, an 11-bit CRC
 // guards it, the number divides into ten codewords, each codeword is a
 // 13-bit character of five (or two) bars set, and every one of the 65 bars

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Intelligent Mail: the tracking code and routing ZIP typed as one digit
 // string, turned into the 65 bars of four states.
 #pragma once

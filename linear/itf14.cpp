@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // ITF-14: the fourteen digits of a GS1 trade item number (the last its
 // check digit) as 2 of 5 Interleaved, framed by bearers and with quiet
 // zones of ten modules inside the frame, so a carton print keeps them

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The one entry point that draws any linear symbol with its text: the
 // dispatch to the encoders of this folder by codeType.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The refusals the linear encoders share, worded once.
 #include <cmath>
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Postnet: a ZIP code of 5, 9 or 11 digits and its check digit, five bars of
 // two heights per digit, between two full frame bars.
 #include <optional>

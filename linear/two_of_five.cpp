@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // 2 of 5 Interleaved and 2 of 5 Industrial: digits only, one digit table,
 // an optional modulo-10 check digit. Interleaved carries the first digit of
 // each pair in its bars and the second in its spaces; Industrial draws every

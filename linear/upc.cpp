@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // UPC-A and UPC-E with their human-readable digits, and both with a 2- or
 // 5-digit add-on. They share the EAN number sets, pen, geometry and add-on;
 // the number-system and check digits stand outside the bars, and UPC-E

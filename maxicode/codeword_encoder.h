@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // MaxiCode's message codewords: bytes in code sets A to E with the fewest
 // codewords, by shifts, latches, lock-ins and numeric compaction.
 #pragma once

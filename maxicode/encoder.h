@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A MaxiCode symbol from its data: the mode, the primary and secondary
 // messages with their Reed-Solomon check codewords, and the modules.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Draws a MaxiCode symbol from MaxiCodeSettings.
 #pragma once
 

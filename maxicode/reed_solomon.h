@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Reed-Solomon check codewords over GF(64) for MaxiCode: the field of
 // x^6 + x + 1 with alpha = x, generator roots alpha^1 to alpha^n.
 #pragma once

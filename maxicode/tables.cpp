@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The MaxiCode tables, taken from the standard's code set tables and its
 // module layout: the byte every code set value stands for, and the bit
 // every module of the 33 x 30 grid shows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The MaxiCode code sets and module layout as checked-in arrays.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The one dispatch from an output to the renderer of a symbology.
 #pragma once
 

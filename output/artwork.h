@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The symbol as a label's artwork needs it: its colours and the check that
 // a scanner can read them, its rotation by whole quarter turns, and the X
 // dimension that fits a box in whole printer dots. The choices live in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The sizes every bitmap output keeps to, and the margin's conversion to
 // pixels: shared by the Qt bitmaps, the grey raster and the command line's
 // check before it writes, without Qt.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The active symbol put on the system clipboard as a picture.
 #pragma once
 

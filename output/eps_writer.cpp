@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Encapsulated PostScript of the symbol: the bars as filled rectangles and
 // the text as glyph outlines, so the file needs no font where it is placed
 // or printed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Saving the active symbol in any of the program's file formats. The
 // format decides how the symbol is drawn (a bitmap at the resolution, or
 // vector artwork that ignores it); the bytes are then put in place by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The formats' names and extensions and the words of a vector refusal,
 // apart from the drawing, so that the command line can choose a format and
 // refuse without loading the drawing libraries.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Putting a finished file in place: every export (each image format, a
 // batch of labels) hands its bytes here, so the rules for replacing a file
 // live in one place.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A symbol without text drawn straight into 8-bit grey pixels, without the
 // 2-D graphics library: bars and modules are black fills on white, and
 // their edges land on the pixels Qt's non-anti-aliased fill gives them, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Text on the grey raster through the text engine, in the bitmap setting:
 // a point size becomes pixels at the bitmaps' own 96 dpi, as QtSurface
 // scales it on a 96-dpi image, so the blocks measure what Qt measured.

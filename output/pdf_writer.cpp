@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A one-page PDF of the symbol, written by the program: the page is exactly
 // the symbol and its margin (Qt's PDF writer rounds custom page sizes to
 // whole points), bars are filled rectangles in the renderer's own figures,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "output/qt_image.h"
 
 #include "output/bitmap_limits.h"

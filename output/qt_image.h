@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The engine's grey raster as a Qt image, for the window's clipboard,
 // preview and printing (the only outputs that hand Qt an image).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The drawing operations on a QPainter: bars as non-anti-aliased fills,
 // text laid out with Qt's text engine.
 #pragma once

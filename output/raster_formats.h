@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The bitmap formats beside the 24-bit TIFF: PNG with its resolution, and
 // 1-bit images for label printers (TIFF with CCITT Group 4, and PNG).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // SVG written by hand rather than through QSvgGenerator: the generator
 // prints coordinates with six significant digits, which moves bar edges
 // off the renderer's figures, and gives its size in whole pixels of a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A symbol rendered into a white grey raster with its margin: the one
 // bitmap every raster output starts from (files, the clipboard, the
 // preview, the library's images). No Qt: the window turns the raster into

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Qt's text layout as every surface that lays out text with it uses it:
 // the painter's surface and the vector drawing.
 #pragma once

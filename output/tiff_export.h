@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // TIFF files: encoding a bitmap, the resolution rewrite and the whole
 // export of the active symbol.
 #pragma once

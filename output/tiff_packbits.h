@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A fast TIFF writer for the program's bitmaps: little-endian, 24-bit RGB,
 // PackBits, XResolution and YResolution dpi/1 in inches, written straight
 // into memory. Each row is its own strip, and a row equal to the one above

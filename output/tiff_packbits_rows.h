@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The TIFF writer of tiff_packbits.h over any source of rows (shared by
 // the grey raster and the QImage overloads; not for other callers).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The active symbol as resolution-free artwork, for the vector file
 // formats (SVG, PDF, EPS). The renderers draw on a surface that keeps every
 // bar in their own single-precision geometry and lays text out with the

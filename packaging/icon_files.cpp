@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Writes the application icon into the files of the desktop's icon theme:
 // quellmark-icon-files FOLDER writes FOLDER/SIZExSIZE/apps/quellmark.png for
 // every size the theme gets, and FOLDER/scalable/apps/quellmark.svg. The

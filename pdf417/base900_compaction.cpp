@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Byte and numeric groups: base-256 and base-10 numbers re-expressed in
 // base 900, through the big-number library.
 #include "pdf417/big_number.h"

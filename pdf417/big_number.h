@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Arbitrary-precision signed integers for PDF417 numeric and byte compaction.
 //
 // Numbers are reference-counted records handed around as `BigNumber*`.

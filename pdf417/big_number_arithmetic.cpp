@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The arithmetic of BigNumber; records and the pool are in big_number.cpp.
 #include <algorithm>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Shared by the big-number sources only: the record's private fields and
 // the state of one encoding.
 #pragma once

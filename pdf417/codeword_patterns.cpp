@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Bar-space patterns of the 929 codewords in each of the three clusters
 // (0, 3 and 6), as the standard tabulates them. Generated from that table;
 // regenerate rather than edit by hand.

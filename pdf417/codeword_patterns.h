@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The codeword bar-space patterns of the three PDF417 clusters.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // PDF417 compaction: the page's data, with its tilde escapes resolved, cut
 // into text, byte and numeric segments and turned into data codewords, and
 // the human-readable text that goes under the symbol.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Reed-Solomon error correction of PDF417 over GF(929).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // PDF417 symbol layout: the automatic settings, the error-correction level
 // and row count actually used, and the rows of bars and spaces.
 #pragma once

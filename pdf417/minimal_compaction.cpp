@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The fewest codewords: a shortest path over positions and modes, counted
 // in half codewords (a text value is one, any other codeword two).
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Draws a PDF417 symbol from Pdf417Settings.
 #pragma once
 

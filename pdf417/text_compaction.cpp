@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Text compaction: the four sub-modes, two sub-values per codeword.
 #include <array>
 #include <string_view>

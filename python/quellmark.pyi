@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 """Barcode symbols at their true size: the Quellmark library for Python.
 
     import quellmark

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The Python module quellmark over libquellmark's C++ interface:
 //
 //   import quellmark

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Data bytes to a finished QR Code symbol: version, level and mask chosen
 // (or forced), codewords placed and masked.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "qrcode/matrix.h"
 
 #include "core/no_coverage.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The module matrix of a QR Code symbol: function patterns, format and
 // version information, codeword placement, the eight masks and their
 // penalty.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "qrcode/micro_encoder.h"
 
 #include "qrcode/matrix.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Data bytes to a finished Micro QR symbol (M1 to M4): the version and mask
 // chosen (or forced), codewords placed and masked, format written.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The module matrix Micro QR and rMQR share: a rectangle of modules with
 // the function patterns marked, the two-column zigzag that places the
 // codewords, and the BCH remainder of their format information.

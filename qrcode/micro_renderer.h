@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Draws a Micro QR or an rMQR symbol from MicroQrSettings: the record's
 // code picks the kind.
 #pragma once

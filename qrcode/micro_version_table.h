@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The eight symbols of Micro QR, M1 to M4 with their levels: size,
 // codewords, data bits, terminator and count field lengths.
 #pragma once

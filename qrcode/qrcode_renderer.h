@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Draws a QR Code symbol from QrCodeSettings.
 #pragma once
 

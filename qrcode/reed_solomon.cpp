@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "qrcode/reed_solomon.h"
 
 #include "core/galois_field.h"

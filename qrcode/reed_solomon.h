@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Reed-Solomon error correction of QR Code: GF(256) with the polynomial
 // x^8 + x^4 + x^3 + x^2 + 1 (0x11D), generator roots alpha^0 to alpha^(n-1).
 #pragma once

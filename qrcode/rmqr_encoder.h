@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Data bytes to a finished rMQR symbol: the size chosen (the smallest by
 // area, or among those of one height) or forced, codewords interleaved,
 // placed and masked, both format blocks written.

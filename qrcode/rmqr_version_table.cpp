@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "qrcode/rmqr_version_table.h"
 
 namespace qm {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The 32 sizes of rMQR, R7x43 to R17x139: their shape, codewords, the
 // blocks of levels M and H, alignment columns and count field lengths.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Data bytes to QR Code segments (numeric, alphanumeric, byte) with the
 // fewest bits, and the data codewords of one symbol. Micro QR and rMQR use
 // the same modes with headers of their own: QrSegmentRules says how long

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The forty versions of QR Code Model 2: size, codewords, the block
 // structure of each error-correction level and the alignment pattern centres.
 #pragma once

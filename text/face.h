@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A resolved face and its FreeType state, shared by every thread: each
 // call that touches the FT_Face holds the face's lock, and what a layout
 // asks again and again (advances, bounding boxes) is kept per size.

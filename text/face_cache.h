@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What fontconfig resolved a family to, kept on the disk between runs.
 // Reading fontconfig's configuration (some fifty XML files here) takes
 // longer than the whole of a symbol; a command that draws one label with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Line breaking as Qt's QTextLine::layout_helper does it, so the lines,
 // their widths and the alignment come out in the same 1/64 pixels: text
 // is shaped once per paragraph with HarfBuzz, on advances taken from

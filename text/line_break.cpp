@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Where Qt's line breaker lets a line break (UAX #14 as Qt reads it, for
 // the characters text on a symbol meets) and which characters it takes
 // as spaces and as the start of a character, for the layout.

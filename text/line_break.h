@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The line breaking rules of the layout: Qt's reading of UAX #14 for the
 // characters text on a symbol meets, its spaces and its characters'
 // starts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Glyph outlines in the face's own units, scaled here in double precision,
 // for the formats that keep text as paths or glyph programs.
 #include "text/face.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Glyphs rendered by FreeType's anti-aliasing rasteriser and laid onto
 // grey pixels as black ink: each pixel keeps what it had where the glyph
 // does not cover it.

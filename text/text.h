@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Human-readable text without Qt: a family resolved through fontconfig to
 // a FreeType face, shaped with HarfBuzz and broken into lines the way Qt's
 // QTextLayout breaks them, so every figure (line heights, natural widths,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The About box: the product line, a line of our own and OK.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The application icon: a white label with a grey edge and a few black
 // bars. One picture at every size: drawn by the window, written as PNG and
 // SVG files for the desktop's icon theme.

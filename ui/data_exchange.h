@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Moving values between a dialog's controls and the variables behind them,
 // the same way for every dialog of the program.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The "Datamatrix" page: data, module size, GS1 and the human-readable text
 // of DataMatrixSettings.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The editing controls of the templates, with the keyboard behaviour of
 // dialog controls: Enter belongs to the dialog, not to the control.
 #pragma once

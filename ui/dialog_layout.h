@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Dialogs described as data: every control with its id, kind, text and
 // position in dialog units, turned into Qt widgets in template order (which
 // is also the keyboard tab order).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The program's dialog templates. Positions are x, y, width, height in
 // dialog units; the order is the template order and the tab order.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The short description of each symbology shown under the preview.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The font family and font size lists that every page fills the same way.
 #pragma once
 

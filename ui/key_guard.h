@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Keeps keys pressed with Alt from being typed as text. Alt+letter asks for
 // a control or a command; when no mnemonic or shortcut takes it, a text
 // field must not take it either ("ABC123" must not become "ABC123p").

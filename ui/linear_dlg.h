@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The "Linear codes" page: code type, data, add-on, module sizes, ratio and
 // the human-readable text of LinearSettings.
 #pragma once

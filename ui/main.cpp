@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // quellmark: the desktop program.
 #include <QApplication>
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The application object: starts the main dialog and ends the program
 // when it closes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The main dialog: the tab control with the three pages, the preview, the
 // output group, the facts text, "Print..." and "Close".
 #pragma once

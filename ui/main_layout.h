@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The main dialog at any size: the preview takes the room the window gains,
 // the output group follows its right edge and the facts, "Print..." and
 // "Close" its lower edge, and the tab control stays where it is. A status

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The program's message boxes: an OK button, the application's name as
 // caption. Tests replace the modal box with a recorder.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Lengths the pages show in millimetres and store in hundredths.
 #pragma once
 

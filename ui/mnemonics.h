@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The underlined letters of the dialogs: Alt and the letter moves to a
 // control or presses a button. The letters are chosen so that on every page
 // no two controls of the window share one (the main dialog's letters count

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the three settings pages share: a child dialog built from its
 // template, the data exchange, and Enter and Escape doing nothing.
 #pragma once

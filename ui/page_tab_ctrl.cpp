@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "ui/page_tab_ctrl.h"
 
 #include <QStyle>

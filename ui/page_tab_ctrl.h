@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The tab control of the main dialog: owns the four pages, fits its
 // display area to the largest of them and shows one page at a time.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The "PDF417" page: data, module width, row ratio, rows, error-correction
 // level and the human-readable text of Pdf417Settings.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The preview area of the main dialog: white, with the active symbol drawn
 // at true size for the screen, its top left corner at (5, 5). A symbol
 // larger than the area is scrolled, never shrunk, unless the person asks

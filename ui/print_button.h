@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // "Print...": the print dialog, or, where no printer is installed, the
 // offer to print into a PDF file instead.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The "QR Code" page: data, module size, error-correction level, version,
 // the level raise, ECI UTF-8, GS1 and the human-readable text of
 // QrCodeSettings.

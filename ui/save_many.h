@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // "Save many..." on the corner menu: a text or CSV file of labels saved as
 // one file each in a folder, by the same batch as quellmark-render --batch.
 #pragma once

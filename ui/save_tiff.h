@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // "Save as TIFF...": the save dialog, then the export of the active symbol
 // at the typed resolution.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // True size on the screen: the resolution the preview draws at is the
 // screen's physical one (what its maker states, through Qt), in the
 // window's own pixels, times a factor the person sets once by matching a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "ui/status_line.h"
 
 #include "core/output_geometry.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The line under the preview: how large the symbol comes out, and what the
 // program changed in the data.
 #pragma once

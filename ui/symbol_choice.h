@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the encoders choose for the active two-dimensional symbol: the QR
 // Code version and the level really used (Raise level may lift it above the
 // one shown on the page), the Data Matrix size. The status line tells it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The active symbol measured without being output: whether it can be drawn,
 // and its extent at a resolution. The save button asks before its dialog
 // opens, and the status line under the preview tells the size.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What each symbology must read back as: the typed bytes (after the tilde
 // escapes where the symbology has them), the GS1 element string for GS1
 // data, EAN and UPC with their check digit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Verification before a symbol leaves: its raster is read back in memory
 // by zxing-cpp and must give exactly the data encoded, with the
 // symbology's identifier. This checks the digital image the program made,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // libquellmark: the barcode symbols of Quellmark for other programs.
 //
 //   quellmark::Symbol symbol;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* libquellmark for C (C99 and later) and for anything that calls C.
  *
  *   quellmark_symbol* symbol = quellmark_create();

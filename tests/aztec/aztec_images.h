@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Aztec symbols straight from their module matrix into pixels, one symbol
 // or several side by side for one call of the npm reader.
 #pragma once

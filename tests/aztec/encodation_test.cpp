@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The bits of the character modes: a reader's view of the code tables
 // decodes what the encoder writes, and a search over every sequence of
 // codes that reader accepts gives the fewest bits, which the encoder must

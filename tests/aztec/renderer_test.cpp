@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // RenderAztec and RenderAztecRunes through the program's dispatch: the
 // whole raster path read back by both readers at several module sizes,
 // GS1 and ECI with their symbology identifiers, the runes, the geometry of

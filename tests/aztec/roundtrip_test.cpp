@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Every compact and full-range size filled to capacity, read back by the
 // installed zxing-cpp and by the npm reader: at the default error
 // correction with the size chosen for the data, and at fixed sizes with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The codewords, check words and mode message of Aztec symbols, worked out
 // by hand or checked by their algebra, and the sizes the data gets.
 #include "aztec/symbol.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* libquellmark's C interface against its C++ one: one symbol of each
    family drawn to a buffer, to file bytes and to a file must be the C++
    interface's byte for byte; refusals carry the C++ status and message; a

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # The example program of libquellmark(3), as C: the lines between the
 # page's example markers with roff's escapes undone.
 # usage: cmake -DPAGE=libquellmark.3.in -DOUT=example.c -P extract-example.cmake

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 /* The C++ interface's answers for the C test to compare with, drawn by
    quellmark::Symbol directly (reference.cpp). A request is a symbology
    name, data bytes and one option (NULL for none). Buffers come from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The artwork options through the one engine: rotation, colours, margins
 // and sizes in printer dots, set by name as the command line, the batch and
 // the library set them, and checked in each format's own terms.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A batch writes every label where the person asked, once: names that
 // spell one file differently, names that leave the folder, links planted
 // where labels go, missing folders, inputs that cannot be read and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // quellmark-render --batch, run as a person runs it.
 #include <gtest/gtest.h>
 #include <tiffio.h>

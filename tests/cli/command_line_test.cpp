@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The command line as getopt_long reads it, and the usage errors it gives
 // where a value would otherwise be dropped without a word.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The faces one run resolved are used by the next without fontconfig, and
 // only while nothing they depend on has changed.
 #include <gtest/gtest.h>

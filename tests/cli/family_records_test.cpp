@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The newer families' options reach the records the road writes: a
 // holder's own (the batch's, the library's) or, for one symbol, the
 // process-wide ones the window reads; and a batch's command line gives them

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Running out of memory under a cap on the address space: one line and
 // exit 3, for one symbol and for each line of a batch, never an abort.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Every symbology against every reason it can refuse for: the reason the
 // renderer records, the extent it leaves alone, and the line the command
 // line prints.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A program outside Quellmark's tree that links the installed libquellmark
 // and nothing of Qt: two threads at once draw an EAN-13 with its digits
 // into memory and zxing-cpp reads them; a Data Matrix is saved as a PNG

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The core tests' entry point: core is tested alone, without Qt or any
 // other library of the project.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // DataBar symbols drawn into grey pixels for the readers.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The DataBar encoders against figures worked out by hand: the character
 // widths of a known Omnidirectional symbol, the rank order of every group,
 // the Expanded bit strings of each method and mode.

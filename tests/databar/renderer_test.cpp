@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // RenderDataBar: the extent of each type in modules, the text under it, the
 // quiet zone it reports, the dispatch, and every refusal with its rule.
 #include <gtest/gtest.h>

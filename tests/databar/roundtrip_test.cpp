@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // DataBar symbols read back by independent readers: zxing-cpp 1.4 and ZBar
 // read the Omnidirectional forms and Expanded, the newer zxing-cpp (the
 // wasm reader) Limited and the stacked forms; at module widths from 2

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Symbols drawn into bitmaps as the outputs draw them, read back by
 // zxing-cpp and libdmtx.
 #include <ZXing/BarcodeFormat.h>

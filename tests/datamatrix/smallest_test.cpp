@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The fewest-codewords encodation, the rectangular and DMRE sizes, the size
 // choice and the legacy 144 x 144 order: exact codewords of hand-derived
 // cases, a brute-force minimum, and round trips read by libdmtx, zxing-cpp

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Rasters the writers' tests write and read back, and the command-line
 // checkers run on the files.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A small ZPL interpreter of the tests' own: it reads a job back into its
 // labels, their frame commands and fields, and decodes ^GFA graphic
 // fields to 1-bit rows, so the tests check the labels by what a printer

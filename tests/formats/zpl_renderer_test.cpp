@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Labels printed by a ZPL renderer from npm (zpl-renderer-js, run as a
 // black box by tests/support/zpl/render.cjs) and read by zxing-cpp: the
 // graphic labels of every resolution, and the native commands the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // ZPL labels read back by the tests' own interpreter: a graphic field
 // decodes to the very 1-bit raster, native fields carry the engine's own
 // module, ratio, height, check digits and Code 128 values, and the batch

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // GS1 data from the command line: --gs1 for Data Matrix, the bracketed
 // form for Code 128 EAN/UCC, and the refusals in one line.
 #include <gtest/gtest.h>

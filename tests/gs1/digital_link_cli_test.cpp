@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // --gs1-digital-link, --dl-domain and --eci from the command line: the files
 // read back as the link and as the typed characters.
 #include <ZXing/BarcodeFormat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // GS1 Digital Link: bracketed data to the link, a typed link checked, and
 // QR Code and Data Matrix holding the link as plain data.
 #include "gs1/digital_link.h"

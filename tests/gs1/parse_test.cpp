@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // GS1 data in brackets: the element string and text it gives, and every
 // rule that refuses it, each refusal naming the identifier and the rule.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // GS1 data in the symbologies that carry it, read back by zxing-cpp: the
 // symbology identifier says GS1, and the separators stand exactly where
 // variable-length values end.

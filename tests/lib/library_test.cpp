@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The public API of libquellmark, through the shared library itself.
 #include <gtest/gtest.h>
 #include <quellmark/quellmark.h>

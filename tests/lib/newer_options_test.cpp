@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The symbologies after QR Code and the newer settings of Data Matrix and
 // PDF417 reach the same records from the three roads: quellmark-render's
 // options, one line of a batch with those columns, and the library's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "linear/check_digit.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include <ZXing/DecodeHints.h>
 #include <ZXing/ReadBarcode.h>
 #include <gtest/gtest.h>

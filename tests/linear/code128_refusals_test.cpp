@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Code 128 and GS1-128 data that would not read as typed is refused with
 // the rule it breaks: escapes that fight the encoder's code sets, GS1 data
 // beyond the symbol's 48 characters, and element strings typed without

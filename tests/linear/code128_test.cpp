@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "linear/code128.h"
 
 #include <ZXing/BarcodeFormat.h>

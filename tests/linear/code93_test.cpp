@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "linear/code93.h"
 
 #include <gtest/gtest.h>

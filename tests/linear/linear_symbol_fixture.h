@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Settings, recording and round-trip conditions shared by the tests of the
 // wide/narrow symbologies and Postnet.
 #pragma once

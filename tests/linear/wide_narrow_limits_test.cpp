@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Settings no page would normally produce must neither crash an encoder nor
 // yield an extent that has no integer.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The codewords of hand-derived cases, the check codewords against the
 // Reed-Solomon syndromes, capacity and settings refusals.
 #include "maxicode/encoder.h"

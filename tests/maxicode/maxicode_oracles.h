@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // MaxiCode symbols drawn by the renderer into grey pixels and read back by
 // Debian's zxing-cpp (header only: the folder's tests are its *_test.cpp).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The message codewords against a reader of our own, written from the code
 // set tables' function names: every encoding reads back, and a breadth-first
 // search over everything a reader accepts (all 64 codewords from every

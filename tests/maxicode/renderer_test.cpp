@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The drawn symbol: its nominal size, the hexagons and the bull's-eye as
 // pixels, fills inside the extent, refusals that leave the target alone,
 // the report and the dispatch.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Symbols read back by Debian's zxing-cpp and by the newer zxing-cpp of
 // the npm reader: every mode, the carrier header, structured append, all
 // bytes, at 6 to 21 pixels a module.

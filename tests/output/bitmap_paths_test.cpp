@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The bitmap outputs draw symbols on a grey raster of their own: without
 // text every pixel must be what painting straight into the 24-bit image with
 // QPainter gives; with text the image has the same extent and the same

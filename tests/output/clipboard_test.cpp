@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The clipboard copy: the TIFF export's bitmap on the clipboard, and nothing
 // else there.
 #include "output/clipboard.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The file formats: every symbology read back from every format through an
 // independent reader and a decoder, the vector geometry against the
 // renderer's own figures, and the facts the readers report.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The batch's quick save of a file it expects to be new, in a folder it
 // keeps open: what is there already is dealt with as any save deals with
 // it, and nothing but the file is left in the folder.
@@ -68,8 +69,7 @@ TEST_F(SaveNewFile, MakesTheFileAndNothingElse) {
   // Without the folder's descriptor it is the ordinary save.
   ASSERT_EQ(SaveNewFileContents(-1, Path("plain.png"), "plain", kBatch), "");
   EXPECT_EQ(ReadAll(Path("plain.png")), "plain");
-  EXPECT_EQ(Entries(folder_),
-            (std::set<std::string>{"durable.png", "quick.png", "plain.png"}));
+  EXPECT_EQ(Entries(folder_), (std::set<std::string>{"durable.png", "quick.png", "plain.png"}));
 }
 
 TEST_F(SaveNewFile, ReplacesAnOldFileKeepingItsMode) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Putting files in place: what is refused, what is kept of a replaced file,
 // and what a full disk or an interrupted save leaves behind.
 #include "output/file_save.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The gathered fills of RenderSymbolRaster against the same fills drawn one
 // by one (whose pixels gray_raster_test.cpp holds to Qt's), and the shared
 // rows it reports against the rows themselves.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Symbols with text on the grey raster, the text from the text engine.
 // The engine's glyphs are FreeType's, not Qt's, so the text pixels are not
 // compared with Qt's: what must stay exactly as Qt drew it is every bar

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // One layout for every format: the text under a linear symbol has the same
 // lines in a PNG as in an SVG, and the file is as tall in both, whatever the
 // hinting of the bitmap's text makes its lines measure.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Quiet zones, whole printer dots, bar width reduction and bearer bars, as
 // the images of the clipboard and the files come out: measured from the
 // pixels and read back by the decoders.

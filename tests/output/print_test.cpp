@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Printing through QPrinter into PDF files, read back with poppler's tools:
 // one page named Quellmark, the symbol at its nominal size in the corner of
 // the printable area, text as large as in the exports.

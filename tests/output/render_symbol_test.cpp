@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // RenderSymbol draws from the records and target it is handed: workers on
 // several threads, each at its own resolution, draw exactly what one thread
 // draws alone.

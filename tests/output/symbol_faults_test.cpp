@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Symbols that once came out wrong without a word: each case is drawn as
 // the clipboard and the files draw it, then read back as a reader or a
 // person would read it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The text under a two-dimensional symbol: broken only where it was typed
 // and between GS1 element strings, never inside a field; a line wider than
 // the symbol widens the block, symbol and text centred on each other.

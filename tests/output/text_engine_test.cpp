@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The text engine against Qt: the same family, size, string, wrap width
 // and alignment laid out both ways must give the same lines, widths,
 // heights, baselines and glyph positions to the last 1/64 pixel, in the

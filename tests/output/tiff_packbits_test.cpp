@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "output/tiff_packbits.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Agreement with GMP: every operation on seeded random operands, and the
 // decimal and byte conversions, give GMP's value in canonical form.
 #include <gmp.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // ECIs of PDF417: codeword 927 and the designator right after the length
 // descriptor, ECI 000023 for Windows-1252 bytes 0x80 to 0x9F, ECI 000026
 // with the record's eci on (the data in UTF-8).

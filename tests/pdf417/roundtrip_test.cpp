@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Symbols drawn into the export bitmap and read back by zxing-cpp.
 #include <ZXing/DecodeHints.h>
 #include <ZXing/ReadBarcode.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The fewest-codewords compaction against an exhaustive search, read back
 // by zxing-cpp; the automatic level by data codewords; the columns and
 // aspect choices and their refusals; the report of what was drawn.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 """The Python module against what it promises: each family drawn and read
 back by zxing-cpp, every file format, refusals as exceptions, and threads
 drawing at once. Run by ./test with PYTHONPATH at the build's module."""

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // quellmark-render --type qrcode with its options, read back by zxing-cpp.
 #include <gtest/gtest.h>
 #include <tiffio.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // ECIs of QR Code: Windows-1252 data with a character of 0x80 to 0x9F gets
 // ECI 000023 so that readers do not take those bytes as C1 controls; other
 // data stays as it was.

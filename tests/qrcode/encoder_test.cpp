@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Choice of version and level, the refusals, the escapes and UTF-8.
 #include "qrcode/encoder.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Micro QR and rMQR symbols drawn by RenderMicroQr into grey pixels and read
 // back by the newer zxing-cpp reader.
 #pragma once

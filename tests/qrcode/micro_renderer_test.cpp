@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // RenderMicroQr: the extent and runs it draws, the text, the quiet zone,
 // the choice it reports, the dispatch by code, and every refusal with its
 // reason.

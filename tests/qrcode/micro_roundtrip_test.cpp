@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Micro QR and rMQR read back by the newer zxing-cpp reader: every version
 // and size at every level filled to capacity in one mode (the modes taking
 // turns), at a few module sizes. (The reader takes rMQR's format from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Micro QR and rMQR against the standards' tables and hand-derived cases:
 // format information, function-pattern areas, the codewords of one symbol
 // worked by hand, the mask rule, and the segmentation against an

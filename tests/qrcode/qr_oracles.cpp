@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "tests/qrcode/qr_oracles.h"
 
 #include <ZXing/DecodeHints.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // QR Code symbols straight from the module matrix into an image, read back
 // by zxing-cpp and ZBar.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Apart from the zxing-cpp reading: ZBar's headers do not mix with its.
 #include <zbar.h>
 

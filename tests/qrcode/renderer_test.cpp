@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // RenderQrCode: geometry, merged runs, text, refusals, and the whole output
 // path read back by zxing-cpp.
 #include <ZXing/BarcodeFormat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Symbols read back by zxing-cpp and ZBar: every version and level filled
 // to capacity in each mode, random bytes, mode switches, ECI and GS1.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Exact checks against the standard: BCH sequences, one message's codewords
 // worked out by hand, function patterns, the penalty rules and the
 // segmentation minimum.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Independent decoders used as oracles: zxing-cpp, ZBar and libdmtx.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Data every symbology draws at its start values, for the tests that go
 // through every row of the symbology table.
 #pragma once

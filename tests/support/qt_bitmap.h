@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The program's bitmaps as Qt images, for the tests that look at pixels
 // with Qt: the engine's own (RenderSymbolBitmap's grey raster) and, for
 // comparisons, the same symbol painted by Qt itself on a QImage, text laid

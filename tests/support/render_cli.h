@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Runs the command-line tool from a test. QM_RENDER_PATH is defined for
 // every folder's tests.
 #pragma once

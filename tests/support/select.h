@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Makes a symbology the active one, with its data stored as its page
 // stores it, from the start values.
 #pragma once

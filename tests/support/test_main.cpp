@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Test entry point: a GUI application (offscreen) so that fonts, images and
 // the clipboard work, then GoogleTest.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The newer zxing-cpp reader (the zxing-wasm package, run by node), for the
 // symbologies the installed zxing-cpp cannot read: Micro QR, rMQR, DataBar
 // Limited and the stacked DataBar forms, DMRE. Only its reader is used.

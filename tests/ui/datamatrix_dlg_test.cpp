@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The Data Matrix page driven with keys and clicks.
 #include "ui/datamatrix_dlg.h"
 

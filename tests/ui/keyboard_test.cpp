@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The keyboard as a person uses it: where the focus goes, what keys with
 // modifiers do, and which controls Tab reaches.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // One road for every output: for every symbology, file format, depth and
 // text setting, quellmark-render, one line of a batch and the library give
 // the same bytes, and the window's clipboard image has the pixels of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The main dialog's "Copy to Clipboard" and "Print..." buttons.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The output choices on the corner menu: quiet zones, whole dots, bar
 // width reduction and bearer bars, as a person toggles them.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Clicks reach the controls a person aims at, whatever the template order
 // stacks above them.
 #include <gtest/gtest.h>

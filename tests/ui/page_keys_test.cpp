@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What a person meets on the pages and the corner menu: letters for every
 // control and command, Home and End in the code type list, and an add-on
 // that only counts where the page enables it.

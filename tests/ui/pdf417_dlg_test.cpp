@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The PDF417 page driven with keys and clicks.
 #include "ui/pdf417_dlg.h"
 

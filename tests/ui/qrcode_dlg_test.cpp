@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The QR Code page driven with keys and clicks.
 #include "ui/qrcode_dlg.h"
 

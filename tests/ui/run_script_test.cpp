@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The start script's package check: with everything installed, a start
 // touches no package tool.
 #include <gtest/gtest.h>

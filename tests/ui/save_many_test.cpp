@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // "Save many..." from the corner menu, with the dialogs answered by hooks.
 #include "ui/save_many.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The status line against what the outputs really make: the image's pixels
 // with its margin and quiet zones, and the QR Code version and level or the
 // Data Matrix size the encoders chose.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The preview at true size: bars as many millimetres on the screen as on
 // paper, from the screen's physical resolution (not Qt's font resolution),
 // with whole printer dots, under a scaled desktop and after calibration.

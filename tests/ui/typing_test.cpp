@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Numbers typed from their start, key by key: the first keys of a number
 // ("-", ".", "1.") are no mistake, and nothing typed is changed under the
 // person's hands.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A running main dialog for the widget tests, driven with clicks and keys,
 // with message boxes recorded instead of shown.
 #pragma once

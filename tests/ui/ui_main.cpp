@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Entry point of the widget tests: a QApplication (offscreen), then
 // GoogleTest.
 #include <gtest/gtest.h>

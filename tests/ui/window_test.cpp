@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The main window at any size: the preview takes the room, scrolls a large
 // symbol at true size or fits it, and the status line tells its size.
 #include <gtest/gtest.h>

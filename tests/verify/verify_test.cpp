@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Verification: every symbology zxing-cpp reads passes when drawn right,
 // and a damaged image or one of other data is caught, in the library, the
 // command line and the batch, with nothing written.
