@@ -104,6 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       nul == std::string_view::npos ? std::string_view() : rest.substr(nul + 1);
   // Names stay below the scratch folder: no "..", no absolute names.
   if (relative.find("..") != std::string::npos) relative = "x.svg";
+  // A name of the temporaries' own form would be taken for one left behind.
+  if (relative.find(".qm-") != std::string::npos) relative = "x.svg";
   const std::string path = scratch + "/" + relative;
 
   // Planting may itself have written through a link (a file op on a name
