@@ -545,6 +545,21 @@ CliResult ApplyRequest(const CliRequest& r) {
 }
 
 std::string ApplyOutputRequest(const CliRequest& r, OutputSettings& output) {
+  // The module typed is kept to the micrometre where the record's
+  // hundredths would change it (the records hold what the window's edits
+  // hold); a whole number of hundredths draws exactly as it always did.
+  const Symbology* row = FindSymbology(r.codeType);
+  const bool widthTyped = row != nullptr && (row->family == SymbolFamily::kLinear ||
+                                             row->family == SymbolFamily::kPdf417 ||
+                                             row->family == SymbolFamily::kDataBar);
+  const std::optional<double>& typed = widthTyped ? r.moduleWidthMm : r.moduleSizeMm;
+  if (typed && *typed > 0 && *typed <= 1e4) {
+    const auto micrometres = static_cast<int32_t>(std::llround(*typed * 1000.0));
+    int32_t hundredths = 0;
+    if (MmToHundredths(*typed, 1, kMaxMatrixModule, hundredths) && micrometres != 10 * hundredths) {
+      output.moduleMicrometres = micrometres;
+    }
+  }
   if (r.quietZones) output.quietZones = *r.quietZones ? 1 : 0;
   if (r.snapToDots) output.snapToDots = *r.snapToDots ? 1 : 0;
   if (r.barWidthReduction) {

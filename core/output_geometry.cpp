@@ -38,9 +38,12 @@ float ModulePixels(const RenderTarget& target, int32_t hundredths) {
   const OutputSettings& o = target.output;
   // A module of whole printer dots is that many dots at the printer's
   // resolution and its exact share of them at any other.
+  // A module typed to the micrometre is drawn at what was typed.
   const float module =
       o.moduleDots > 0 && o.dotsDpi > 0
           ? static_cast<float>(static_cast<double>(o.moduleDots) * target.dpi / o.dotsDpi)
+      : o.moduleMicrometres > 0
+          ? static_cast<float>(static_cast<double>(o.moduleMicrometres) * target.dpi / 25400.0)
           : MmToPixels(hundredths, target.dpi);
   if (!target.snapToDots || !(module > 0) || !std::isfinite(module)) return module;
   return WholeUnits(module);

@@ -169,6 +169,11 @@ struct OutputSettings {
   int32_t dotsDpi = 0;
   float heightX = 0;     // linear bar height in X dimensions (0: the record's)
   int32_t fitWidth = 0;  // micrometres: the largest whole-dot X at dotsDpi that fits
+  // The X dimension as typed on the command line, in the batch or the
+  // library, in micrometres, where the record's hundredths of a millimetre
+  // would cut it (0.264 mm, or 0.26 mm, whose float lies below 26
+  // hundredths); 0: the record's.
+  int32_t moduleMicrometres = 0;
 };
 
 // The process-wide records, written by the pages and read by the renderers.

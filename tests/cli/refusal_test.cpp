@@ -347,10 +347,12 @@ TEST(Refusals, TheProgramSaysTheTrueReasonInOneLine) {
        "the symbol is larger than SVG, PDF and EPS files hold (32-bit extents in micrometres); "
        "choose smaller modules"},
       // The quiet zones widen the image past its limit: refused like data
-      // before anything is written, not reported as a failed write.
+      // before anything is written, not reported as a failed write. (The
+      // module is the 12.7 mm typed, not the 12.69 mm its float's
+      // hundredths once gave: 42000 pixels, not 41968.)
       {{"--type", "code128", "--data", "A", "--no-text", "--module-width", "12.7", "--resolution",
         "1200", "--quiet-zones"},
-       "the symbol is too large for an image at 1200 dpi (41968 x 1227 pixels); choose a lower "
+       "the symbol is too large for an image at 1200 dpi (42000 x 1227 pixels); choose a lower "
        "resolution or smaller modules"},
   };
   const QString out = QString::fromStdString(test::TempPath("never-written.tiff"));

@@ -324,3 +324,56 @@ TEST(Library, TheImageHasTheColoursOfTheArtwork) {
 }
 
 }  // namespace
+
+namespace {
+
+// The narrowest element a canvas receives, in its device units.
+class NarrowestFill : public quellmark::Canvas {
+ public:
+  void FillRectangle(float, float, float width, float) override {
+    if (width > 0 && (narrowest == 0 || width < narrowest)) narrowest = width;
+  }
+  void MeasureText(std::string_view, std::string_view, float, float, int, float& width,
+                   float& height) override {
+    width = height = 0;
+  }
+  void DrawText(std::string_view, std::string_view, float, float, float, float, float,
+                int) override {}
+  float narrowest = 0;
+};
+
+// A module typed to the micrometre is drawn as typed (at 25 400 dpi a
+// device unit is a micrometre), not cut to hundredths of a millimetre:
+// 0.264 mm (the least X of EAN-13 for retail) is no 0.26 mm, and 0.26 mm,
+// whose float lies just below 26 hundredths, is no 0.25 mm.
+TEST(Library, ModulesKeepWhatWasTypedToTheMicrometre) {
+  struct Case {
+    const char* type;
+    const char* data;
+    const char* option;
+    const char* mm;
+    float micrometres;
+  };
+  const Case cases[] = {
+      {"ean13", "590123412345", "module-width", "0.264", 264},
+      {"ean13", "590123412345", "module-width", "0.26", 260},
+      {"ean13", "590123412345", "module-width", "0.255", 255},
+      {"ean13", "590123412345", "module-width", "0.33", 330},
+      {"code128", "Micrometre", "module-width", "0.191", 191},
+      {"datamatrix", "Micrometre", "module-size", "0.254", 254},
+      {"qrcode", "Micrometre", "module-size", "0.333", 333},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + " " + c.mm);
+    quellmark::Symbol symbol;
+    ASSERT_TRUE(symbol.SetSymbology(c.type));
+    symbol.SetData(c.data);
+    ASSERT_TRUE(symbol.SetOption(c.option, c.mm));
+    ASSERT_TRUE(symbol.SetOption("no-text", "yes"));
+    NarrowestFill canvas;
+    ASSERT_TRUE(symbol.Draw(canvas, 0, 0, 25400));
+    EXPECT_NEAR(canvas.narrowest, c.micrometres, 0.01f);
+  }
+}
+
+}  // namespace
