@@ -21,36 +21,17 @@
 #include <string>
 
 #include "tests/support/decoders.h"
+#include "tests/support/render_cli.h"
 
 namespace qm {
 namespace {
 
-struct Outcome {
-  int exitCode;
-  std::string err;
-};
+using Outcome = test::RunResult;
+using test::ReadBytes;
+using test::WriteFile;
 
 Outcome Render(const QStringList& args, const QString& folder, const std::string& input = {}) {
-  QProcess process;
-  process.setWorkingDirectory(folder);
-  process.start(QStringLiteral(QM_RENDER_PATH), args);
-  process.waitForStarted();
-  if (!input.empty()) process.write(input.data(), static_cast<qint64>(input.size()));
-  process.closeWriteChannel();
-  process.waitForFinished(120000);
-  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-          process.readAllStandardError().toStdString()};
-}
-
-void WriteFile(const QString& path, const std::string& text) {
-  std::ofstream(path.toStdString(), std::ios::binary) << text;
-}
-
-std::string ReadBytes(const QString& path) {
-  std::ifstream in(path.toStdString(), std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
+  return test::RunRenderIn(args, folder, input);
 }
 
 TEST(BatchSafety, TwoSpellingsOfOneFileAreACollision) {
